@@ -1,0 +1,63 @@
+# Shared build rules of the layers, the tests and the benchmarks.
+
+set(PENDRAL_WARNINGS -Wall -Wextra)
+if(PENDRAL_WERROR)
+    list(APPEND PENDRAL_WARNINGS -Werror)
+endif()
+
+if(PENDRAL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+# The program's version, compiled in (stands for the executable's version resource).
+add_compile_definitions(PENDRAL_VERSION="${PROJECT_VERSION}")
+
+# One static library per layer folder, made of every source file of that folder.
+# A folder without sources yet gives an interface library, so that dependents link already.
+function(pendral_layer name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+        target_compile_options(${name} PRIVATE ${PENDRAL_WARNINGS})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()
+
+# Classes of the model are created by name when files are read, so every object file of a layer
+# must be linked even when nothing refers to it directly.
+function(pendral_link_layers target)
+    foreach(lib IN LISTS ARGN)
+        target_link_libraries(${target} PRIVATE ${lib})
+        get_target_property(kind ${lib} TYPE)
+        if(kind STREQUAL "STATIC_LIBRARY")
+            target_link_options(${target} PRIVATE
+                "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+        endif()
+    endforeach()
+endfunction()
+
+# One test executable per layer: every source file of tests/<folder>.
+function(pendral_tests name folder)
+    cmake_parse_arguments(ARG "" "" "LAYERS;LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${PENDRAL_WARNINGS})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    pendral_link_layers(${name} ${ARG_LAYERS})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        PENDRAL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        PENDRAL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,0 +1,455 @@
+#include "platform/core/File.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+std::atomic<std::int64_t> s_failWritesAfter{-1};
+
+std::string FullPath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+mode_t CurrentUmask() {
+    // Asking the kernel avoids umask()'s set-and-restore, which races with other threads.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+[[noreturn]] void ThrowErrno(int err, const std::string& path) {
+    throw CFileException(CFileException::CauseFromErrno(err), err, path);
+}
+
+} // namespace
+
+// --- CDiskFile ---
+
+CDiskFile::CDiskFile(const std::string& path) {
+    m_strFilePath = FullPath(path);
+    // Non-blocking so that opening a FIFO cannot hang; only regular files are accepted below.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (m_fd < 0)
+        ThrowErrno(errno, m_strFilePath);
+    struct stat st {};
+    int cause = CFileException::none;
+    int err = 0;
+    if (::fstat(m_fd, &st) != 0) {
+        err = errno;
+        cause = CFileException::CauseFromErrno(err);
+    } else if (S_ISDIR(st.st_mode)) {
+        err = EISDIR;
+        cause = CFileException::accessDenied;
+    } else if (!S_ISREG(st.st_mode)) {
+        cause = CFileException::invalidFile;
+    }
+    if (cause != CFileException::none) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw CFileException(cause, err, m_strFilePath);
+    }
+    m_length = static_cast<std::uint64_t>(st.st_size);
+}
+
+CDiskFile::~CDiskFile() {
+    Close();
+}
+
+std::size_t CDiskFile::Read(void* buffer, std::size_t count) {
+    if (m_fd < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, m_strFilePath);
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(m_fd, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ThrowErrno(errno, m_strFilePath);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    m_position += done;
+    return done;
+}
+
+void CDiskFile::Write(const void*, std::size_t) {
+    throw CFileException(CFileException::accessDenied, EBADF, m_strFilePath);
+}
+
+std::uint64_t CDiskFile::GetPosition() const {
+    return m_position;
+}
+
+std::uint64_t CDiskFile::GetLength() const {
+    return m_length;
+}
+
+void CDiskFile::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+// --- CSafeFile ---
+
+CSafeFile::CSafeFile(const std::string& targetPath) {
+    m_strFilePath = FullPath(targetPath);
+    fs::path target(m_strFilePath);
+    if (m_strFilePath.empty() || !target.has_filename())
+        throw CFileException(CFileException::badPath, ENOENT, m_strFilePath);
+
+    m_renameTarget = m_strFilePath;
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec)
+            m_renameTarget = real.string();
+    }
+    struct stat st {};
+    if (::stat(m_renameTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw CFileException(CFileException::accessDenied, EISDIR, m_strFilePath);
+    // Renaming would replace a write-protected file too; writing it in place would be refused.
+    if (::access(m_renameTarget.c_str(), W_OK) != 0 && errno != ENOENT)
+        ThrowErrno(errno, m_strFilePath);
+
+    fs::path real(m_renameTarget);
+    // Keep the temporary name within the file system's name limit for long target names.
+    std::string name = real.filename().string().substr(0, 200);
+    std::string pattern = (real.parent_path() / ("." + name + ".XXXXXX")).string();
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        ThrowErrno(errno, m_strFilePath);
+    m_tempPath = pattern;
+    m_buffer.reserve(kChunk);
+}
+
+CSafeFile::~CSafeFile() {
+    if (!m_committed)
+        Discard();
+}
+
+void CSafeFile::InjectWriteFailureAfter(std::int64_t bytes) {
+    s_failWritesAfter = bytes;
+}
+
+void CSafeFile::Fail(int cause, int err) {
+    m_failedCause = cause;
+    m_failedErrno = err;
+    throw CFileException(cause, err, m_strFilePath);
+}
+
+std::size_t CSafeFile::Read(void*, std::size_t) {
+    throw CFileException(CFileException::accessDenied, EBADF, m_strFilePath);
+}
+
+void CSafeFile::Write(const void* buffer, std::size_t count) {
+    if (m_fd < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, m_strFilePath);
+    if (m_failedCause != 0)
+        throw CFileException(m_failedCause, m_failedErrno, m_strFilePath);
+    std::int64_t limit = s_failWritesAfter.load(std::memory_order_relaxed);
+    if (limit >= 0 && m_position + count > static_cast<std::uint64_t>(limit)) {
+        std::uint64_t allowed = static_cast<std::uint64_t>(limit) > m_position ? limit - m_position : 0;
+        Append(buffer, static_cast<std::size_t>(allowed));
+        Fail(CFileException::diskFull, ENOSPC);
+    }
+    Append(buffer, count);
+}
+
+void CSafeFile::Append(const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (m_buffer.size() + count > kChunk)
+        FlushBuffer();
+    if (count >= kChunk)
+        WriteAll(bytes, count);
+    else
+        m_buffer.insert(m_buffer.end(), bytes, bytes + count);
+    m_position += count;
+}
+
+void CSafeFile::WriteAll(const void* buffer, std::size_t count) {
+    const auto* bytes = static_cast<const char*>(buffer);
+    while (count > 0) {
+        ssize_t n = ::write(m_fd, bytes, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(CFileException::CauseFromErrno(errno), errno);
+        }
+        if (n == 0)
+            Fail(CFileException::diskFull, ENOSPC);
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+void CSafeFile::FlushBuffer() {
+    if (m_buffer.empty())
+        return;
+    // Cleared first: a failed write must not leave the same bytes to be written again.
+    std::vector<std::uint8_t> pending;
+    pending.swap(m_buffer);
+    m_buffer.reserve(kChunk);
+    WriteAll(pending.data(), pending.size());
+}
+
+std::uint64_t CSafeFile::GetPosition() const {
+    return m_position;
+}
+
+std::uint64_t CSafeFile::GetLength() const {
+    return m_position;
+}
+
+void CSafeFile::Flush() {
+    if (m_fd < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, m_strFilePath);
+    if (m_failedCause != 0)
+        throw CFileException(m_failedCause, m_failedErrno, m_strFilePath);
+    FlushBuffer();
+}
+
+void CSafeFile::Commit() {
+    if (m_committed)
+        return;
+    if (m_fd < 0)
+        throw CFileException(CFileException::invalidFile, EBADF, m_strFilePath);
+    Flush();
+    if (::fsync(m_fd) != 0 && errno != EINVAL)
+        Fail(CFileException::CauseFromErrno(errno), errno);
+
+    // The replacement keeps the permissions (and, where allowed, the owner) of the file it replaces.
+    struct stat st {};
+    mode_t mode;
+    if (::stat(m_renameTarget.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
+            // Not permitted for other users' files: the new file stays ours.
+        }
+    } else {
+        mode = 0666 & ~CurrentUmask();
+    }
+    if (::fchmod(m_fd, mode) != 0) {
+        // Some file systems have no permission bits; the content matters more.
+    }
+
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        Fail(CFileException::CauseFromErrno(errno), errno);
+    if (::rename(m_tempPath.c_str(), m_renameTarget.c_str()) != 0)
+        Fail(CFileException::CauseFromErrno(errno), errno);
+    m_committed = true;
+
+    // Make the rename itself durable; a failure here no longer endangers the old or the new file.
+    std::string dir = fs::path(m_renameTarget).parent_path().string();
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void CSafeFile::Discard() {
+    if (m_committed || m_discarded)
+        return;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+    m_discarded = true;
+    m_buffer.clear();
+}
+
+// --- CMemFile ---
+
+CMemFile::CMemFile(std::vector<std::uint8_t> data) : m_data(std::move(data)) {}
+
+std::size_t CMemFile::Read(void* buffer, std::size_t count) {
+    std::size_t n = m_position < m_data.size() ? std::min(count, m_data.size() - m_position) : 0;
+    if (n > 0)
+        std::memcpy(buffer, m_data.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+void CMemFile::Write(const void* buffer, std::size_t count) {
+    if (count == 0)
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (m_position == m_data.size()) {
+        m_data.insert(m_data.end(), bytes, bytes + count); // appending: no zero fill first
+    } else {
+        if (m_position + count > m_data.size())
+            m_data.resize(m_position + count);
+        std::memcpy(m_data.data() + m_position, bytes, count);
+    }
+    m_position += count;
+}
+
+std::vector<std::uint8_t> CMemFile::Detach() {
+    std::vector<std::uint8_t> data;
+    data.swap(m_data);
+    m_position = 0;
+    return data;
+}
+
+// --- CTextOutput ---
+
+CTextOutput::CTextOutput(const std::string& targetPath)
+    : m_own(std::make_unique<CSafeFile>(targetPath)), m_file(m_own.get()) {}
+
+CTextOutput::CTextOutput(CFile& file) : m_file(&file) {}
+
+CTextOutput::~CTextOutput() = default;
+
+CTextOutput& CTextOutput::operator<<(std::string_view text) {
+    std::size_t lf = text.find('\n');
+    if (lf == std::string_view::npos) {
+        m_file->Write(text.data(), text.size());
+        return *this;
+    }
+    m_pending.clear();
+    std::size_t start = 0;
+    while (lf != std::string_view::npos) {
+        m_pending.append(text.substr(start, lf - start));
+        m_pending.append("\r\n");
+        start = lf + 1;
+        lf = text.find('\n', start);
+    }
+    m_pending.append(text.substr(start));
+    m_file->Write(m_pending.data(), m_pending.size());
+    return *this;
+}
+
+namespace {
+template <class T> std::string_view FormatNumber(char (&buffer)[64], T value) {
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+}
+} // namespace
+
+CTextOutput& CTextOutput::operator<<(int value) {
+    char buffer[64];
+    return *this << FormatNumber(buffer, value);
+}
+
+CTextOutput& CTextOutput::operator<<(unsigned value) {
+    char buffer[64];
+    return *this << FormatNumber(buffer, value);
+}
+
+CTextOutput& CTextOutput::operator<<(long long value) {
+    char buffer[64];
+    return *this << FormatNumber(buffer, value);
+}
+
+CTextOutput& CTextOutput::operator<<(unsigned long long value) {
+    char buffer[64];
+    return *this << FormatNumber(buffer, value);
+}
+
+CTextOutput& CTextOutput::operator<<(double value) {
+    // The same digits as "%g", but independent of the process locale (which the GUI sets).
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    return *this << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+void CTextOutput::Flush() {
+    m_file->Flush();
+}
+
+void CTextOutput::Close() {
+    if (m_own)
+        m_own->Commit();
+    else
+        m_file->Flush();
+}
+
+const std::string& CTextOutput::GetFilePath() const {
+    return m_file->GetFilePath();
+}
+
+// --- CTextInput ---
+
+CTextInput::CTextInput(const std::string& path) {
+    std::vector<std::uint8_t> data = ReadWholeFile(path);
+    m_text.assign(data.begin(), data.end());
+}
+
+CTextInput CTextInput::FromText(std::string text) {
+    CTextInput input;
+    input.m_text = std::move(text);
+    return input;
+}
+
+bool CTextInput::ReadLine(std::string& line) {
+    if (m_position >= m_text.size())
+        return false;
+    std::size_t lf = m_text.find('\n', m_position);
+    std::size_t end = lf == std::string::npos ? m_text.size() : lf;
+    std::size_t lineEnd = end;
+    if (lf != std::string::npos && lineEnd > m_position && m_text[lineEnd - 1] == '\r')
+        --lineEnd;
+    line.assign(m_text, m_position, lineEnd - m_position);
+    m_position = lf == std::string::npos ? m_text.size() : lf + 1;
+    return true;
+}
+
+// --- whole files ---
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+    CDiskFile file(path);
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(file.GetLength()));
+    data.resize(file.Read(data.data(), data.size()));
+    // The file may have grown since it was opened: read on to its real end.
+    for (;;) {
+        std::size_t old = data.size();
+        data.resize(old + kChunk);
+        std::size_t n = file.Read(data.data() + old, kChunk);
+        data.resize(old + n);
+        if (n == 0)
+            break;
+    }
+    return data;
+}
+
+void WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
+    CSafeFile file(path);
+    file.Write(data, size);
+    file.Commit();
+}

@@ -1,0 +1,233 @@
+#include "platform/core/UiServices.h"
+
+#include <atomic>
+#include <cctype>
+#include <utility>
+
+namespace {
+
+CHeadlessUi& DefaultUi() {
+    static CHeadlessUi ui;
+    return ui;
+}
+
+std::atomic<IUiServices*> g_installed{nullptr};
+
+// The answer a box gives when nobody chooses: its first button.
+int DefaultAnswer(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    case MB_YESNOCANCEL:
+    case MB_YESNO:
+        return IDYES;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
+    default:
+        return IDOK;
+    }
+}
+
+bool IsButtonOf(int answer, UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OK:
+        return answer == IDOK;
+    case MB_OKCANCEL:
+        return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE:
+        return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL:
+        return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO:
+        return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL:
+        return answer == IDRETRY || answer == IDCANCEL;
+    default:
+        return answer == IDOK;
+    }
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// True when the last component of the path has no extension of its own.
+bool LacksExtension(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0;
+}
+
+} // namespace
+
+IUiServices& Ui() {
+    IUiServices* installed = g_installed.load();
+    return installed != nullptr ? *installed : DefaultUi();
+}
+
+void SetUiServices(IUiServices* services) {
+    g_installed.store(services);
+}
+
+// --- CHeadlessUi ---
+
+void CHeadlessUi::Record(Shown s) {
+    m_history.push_back(std::move(s));
+    if (m_onShown != nullptr)
+        m_onShown(m_history.back());
+}
+
+int CHeadlessUi::MessageBox(const std::string& text, UINT style, const std::string&) {
+    int answer = DefaultAnswer(style);
+    if (m_nextAnswer < m_answers.size()) {
+        int scripted = m_answers[m_nextAnswer++];
+        // A box can only answer with one of its own buttons; a script that does not fit gets the
+        // default rather than an answer the caller never expects.
+        if (IsButtonOf(scripted, style))
+            answer = scripted;
+    }
+    Record({"message", text, style, answer});
+    return answer;
+}
+
+void CHeadlessUi::Beep(UINT soundType) {
+    Record({"beep", {}, soundType, 0});
+}
+
+void CHeadlessUi::SetStatusText(const std::string& text) {
+    m_status = text;
+    Record({"status", text, 0, 0});
+}
+
+bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path) {
+    std::string answer;
+    if (m_nextPath < m_paths.size())
+        answer = m_paths[m_nextPath++];
+    if (answer.empty()) {
+        Record({"file", {}, request.save ? 1u : 0u, IDCANCEL});
+        return false;
+    }
+    // As the save dialog does: a name typed without extension gets the default one.
+    if (request.save && !request.defaultExtension.empty() && LacksExtension(answer))
+        answer += "." + request.defaultExtension;
+    path = answer;
+    Record({"file", answer, request.save ? 1u : 0u, IDOK});
+    return true;
+}
+
+bool CHeadlessUi::AskFolder(const std::string&, std::string& path) {
+    std::string answer;
+    if (m_nextPath < m_paths.size())
+        answer = m_paths[m_nextPath++];
+    if (answer.empty()) {
+        Record({"folder", {}, 0, IDCANCEL});
+        return false;
+    }
+    path = answer;
+    Record({"folder", answer, 0, IDOK});
+    return true;
+}
+
+// Blank lines and lines starting with '#' are skipped; an answer word may be followed by a comment.
+// "path" takes the rest of the line (without surrounding blanks) as it stands, '#' included, so that
+// any file name can be given. Nothing is queued unless the whole script is understood.
+bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
+    static const std::pair<const char*, int> words[] = {
+        {"yes", IDYES},     {"no", IDNO},       {"ok", IDOK},         {"cancel", IDCANCEL},
+        {"abort", IDABORT}, {"retry", IDRETRY}, {"ignore", IDIGNORE},
+    };
+    std::vector<int> answers;
+    std::vector<std::string> paths;
+    std::size_t lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = Trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+
+        std::size_t wordEnd = 0;
+        while (wordEnd < line.size() && !IsBlank(line[wordEnd]) && line[wordEnd] != '#')
+            ++wordEnd;
+        std::string word = Lower(line.substr(0, wordEnd));
+        std::string rest = Trim(line.substr(wordEnd));
+
+        if (word == "path") {
+            if (rest.empty()) {
+                error = "line " + std::to_string(lineNumber) + ": \"path\" needs a file or folder name";
+                return false;
+            }
+            paths.push_back(rest);
+            continue;
+        }
+        if (!rest.empty() && rest[0] != '#') {
+            error = "line " + std::to_string(lineNumber) + ": unexpected text after \"" + word + "\"";
+            return false;
+        }
+        if (word == "cancel-path") {
+            paths.emplace_back();
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, id] : words) {
+            if (word == name) {
+                answers.push_back(id);
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            error =
+                "line " + std::to_string(lineNumber) + ": unknown answer \"" + line.substr(0, wordEnd) + "\"";
+            return false;
+        }
+    }
+    m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+    m_paths.insert(m_paths.end(), paths.begin(), paths.end());
+    return true;
+}
+
+std::vector<std::string> CHeadlessUi::Messages() const {
+    std::vector<std::string> texts;
+    for (const Shown& s : m_history)
+        if (s.kind == "message")
+            texts.push_back(s.text);
+    return texts;
+}
+
+// Forgets what was shown; answers not yet taken stay queued.
+void CHeadlessUi::Clear() {
+    m_history.clear();
+    m_status.clear();
+}
+
+// --- CScopedHeadlessUi ---
+
+CScopedHeadlessUi::CScopedHeadlessUi() : m_previous(g_installed.load()) {
+    SetUiServices(&m_ui);
+}
+
+CScopedHeadlessUi::~CScopedHeadlessUi() {
+    SetUiServices(m_previous);
+}

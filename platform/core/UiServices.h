@@ -1,0 +1,122 @@
+#pragma once
+// The one way model and document code reaches the user: message boxes, beeps, the status text, and
+// the file and folder choosers. The program installs its windows behind it; tests and the driver
+// install the headless implementation, which records everything and answers from a script.
+
+#include "platform/core/Types.h"
+
+#include <string>
+#include <vector>
+
+// Message box styles: one button set plus one icon.
+enum : UINT {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_ABORTRETRYIGNORE = 0x2,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_RETRYCANCEL = 0x5,
+    MB_TYPEMASK = 0xF,
+    MB_ICONHAND = 0x10, // the stop icon
+    MB_ICONSTOP = MB_ICONHAND,
+    MB_ICONERROR = MB_ICONHAND,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONEXCLAMATION = 0x30,
+    MB_ICONWARNING = MB_ICONEXCLAMATION,
+    MB_ICONASTERISK = 0x40, // the information icon
+    MB_ICONINFORMATION = MB_ICONASTERISK,
+    MB_ICONMASK = 0xF0,
+};
+
+// Answers of a message box.
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+
+// What a file chooser is asked for.
+struct FileDialogRequest {
+    bool save = false;           // Save As, else Open
+    std::string title;           // empty: the default title
+    std::string initialPath;     // a file name or folder to start from
+    std::string filter;          // "Description|*.ext|..." pairs, as the document templates give them
+    std::string defaultExtension; // without the dot, appended when the user gives none
+};
+
+class IUiServices {
+public:
+    virtual ~IUiServices() = default;
+    // Shows text with the style's buttons and icon; the answer is one of the ID values.
+    virtual int MessageBox(const std::string& text, UINT style = MB_OK | MB_ICONEXCLAMATION,
+                           const std::string& caption = {}) = 0;
+    // The sound that goes with an icon (0xFFFFFFFF: the simple beep).
+    virtual void Beep(UINT soundType = 0xFFFFFFFF) = 0;
+    // The main frame's status-bar text.
+    virtual void SetStatusText(const std::string& text) = 0;
+    // False when the user cancels.
+    virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
+    virtual bool AskFolder(const std::string& title, std::string& path) = 0;
+};
+
+// The installed services; the headless implementation until the program installs its own.
+IUiServices& Ui();
+// Installs services (null: back to the default headless one). Not owned.
+void SetUiServices(IUiServices* services);
+
+// Records every call, and answers from a script: queued answers to message boxes and to file or
+// folder questions, taken in order; when the queue is empty a message box gets its default answer
+// (the first button: OK, Abort, Yes, Retry) and a chooser is cancelled.
+class CHeadlessUi : public IUiServices {
+public:
+    struct Shown {
+        std::string kind; // "message", "beep", "status", "file", "folder"
+        std::string text;
+        UINT style = 0;
+        int answer = 0;
+    };
+
+    int MessageBox(const std::string& text, UINT style, const std::string& caption) override;
+    void Beep(UINT soundType) override;
+    void SetStatusText(const std::string& text) override;
+    bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+    bool AskFolder(const std::string& title, std::string& path) override;
+
+    void QueueAnswer(int answer) { m_answers.push_back(answer); }
+    // An empty path cancels the chooser.
+    void QueuePath(std::string path) { m_paths.push_back(std::move(path)); }
+
+    // The script format (one answer per line, '#' starts a comment):
+    //   yes | no | ok | cancel | abort | retry | ignore      the next message box
+    //   path <file or folder>                               the next file or folder question
+    //   cancel-path                                         the next file or folder question is cancelled
+    // Returns false and an error text for a line it does not know.
+    bool LoadScript(const std::string& text, std::string& error);
+
+    const std::vector<Shown>& History() const { return m_history; }
+    // Only the texts of the message boxes, in order.
+    std::vector<std::string> Messages() const;
+    const std::string& StatusText() const { return m_status; }
+    void Clear();
+
+    // Called for every record as it is made (the driver prints them).
+    void (*m_onShown)(const Shown&) = nullptr;
+
+private:
+    std::vector<int> m_answers;
+    std::vector<std::string> m_paths;
+    std::size_t m_nextAnswer = 0;
+    std::size_t m_nextPath = 0;
+    std::vector<Shown> m_history;
+    std::string m_status;
+    void Record(Shown s);
+};
+
+// Installs a headless UI for a scope and puts the previous one back afterwards.
+class CScopedHeadlessUi {
+public:
+    CScopedHeadlessUi();
+    ~CScopedHeadlessUi();
+    CHeadlessUi& operator*() { return m_ui; }
+    CHeadlessUi* operator->() { return &m_ui; }
+
+private:
+    CHeadlessUi m_ui;
+    IUiServices* m_previous;
+};

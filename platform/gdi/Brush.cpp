@@ -1,0 +1,65 @@
+#include "platform/gdi/Brush.h"
+
+#include "platform/gdi/Colors.h"
+#include "platform/gdi/GdiObject.h"
+
+BOOL CBrush::CreateSolidBrush(COLORREF color) {
+    const LOGBRUSH log{BS_SOLID, color, 0};
+    return CreateBrushIndirect(&log);
+}
+
+BOOL CBrush::CreateHatchBrush(int hatchStyle, COLORREF color) {
+    const LOGBRUSH log{BS_HATCHED, color, hatchStyle};
+    return CreateBrushIndirect(&log);
+}
+
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush) {
+    if (!logBrush)
+        return FALSE;
+    LOGBRUSH log = *logBrush;
+    switch (log.lbStyle) {
+    case BS_SOLID:
+        log.lbHatch = 0;
+        break;
+    case BS_NULL:
+        log.lbColor = 0;
+        log.lbHatch = 0;
+        break;
+    case BS_HATCHED:
+        if (log.lbHatch < HS_HORIZONTAL || log.lbHatch > HS_DIAGCROSS)
+            return FALSE;
+        break;
+    default:
+        return FALSE;
+    }
+    m_log = log;
+    m_created = true;
+    m_stock = -1;
+    return TRUE;
+}
+
+BOOL CBrush::CreateStockObject(int index) {
+    const CGdiObject stock = GetStockObject(index);
+    if (!stock.AsBrush())
+        return FALSE;
+    *this = *stock.AsBrush();
+    return TRUE;
+}
+
+BOOL CBrush::DeleteObject() {
+    if (!m_created)
+        return FALSE;
+    *this = CBrush();
+    return TRUE;
+}
+
+int CBrush::GetLogBrush(LOGBRUSH* logBrush) const {
+    if (!m_created || !logBrush)
+        return 0;
+    *logBrush = m_log;
+    return int(sizeof(LOGBRUSH));
+}
+
+CBrush GetSysColorBrush(int index) {
+    return CBrush(GetSysColor(index));
+}

@@ -1,0 +1,302 @@
+// Files: the safe writer that replaces its target only when complete, the disk and memory files, and
+// the text streams.
+
+#include "platform/core/File.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "pendral_file_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        CSafeFile::InjectWriteFailureAfter(-1);
+        fs::remove_all(m_dir);
+    }
+    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            names.insert(e.path().filename().string());
+        return names;
+    }
+    static Bytes Pattern(std::size_t size, int seed) {
+        Bytes b(size);
+        for (std::size_t i = 0; i < size; ++i)
+            b[i] = static_cast<std::uint8_t>(i * 31 + seed);
+        return b;
+    }
+    static mode_t ModeOf(const std::string& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(path.c_str(), &st), 0);
+        return st.st_mode & 07777;
+    }
+    fs::path m_dir;
+};
+
+template <class Fn> int FileCause(Fn fn, std::string* fileName = nullptr) {
+    try {
+        fn();
+    } catch (const CFileException& e) {
+        if (fileName != nullptr)
+            *fileName = e.m_strFileName;
+        return e.m_cause;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(FileTest, SafeFileReplacesTheTargetOnlyOnCommitAndKeepsItsPermissions) {
+    const std::string path = PathOf("doc.prj");
+    WriteWholeFile(path, "old", 3);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+    CSafeFile file(path);
+    EXPECT_EQ(file.GetFilePath(), path);
+    EXPECT_EQ(fs::path(file.GetTempPath()).parent_path(), m_dir);
+    EXPECT_EQ(fs::path(file.GetTempPath()).filename().string().rfind(".doc.prj.", 0), 0u);
+    const Bytes content = Pattern(200000, 1);
+    file.Write(content.data(), content.size());
+    file.Flush();
+    EXPECT_EQ(ReadWholeFile(path), Bytes({'o', 'l', 'd'}));
+    file.Commit();
+    EXPECT_TRUE(file.IsCommitted());
+    EXPECT_EQ(ReadWholeFile(path), content);
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(Entries(), std::set<std::string>{"doc.prj"});
+}
+
+TEST_F(FileTest, NewFileGetsTheDefaultPermissions) {
+    mode_t mask = ::umask(027);
+    const std::string path = PathOf("new.fsm");
+    WriteWholeFile(path, "x", 1);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(path), 0640u);
+}
+
+TEST_F(FileTest, FailedSaveLeavesTheOldFileAsItWasAndNoTemporaryFile) {
+    const std::string path = PathOf("machine.fsm");
+    const Bytes old = Pattern(150000, 7);
+    WriteWholeFile(path, old.data(), old.size());
+
+    for (std::int64_t failAfter : {0, 1, 1000, 65535, 65536, 65537, 200000, 299999}) {
+        SCOPED_TRACE(failAfter);
+        CSafeFile::InjectWriteFailureAfter(failAfter);
+        std::string fileName;
+        int cause = FileCause(
+            [&] {
+                CSafeFile file(path);
+                CArchive ar(&file, CArchive::store);
+                for (int i = 0; i < 100; ++i)
+                    ar << std::string(3000, static_cast<char>('a' + i % 26));
+                ar.Close();
+                file.Commit();
+            },
+            &fileName);
+        EXPECT_EQ(cause, CFileException::diskFull);
+        EXPECT_EQ(fileName, path);
+        EXPECT_EQ(ReadWholeFile(path), old);
+        EXPECT_EQ(Entries(), std::set<std::string>{"machine.fsm"});
+    }
+    CSafeFile::InjectWriteFailureAfter(-1);
+}
+
+TEST_F(FileTest, AFailedWriteCannotBeCommittedLater) {
+    const std::string path = PathOf("a.unt");
+    WriteWholeFile(path, "old", 3);
+    CSafeFile::InjectWriteFailureAfter(2);
+    CSafeFile file(path);
+    EXPECT_EQ(FileCause([&] { file.Write("new", 3); }), CFileException::diskFull);
+    CSafeFile::InjectWriteFailureAfter(-1);
+    EXPECT_EQ(FileCause([&] { file.Write("x", 1); }), CFileException::diskFull);
+    EXPECT_EQ(FileCause([&] { file.Commit(); }), CFileException::diskFull);
+    EXPECT_EQ(ReadWholeFile(path), Bytes({'o', 'l', 'd'}));
+}
+
+TEST_F(FileTest, SafeFileWithoutCommitLeavesNothingBehind) {
+    const std::string path = PathOf("never.tml");
+    {
+        CSafeFile file(path);
+        file.Write("abc", 3);
+    }
+    EXPECT_TRUE(Entries().empty());
+    {
+        CSafeFile file(path);
+        file.Write("abc", 3);
+        file.Discard();
+        EXPECT_THROW(file.Write("d", 1), CFileException);
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FileTest, SavingThroughASymbolicLinkUpdatesTheLinkedFile) {
+    const std::string real = PathOf("real.prj");
+    const std::string link = PathOf("link.prj");
+    WriteWholeFile(real, "old", 3);
+    fs::create_symlink(real, link);
+    WriteWholeFile(link, "new", 3);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(real), Bytes({'n', 'e', 'w'}));
+}
+
+TEST_F(FileTest, OpenFailuresCarryTheCauseAndTheFullPath) {
+    const std::string missing = PathOf("missing.fsm");
+    std::string name;
+    EXPECT_EQ(FileCause([&] { CDiskFile f(missing); }, &name), CFileException::fileNotFound);
+    EXPECT_EQ(name, missing);
+    EXPECT_EQ(FileCause([&] { CDiskFile f(m_dir.string()); }), CFileException::accessDenied);
+    EXPECT_EQ(FileCause([&] { CSafeFile f(PathOf("no/such/dir.fsm")); }, &name),
+              CFileException::fileNotFound);
+    EXPECT_EQ(name, PathOf("no/such/dir.fsm"));
+    EXPECT_EQ(FileCause([&] { CSafeFile f(m_dir.string()); }), CFileException::accessDenied);
+    EXPECT_EQ(FileCause([&] { CDiskFile f(PathOf("missing.fsm/x")); }), CFileException::fileNotFound);
+
+    // A FIFO is not a document, and opening it must not wait for a writer.
+    const std::string fifo = PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(FileCause([&] { CDiskFile f(fifo); }), CFileException::invalidFile);
+
+    if (::geteuid() != 0) { // root reads and writes everything
+        const std::string locked = PathOf("locked.fsm");
+        WriteWholeFile(locked, "x", 1);
+        ASSERT_EQ(::chmod(locked.c_str(), 0400), 0);
+        // A write-protected file is not replaced, although its folder would allow the rename.
+        EXPECT_EQ(FileCause([&] { WriteWholeFile(locked, "y", 1); }), CFileException::accessDenied);
+        EXPECT_EQ(ReadWholeFile(locked), Bytes({'x'}));
+        ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+        EXPECT_EQ(FileCause([&] { CDiskFile f(locked); }), CFileException::accessDenied);
+    }
+}
+
+TEST(FileException, CauseFromErrno) {
+    const std::pair<int, int> cases[] = {
+        {0, CFileException::none},
+        {ENOENT, CFileException::fileNotFound},
+        {EACCES, CFileException::accessDenied},
+        {EPERM, CFileException::accessDenied},
+        {EROFS, CFileException::accessDenied},
+        {ENOSPC, CFileException::diskFull},
+        {EDQUOT, CFileException::diskFull},
+        {EMFILE, CFileException::tooManyOpenFiles},
+        {ENFILE, CFileException::tooManyOpenFiles},
+        {ENAMETOOLONG, CFileException::badPath},
+        {ENOTDIR, CFileException::badPath},
+        {EIO, CFileException::hardIO},
+        {ESPIPE, CFileException::badSeek},
+        {EINVAL, CFileException::genericException},
+    };
+    for (auto [err, cause] : cases) {
+        SCOPED_TRACE(err);
+        EXPECT_EQ(CFileException::CauseFromErrno(err), cause);
+    }
+}
+
+TEST(TextOutput, EveryLineFeedBecomesCrLf) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\nb", "a\r\nb"},       {"\n\n", "\r\n\r\n"},           {"cr lf\r\n", "cr lf\r\r\n"},
+        {"lone\rcr", "lone\rcr"}, {"no line end", "no line end"},
+    };
+    for (const auto& [in, out] : cases) {
+        CMemFile file;
+        CTextOutput text(file);
+        text << in;
+        text.Close();
+        EXPECT_EQ(std::string(file.Data().begin(), file.Data().end()), out);
+    }
+}
+
+TEST(TextOutput, NumbersInTheDefaultForms) {
+    CMemFile file;
+    CTextOutput text(file);
+    text << -5 << ' ' << 4294967295u << ' ' << LLONG_MIN << ' ' << ULLONG_MAX << '\n';
+    const double doubles[] = {0.0,         -2.0,   1.5,     0.1,     100000.0, 1e6,
+                              123456789.0, 0.0001, 0.00001, 1.0 / 3, 2.5e-300};
+    std::string expected = "-5 4294967295 -9223372036854775808 18446744073709551615\r\n";
+    for (double d : doubles) {
+        text << d << ';';
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%g;", d);
+        expected += buf;
+    }
+    text.Close();
+    EXPECT_EQ(std::string(file.Data().begin(), file.Data().end()), expected);
+    EXPECT_NE(expected.find(";1e+06;1.23457e+08;0.0001;1e-05;0.333333;"), std::string::npos);
+}
+
+TEST_F(FileTest, TextOutputToAPathReplacesTheFileOnlyOnClose) {
+    const std::string path = PathOf("out.h");
+    WriteWholeFile(path, "old", 3);
+    {
+        CTextOutput text(path);
+        text << "#define A 1\n";
+        EXPECT_EQ(text.GetFilePath(), path);
+    }
+    EXPECT_EQ(ReadWholeFile(path), Bytes({'o', 'l', 'd'}));
+    {
+        CTextOutput text(path);
+        text << "#define A " << 2 << "\n";
+        text.Close();
+    }
+    const std::string written = "#define A 2\r\n";
+    EXPECT_EQ(ReadWholeFile(path), Bytes(written.begin(), written.end()));
+    EXPECT_EQ(Entries(), std::set<std::string>{"out.h"});
+}
+
+TEST(TextInput, LinesEndWithCrLfOrLf) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"a\r\nb\nc", {"a", "b", "c"}},
+        {"a\n", {"a"}},
+        {"\n", {""}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"in\rside\n", {"in\rside"}},
+        {"last\r", {"last\r"}},
+    };
+    for (const auto& [text, lines] : cases) {
+        SCOPED_TRACE(text);
+        CTextInput input = CTextInput::FromText(text);
+        std::vector<std::string> read;
+        std::string line;
+        while (input.ReadLine(line))
+            read.push_back(line);
+        EXPECT_EQ(read, lines);
+    }
+}
+
+TEST_F(FileTest, TextInputReadsAFileAndWholeFilesRoundTrip) {
+    const std::string path = PathOf("StringRes.txt");
+    const std::string content = "1 \"one\"\r\n2 \"two\"\n";
+    WriteWholeFile(path, content.data(), content.size());
+    CTextInput input(path);
+    std::string line;
+    ASSERT_TRUE(input.ReadLine(line));
+    EXPECT_EQ(line, "1 \"one\"");
+    ASSERT_TRUE(input.ReadLine(line));
+    EXPECT_EQ(line, "2 \"two\"");
+    EXPECT_FALSE(input.ReadLine(line));
+
+    WriteWholeFile(path, "", 0);
+    EXPECT_TRUE(ReadWholeFile(path).empty());
+    EXPECT_THROW(CTextInput(PathOf("none.txt")), CFileException);
+}

@@ -1,0 +1,192 @@
+#include "Driver.h"
+
+#include "Command.h"
+#include "Help.h"
+
+#include "platform/core/File.h"
+
+#include <exception>
+#include <ostream>
+
+namespace driver {
+namespace {
+
+std::ostream* g_messages = nullptr;
+
+void PrintShown(const CHeadlessUi::Shown& shown) {
+    if (g_messages != nullptr)
+        *g_messages << ShownLine(shown) << std::endl; // at once, so that it interleaves truly
+}
+
+struct UsageError {
+    std::string text;
+    const Command* command = nullptr;
+};
+
+int ReportUsage(const UsageError& error, std::ostream& err) {
+    err << "pendral-driver: " << error.text << "\n";
+    if (error.command != nullptr)
+        err << "Usage: " << UsageLine(*error.command) << "\nTry 'pendral-driver " << error.command->name
+            << " --help'.\n";
+    else
+        err << "Try 'pendral-driver --help'.\n";
+    return kUsage;
+}
+
+const Option* FindOption(const Command* command, const std::string& name) {
+    static const Option answers{"--answers", "FILE", {}};
+    static const Option help{"--help", {}, {}};
+    if (name == answers.name)
+        return &answers;
+    if (name == help.name || name == "-h")
+        return &help;
+    if (command != nullptr)
+        for (const Option& o : command->options)
+            if (o.name == name)
+                return &o;
+    return nullptr;
+}
+
+struct Parsed {
+    const Command* command = nullptr;
+    std::string commandName;
+    std::vector<std::string> files;
+    std::map<std::string, std::string> values;
+    bool help = false;
+};
+
+// Options before the command are the common ones only; after it, the command's too.
+Parsed Parse(const std::vector<std::string>& args) {
+    Parsed parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (looksLikeOption && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (looksLikeOption) {
+            std::size_t eq = arg.find('=');
+            std::string name = arg.substr(0, eq);
+            const Option* option = FindOption(parsed.command, name);
+            if (option == nullptr)
+                throw UsageError{"unknown option '" + name + "'", parsed.command};
+            std::string value;
+            if (option->argument.empty()) {
+                if (eq != std::string::npos)
+                    throw UsageError{"option '" + name + "' takes no value", parsed.command};
+            } else if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                throw UsageError{"option '" + name + "' needs " + option->argument, parsed.command};
+            }
+            if (option->name == "--help")
+                parsed.help = true;
+            else
+                parsed.values[option->name] = value;
+            continue;
+        }
+        if (parsed.commandName.empty()) {
+            parsed.commandName = arg;
+            parsed.command = CommandRegistry::Instance().Find(arg);
+            if (parsed.command == nullptr)
+                throw UsageError{"unknown command '" + arg + "'"};
+            continue;
+        }
+        parsed.files.push_back(arg);
+    }
+    return parsed;
+}
+
+} // namespace
+
+std::string EscapeForLine(const std::string& text) {
+    static const char hex[] = "0123456789abcdef";
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\r')
+            result += "\\r";
+        else if (c == '\n')
+            result += "\\n";
+        else if (c == '\t')
+            result += "\\t";
+        else if (byte < 0x20 || byte == 0x7F)
+            result += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::string ShownLine(const CHeadlessUi::Shown& shown) {
+    if (shown.kind == "beep")
+        return "beep";
+    if ((shown.kind == "file" || shown.kind == "folder") && shown.answer != IDOK)
+        return shown.kind + " cancelled";
+    return shown.kind + ": " + EscapeForLine(shown.text);
+}
+
+int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Parsed parsed;
+    try {
+        parsed = Parse(args);
+    } catch (const UsageError& error) {
+        return ReportUsage(error, err);
+    }
+    if (parsed.command == nullptr) {
+        if (parsed.help) {
+            PrintGeneralHelp(out);
+            return kSuccess;
+        }
+        return ReportUsage({"no command given"}, err);
+    }
+    const Command& command = *parsed.command;
+    if (parsed.help) {
+        PrintCommandHelp(command, out);
+        return kSuccess;
+    }
+    if (parsed.files.size() < command.minFiles)
+        return ReportUsage({"missing argument", &command}, err);
+    if (parsed.files.size() > command.maxFiles)
+        return ReportUsage({"too many arguments", &command}, err);
+
+    CScopedHeadlessUi ui;
+    if (auto it = parsed.values.find("--answers"); it != parsed.values.end()) {
+        std::string script;
+        try {
+            std::vector<std::uint8_t> bytes = ReadWholeFile(it->second);
+            script.assign(bytes.begin(), bytes.end());
+        } catch (const std::exception&) {
+            return ReportUsage({"cannot read the answers file '" + it->second + "'", &command}, err);
+        }
+        std::string error;
+        if (!ui->LoadScript(script, error))
+            return ReportUsage({it->second + ": " + error, &command}, err);
+    }
+
+    std::ostream* previous = g_messages;
+    g_messages = &err;
+    ui->m_onShown = &PrintShown;
+    Invocation invocation{parsed.commandName, parsed.files, parsed.values, *ui, out, err};
+    int status = kFailure;
+    try {
+        status = command.run(invocation);
+    } catch (const std::exception& e) {
+        err << "pendral-driver: " << command.name << ": " << e.what() << "\n";
+        status = kFailure;
+    } catch (...) {
+        err << "pendral-driver: " << command.name << ": unexpected failure\n";
+        status = kFailure;
+    }
+    ui->m_onShown = nullptr;
+    g_messages = previous;
+    out.flush();
+    return status;
+}
+
+} // namespace driver

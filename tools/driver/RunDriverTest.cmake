@@ -1,0 +1,21 @@
+# Runs the driver once and checks its exit status and, where given, its standard output and error.
+# -DDRIVER=path -DEXPECT_EXIT=n [-DEXPECT_OUT=regex] [-DEXPECT_ERR=regex] -DARGS=a@@b@@c
+string(REPLACE "@@" ";" ARGS "${ARGS}")
+execute_process(COMMAND "${DRIVER}" ${ARGS}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(failed FALSE)
+if(NOT status STREQUAL EXPECT_EXIT)
+    message(SEND_ERROR "exit status ${status}, expected ${EXPECT_EXIT}")
+    set(failed TRUE)
+endif()
+if(EXPECT_OUT AND NOT out MATCHES "${EXPECT_OUT}")
+    message(SEND_ERROR "standard output does not match: ${EXPECT_OUT}")
+    set(failed TRUE)
+endif()
+if(EXPECT_ERR AND NOT err MATCHES "${EXPECT_ERR}")
+    message(SEND_ERROR "standard error does not match: ${EXPECT_ERR}")
+    set(failed TRUE)
+endif()
+if(failed)
+    message(FATAL_ERROR "--- stdout ---\n${out}\n--- stderr ---\n${err}")
+endif()
