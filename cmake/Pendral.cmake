@@ -33,14 +33,18 @@ endfunction()
 # Classes of the model are created by name when files are read, so every object file of a layer
 # must be linked even when nothing refers to it directly.
 function(pendral_link_layers target)
+    set(archives)
     foreach(lib IN LISTS ARGN)
         target_link_libraries(${target} PRIVATE ${lib})
         get_target_property(kind ${lib} TYPE)
         if(kind STREQUAL "STATIC_LIBRARY")
-            target_link_options(${target} PRIVATE
-                "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+            string(APPEND archives " $<TARGET_FILE:${lib}>")
         endif()
     endforeach()
+    # One option for all archives: CMake drops repeated option items as duplicates.
+    if(archives)
+        target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive${archives} -Wl,--no-whole-archive")
+    endif()
 endfunction()
 
 # One test executable per layer: every source file of tests/<folder>.
