@@ -1,0 +1,3 @@
+#include "model/FileVersion.h"
+
+CFileVersion g_FileVersion{kProgramVersionMajor, kProgramVersionMinor};

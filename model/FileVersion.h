@@ -1,0 +1,51 @@
+#pragma once
+// The version of the document file being read or written. A document's archive operation sets it
+// before its records follow, and every record whose layout changed over the versions compares it
+// with its thresholds. While storing it is the program's own version, so the newest layout is
+// always written.
+
+#include "platform/core/Types.h"
+
+struct CFileVersion {
+    BYTE major = 1;
+    BYTE minor = 1;
+
+    // -1 when this version is older than major.minor, 0 when equal, 1 when newer.
+    int Compare(BYTE otherMajor, BYTE otherMinor) const {
+        if (major != otherMajor)
+            return major < otherMajor ? -1 : 1;
+        if (minor != otherMinor)
+            return minor < otherMinor ? -1 : 1;
+        return 0;
+    }
+    bool IsOlderThan(BYTE otherMajor, BYTE otherMinor) const { return Compare(otherMajor, otherMinor) < 0; }
+    friend bool operator==(const CFileVersion&, const CFileVersion&) = default;
+};
+
+// The program's own document version (1.01 for every kind of document).
+inline constexpr BYTE kProgramVersionMajor = 1;
+inline constexpr BYTE kProgramVersionMinor = 1;
+
+// Process-wide; starts at the program's version so that records archived outside a document
+// (clipboard, copies) load in the layout they were stored in.
+extern CFileVersion g_FileVersion;
+
+// True when the file being read is older than major.minor.
+inline bool IsFileOlderThan(BYTE major, BYTE minor) {
+    return g_FileVersion.IsOlderThan(major, minor);
+}
+
+// Sets the context for a scope and puts the previous value back (tests, nested archives).
+class CFileVersionScope {
+public:
+    CFileVersionScope(BYTE major, BYTE minor) : m_previous(g_FileVersion) {
+        g_FileVersion.major = major;
+        g_FileVersion.minor = minor;
+    }
+    ~CFileVersionScope() { g_FileVersion = m_previous; }
+    CFileVersionScope(const CFileVersionScope&) = delete;
+    CFileVersionScope& operator=(const CFileVersionScope&) = delete;
+
+private:
+    CFileVersion m_previous;
+};

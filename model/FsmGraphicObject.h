@@ -1,0 +1,176 @@
+#pragma once
+// The objects of a machine's state-transition diagram: the box of the "Always" table, a circular
+// node per state table, and the arrows (transitions) between the nodes. Each table owns its box or
+// node; a node owns the arrows that leave it and knows the arrows that arrive at it. The objects
+// keep positions and texts and compute their own geometry; drawing belongs to the diagram views.
+//
+// Points are in diagram units, y growing downward; integer results truncate toward zero.
+
+#include "platform/core/Object.h"
+#include "platform/core/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTable;
+class CTrans;
+class IMachineContext;
+
+// What the diagram objects need of the machine's document: its tables ("Always" first) and the
+// table the user works in.
+class IFsmDiagramDoc {
+public:
+    virtual ~IFsmDiagramDoc() = default;
+    virtual int GetTableCount() const = 0;
+    virtual CTable* GetTableAt(int index) const = 0;
+    virtual CTable* GetCurrentTable() const = 0;
+    // For the rows a drawn arrow adds to its table.
+    virtual IMachineContext* GetMachineContext() const = 0;
+};
+
+class CFsmGraphicObject : public CObject {
+    DECLARE_RUNTIME_CLASS(CFsmGraphicObject)
+public:
+    ~CFsmGraphicObject() override = default;
+    virtual void Offset(int dx, int dy);
+
+    // The top-left corner of the "Always" box, the centre of a state node.
+    CPoint m_position;
+
+protected:
+    CFsmGraphicObject() = default;
+};
+
+class CFsmGraphicObjectAlways : public CFsmGraphicObject {
+    DECLARE_STORABLE_CLASS(CFsmGraphicObjectAlways)
+public:
+    CFsmGraphicObjectAlways() = default; // filled by loading
+    CFsmGraphicObjectAlways(std::string text, int kindTag, const CRect& box);
+    void Offset(int dx, int dy) override;
+
+    int m_kindTag = 0;
+    std::string m_text;
+    CRect m_box;
+};
+
+class CFsmGraphicObjectState;
+
+class CFsmGraphicObjectTrans : public CFsmGraphicObject {
+    DECLARE_STORABLE_CLASS(CFsmGraphicObjectTrans)
+public:
+    enum : int { SHAPE_STRAIGHT = 0, SHAPE_CURVED = 1, SHAPE_POLYLINE = 2 };
+    // The radius the arrow geometry always uses.
+    static constexpr int kGeometryRadius = 50;
+
+    CFsmGraphicObjectTrans() = default; // filled by loading
+    CFsmGraphicObjectTrans(std::string label, int kindTag, CPoint from, CPoint to);
+
+    void Offset(int dx, int dy) override;
+    // After the middle point was set from outside: straight when it lies near the chord.
+    void RecalcShape();
+    void CalcEndPoints();
+    void CalcArrowHead();
+    void ResetMiddle();
+    void SetLoopEnds();
+    void CopyCentresFromEnds();
+    // Whether p lies in the band of 9 units on each side of the line from a to b; a point (0, 0)
+    // for a stands for the start point, for b for the end point.
+    BOOL IsNearChord(CPoint p, CPoint a, CPoint b) const;
+
+    // The nodes of the two tables (null when a table is not set or has no node).
+    CFsmGraphicObjectState* GetSourceNode() const;
+    CFsmGraphicObjectState* GetTargetNode() const;
+
+    int m_shape = SHAPE_STRAIGHT;
+    std::string m_label;
+    int m_kindTag = 0;
+    CPoint m_start;
+    CPoint m_end;
+    CPoint m_middle;
+    BOOL m_selfLoop = FALSE;
+    CPoint m_sourceCentre;
+    CPoint m_targetCentre;
+    CPoint m_arrow1;
+    CPoint m_arrow2;
+    CTable* m_sourceTable = nullptr; // not owned
+    CTable* m_targetTable = nullptr; // not owned
+    int m_sourceIndex = 0;
+    int m_targetIndex = 0;
+    CTrans* m_row = nullptr; // the row of the source table it stands for; not owned
+    int m_rowIndex = -1;
+    std::vector<CPoint> m_extraPoints;
+};
+
+class CFsmGraphicObjectState : public CFsmGraphicObject {
+    DECLARE_STORABLE_CLASS(CFsmGraphicObjectState)
+public:
+    using TransList = std::vector<CFsmGraphicObjectTrans*>;
+
+    CFsmGraphicObjectState() = default; // filled by loading
+    CFsmGraphicObjectState(std::string name, int stateId, int kindTag, CPoint centre);
+    // Deletes the arrows that leave the state, taking them out of their targets' incoming lists,
+    // and makes the arrows that arrive forget this state's table.
+    ~CFsmGraphicObjectState() override;
+    CFsmGraphicObjectState(const CFsmGraphicObjectState&) = delete;
+    CFsmGraphicObjectState& operator=(const CFsmGraphicObjectState&) = delete;
+
+    void Offset(int dx, int dy) override;
+
+    // The arrow leaving this state that stands for the row (same row, target named as the row's
+    // next state), or null.
+    CFsmGraphicObjectTrans* FindTrans(const CTrans* row) const;
+    // The arrow leaving this state to the node named targetName and, unless anyLabel, with the label.
+    CFsmGraphicObjectTrans* FindTransTo(const std::string& label, const std::string& targetName,
+                                        BOOL anyLabel) const;
+    // A new arrow to the state named targetName (a self loop for this state's own name), or null
+    // when no state table has a node of that name. Its source table is the document's current one.
+    CFsmGraphicObjectTrans* AddTransTo(const std::string& targetName, IFsmDiagramDoc* doc);
+    // Completes an arrow the user has drawn from this state; the row it stands for is the source
+    // table's last transition row, or a new one when that is in use. FALSE when the arrow has no
+    // source or target table (it is then deleted).
+    BOOL ConnectTrans(std::unique_ptr<CFsmGraphicObjectTrans> trans, IFsmDiagramDoc* doc);
+    void AddIncomingTrans(CFsmGraphicObjectTrans* trans);
+    // Removes one leaving arrow (null: the selected one) and its table row; the arrow is handed back.
+    std::unique_ptr<CFsmGraphicObjectTrans> DeleteTrans(CFsmGraphicObjectTrans* trans);
+    // Removes every arrow that leaves or enters the state (the state is being deleted).
+    BOOL RemoveAllTrans();
+    void SnapshotTrans();
+    void UpdateAttachedTrans(BOOL resetMiddle);
+    void GetCircleRect(CRect* rect) const;
+    // FALSE when no arrow leaves; otherwise the span of their middle points (from 0) in m_extent.
+    BOOL CalcTransExtent();
+
+    const std::vector<std::unique_ptr<CFsmGraphicObjectTrans>>& GetOutgoing() const { return m_outgoing; }
+    const TransList& GetIncoming() const { return m_incoming; }
+    const TransList& GetOutgoingSnapshot() const { return m_outgoingSnapshot; }
+    const TransList& GetIncomingSnapshot() const { return m_incomingSnapshot; }
+    // Takes an arrow into the outgoing list (loading, and arrows made elsewhere).
+    void AddOutgoingTrans(std::unique_ptr<CFsmGraphicObjectTrans> trans);
+    std::unique_ptr<CFsmGraphicObjectTrans> RemoveOutgoing(const CFsmGraphicObjectTrans* trans);
+    bool RemoveIncoming(const CFsmGraphicObjectTrans* trans);
+    // Arrows that stood for a row that goes forget it.
+    void ForgetRow(const CTrans* row);
+
+    CRect m_extent;
+    int m_kindTag = 0;
+    std::string m_name;
+    int m_stateId = -1;
+    std::string m_entryText;
+    std::string m_exitText;
+    std::string m_inputText;
+    int m_radius = 50;
+    CFsmGraphicObjectTrans* m_selectedTrans = nullptr;
+
+private:
+    std::vector<std::unique_ptr<CFsmGraphicObjectTrans>> m_outgoing;
+    TransList m_incoming;
+    TransList m_outgoingSnapshot;
+    TransList m_incomingSnapshot;
+
+    // Steps 1 and 2 of deleting an arrow: out of its target's list, and its table row removed.
+    static void DetachFromTargetAndRow(CFsmGraphicObjectTrans* trans);
+};
+
+// mid(a, b): a + (b - a) / 2 per coordinate.
+CPoint MidPoint(CPoint a, CPoint b);

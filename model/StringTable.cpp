@@ -1,0 +1,44 @@
+#include "model/StringTable.h"
+
+#include <map>
+
+namespace {
+std::map<UINT, std::string>& Table() {
+    static std::map<UINT, std::string> table;
+    return table;
+}
+} // namespace
+
+bool RegisterStrings(const CStringEntry* entries, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        Table()[entries[i].id] = entries[i].text != nullptr ? entries[i].text : "";
+    return true;
+}
+
+bool LoadString(UINT id, std::string& text) {
+    auto it = Table().find(id);
+    if (it == Table().end())
+        return false;
+    text = it->second;
+    return true;
+}
+
+std::string GetString(UINT id) {
+    std::string text;
+    LoadString(id, text);
+    return text;
+}
+
+std::string FormatString1(const std::string& format, const std::string& insert) {
+    std::string result;
+    result.reserve(format.size() + insert.size());
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '1') {
+            result += insert;
+            ++i;
+        } else {
+            result += format[i];
+        }
+    }
+    return result;
+}

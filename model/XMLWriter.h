@@ -1,0 +1,85 @@
+#pragma once
+// The writer of the "vfsmml" XML files: indented element lines with a stack of the elements still
+// open, so that every element is closed in order. Line ends are written as CR LF.
+//
+// Escaping happens here and only here: "&", "<", ">" and quotation marks are replaced in every
+// element text and attribute value (and line breaks and TABs in attribute values, which a reader
+// would otherwise turn into blanks). EscapeText therefore returns its text unchanged. WriteLine
+// and Comment write their text raw. A text holding "]]>" cannot be a CDATA section and is written
+// as escaped text instead.
+//
+// The file is written through a safe file: it replaces the target only when Close (or the
+// destructor) succeeds. A failed open, write or close is reported by the results.
+
+#include "platform/core/Types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFile;
+class CTextOutput;
+
+class CXMLWriter {
+public:
+    static constexpr int kIndentStep = 4;
+
+    CXMLWriter();
+    // Closes what is still open and the file.
+    virtual ~CXMLWriter();
+    CXMLWriter(const CXMLWriter&) = delete;
+    CXMLWriter& operator=(const CXMLWriter&) = delete;
+
+    // TRUE when the file is open for writing.
+    BOOL Open(const std::string& path);
+    // Writes into a file the caller owns (tests, memory).
+    BOOL Open(CFile& file);
+    // Closes every open element and the file; FALSE when any write or the close failed.
+    BOOL Close();
+    // No write has failed so far.
+    BOOL IsOk() const { return m_output != nullptr && !m_bFailed; }
+
+    // The results are 1, or 0 when nothing could be written (no file, a failed write) or, for
+    // attributes, when no start tag is open, and for EndElement when no element is open.
+    int StartElement(const std::string& name);
+    int AddAttribute(const std::string& name, const std::string& text);
+    int AddAttributeInt(const std::string& name, int value);
+    int Element(const std::string& name, const std::string& text);
+    int ElementInt(const std::string& name, int value);
+    int ElementDouble(const std::string& name, double value);
+    int ElementBool(const std::string& name, BOOL flag);
+    int ElementCData(const std::string& name, const std::string& text);
+    int WriteLine(const std::string& text);
+    int WriteLineInt(int value);
+    int WriteCData(const std::string& text);
+    int Comment(const std::string& text);
+    int EndElement();
+
+    // Returns the text unchanged: the writer escapes everything it writes.
+    static std::string EscapeText(const std::string& text);
+
+    // How the writer escapes element texts and attribute values.
+    static std::string EscapeElementText(const std::string& text);
+    static std::string EscapeAttributeText(const std::string& text);
+
+    int GetIndent() const { return m_nIndent; }
+    std::size_t GetOpenCount() const { return m_openElements.size(); }
+
+private:
+    std::unique_ptr<CTextOutput> m_output;
+    int m_nIndent = 0;
+    int m_bStartTagOpen = 0;
+    std::vector<std::string> m_openElements; // innermost last
+    bool m_bFailed = false;
+    bool m_bClosed = false;
+
+    bool CloseStartTag();
+    bool Put(const std::string& text);
+    bool PutIndent();
+};
+
+// Adds the attribute with the value "x;y".
+int AddPointAttribute(CXMLWriter& writer, int x, int y, const std::string& name);
+// FALSE for an empty text or one without ";"; otherwise x and y as atoi reads the parts before and
+// after the first ";".
+BOOL ParsePointText(const std::string& text, CPoint* out);
