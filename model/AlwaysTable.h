@@ -18,6 +18,10 @@ public:
     // The same; an "Always" table has no state name.
     void Init(IMachineContext* owner, const std::string* stateName) override;
     void CopyStateNameFrom(const CTable* other) override;
+    // Nothing while every cell is empty; the description without the machine's part.
+    BOOL WriteXml(CXMLWriter& writer) override;
+    // The rows and the box position; the description is the document's.
+    BOOL ReadXml(CXmlNode& node) override;
 
     int InsertTransRow(std::unique_ptr<CTrans> row, CTableItem* before) override;
     int AppendTransRow(std::unique_ptr<CTrans> row, CTableItem* after) override;

@@ -9,10 +9,12 @@
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CArchive;
 class CTable;
 class CTrans;
 class IMachineContext;
@@ -27,12 +29,17 @@ public:
     virtual CTable* GetCurrentTable() const = 0;
     // For the rows a drawn arrow adds to its table.
     virtual IMachineContext* GetMachineContext() const = 0;
+    // The table's position in the list (0 the "Always" table), -1 when it is not there. The base
+    // walks the list; a document with many tables answers faster.
+    virtual int GetTableIndex(const CTable* table) const;
 };
 
 class CFsmGraphicObject : public CObject {
     DECLARE_RUNTIME_CLASS(CFsmGraphicObject)
 public:
     ~CFsmGraphicObject() override = default;
+    // The record of a table's object in the document's diagram part; the base has none.
+    virtual void SerializeGraphic(CArchive& ar, IFsmDiagramDoc* doc);
     virtual void Offset(int dx, int dy);
 
     // The top-left corner of the "Always" box, the centre of a state node.
@@ -47,6 +54,7 @@ class CFsmGraphicObjectAlways : public CFsmGraphicObject {
 public:
     CFsmGraphicObjectAlways() = default; // filled by loading
     CFsmGraphicObjectAlways(std::string text, int kindTag, const CRect& box);
+    void SerializeGraphic(CArchive& ar, IFsmDiagramDoc* doc) override;
     void Offset(int dx, int dy) override;
 
     int m_kindTag = 0;
@@ -66,6 +74,12 @@ public:
     CFsmGraphicObjectTrans() = default; // filled by loading
     CFsmGraphicObjectTrans(std::string label, int kindTag, CPoint from, CPoint to);
 
+    // The transition's record inside the state records' object lists.
+    void Serialize(CArchive& ar) override;
+    // Direction 0 (before storing): the tables and the row become their indexes. Direction 1 (after
+    // loading): the indexes become the tables and the row; an index outside the list, or one of the
+    // "Always" table, is a damaged file (the archive's bad-index error).
+    void FixupLinks(int direction, IFsmDiagramDoc* doc);
     void Offset(int dx, int dy) override;
     // After the middle point was set from outside: straight when it lies near the chord.
     void RecalcShape();
@@ -100,6 +114,16 @@ public:
     CTrans* m_row = nullptr; // the row of the source table it stands for; not owned
     int m_rowIndex = -1;
     std::vector<CPoint> m_extraPoints;
+
+private:
+    // What the load or store in progress knows of the arrow (model/FsmGraphicRecords.cpp).
+    friend class CFsmGraphicLoad;
+    friend class CFsmGraphicStore;
+    unsigned m_storePass = 0; // the store whose indexes the arrow holds
+    bool m_loadSeen = false;
+    bool m_loadOwned = false;
+    std::size_t m_loadPending = 0; // its place in the load's list of unclaimed arrows
+    CFsmGraphicObjectState* m_loadHolder = nullptr; // the node whose incoming list holds it
 };
 
 class CFsmGraphicObjectState : public CFsmGraphicObject {
@@ -115,6 +139,9 @@ public:
     CFsmGraphicObjectState(const CFsmGraphicObjectState&) = delete;
     CFsmGraphicObjectState& operator=(const CFsmGraphicObjectState&) = delete;
 
+    // Loading checks the links (model/FsmGraphicRecords.h) and refuses a damaged record with the
+    // archive's bad-index error.
+    void SerializeGraphic(CArchive& ar, IFsmDiagramDoc* doc) override;
     void Offset(int dx, int dy) override;
 
     // The arrow leaving this state that stands for the row (same row, target named as the row's

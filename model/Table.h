@@ -21,6 +21,8 @@ class CArchive;
 class CDC;
 class CFsmGraphicObject;
 class CTokenList;
+class CXMLWriter;
+class CXmlNode;
 class IMachineContext;
 
 class CTable : public CObject {
@@ -45,6 +47,11 @@ public:
     // does not parse leaves the state-name cell empty.
     virtual void Init(IMachineContext* owner, const std::string* stateName);
     virtual void CopyStateNameFrom(const CTable* other);
+    // The table's "State" element of the machine's XML; FALSE when a cell could not be written.
+    // Transition rows get their priorities and diagram positions on the way.
+    virtual BOOL WriteXml(CXMLWriter& writer);
+    // Fills a table just made by Init and linked to its diagram box from its "State" node; TRUE.
+    virtual BOOL ReadXml(CXmlNode& node);
     // Draws the table with its top-left at origin and moves origin.y to where the next one begins.
     virtual void Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags);
 

@@ -1,5 +1,7 @@
 #include "platform/gdi/RecordingDC.h"
 
+#include <charconv>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -64,13 +66,24 @@ std::string PenStyleName(int style) {
     return name;
 }
 
+// Numbers joined by commas, formatted without temporary strings: tables record thousands of calls.
+template <std::size_t N> std::string JoinNumbers(const LONG (&values)[N]) {
+    char buffer[N * 12];
+    char* out = buffer;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (i != 0)
+            *out++ = ',';
+        out = std::to_chars(out, buffer + sizeof buffer, values[i]).ptr;
+    }
+    return std::string(buffer, out);
+}
+
 std::string Point(CPoint p) {
-    return std::to_string(p.x) + "," + std::to_string(p.y);
+    return JoinNumbers({p.x, p.y});
 }
 
 std::string Rect(const CRect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
+    return JoinNumbers({r.left, r.top, r.right, r.bottom});
 }
 
 std::string Points(const std::vector<CPoint>& points) {
@@ -213,6 +226,7 @@ std::string DescribeFont(const CFont& font) {
 
 std::string QuoteText(std::string_view text) {
     std::string s = "\"";
+    s.reserve(text.size() + 2);
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -244,10 +258,13 @@ std::string QuoteText(std::string_view text) {
     return s + "\"";
 }
 
-CRecordingDC::CRecordingDC(const CDeviceCaps& caps, bool printing) : CDC(caps, printing) {}
+CRecordingDC::CRecordingDC(const CDeviceCaps& caps, bool printing)
+    : CDC(caps, printing), m_metrics(Sanitized(CFixedFontMetrics())) {
+    m_records.reserve(1024);
+}
 
 void CRecordingDC::SetFontMetrics(const CFixedFontMetrics& metrics) {
-    m_metrics = metrics;
+    m_metrics = Sanitized(metrics);
     m_provider = nullptr;
 }
 
@@ -256,7 +273,7 @@ void CRecordingDC::SetFontMetrics(std::function<CFixedFontMetrics(const LOGFONT&
 }
 
 CFixedFontMetrics CRecordingDC::GetFontMetrics() const {
-    return Sanitized(m_provider ? m_provider(GetCurrentFont().GetLog()) : m_metrics);
+    return m_provider ? Sanitized(m_provider(GetCurrentFont().GetLog())) : m_metrics;
 }
 
 std::vector<std::string> CRecordingDC::Lines() const {
@@ -285,7 +302,12 @@ std::vector<const CDrawRecord*> CRecordingDC::Find(std::string_view op) const {
 CDrawRecord& CRecordingDC::Add(std::string op, std::string line) {
     CDrawRecord& r = m_records.emplace_back();
     r.op = std::move(op);
-    r.line = line.empty() ? r.op : r.op + " " + line;
+    r.line.reserve(r.op.size() + 1 + line.size());
+    r.line = r.op;
+    if (!line.empty()) {
+        r.line += ' ';
+        r.line += line;
+    }
     r.pen = GetCurrentPen();
     r.brush = GetCurrentBrush();
     r.font = GetCurrentFont();
@@ -489,7 +511,11 @@ void CRecordingDC::DoAbortDoc() {
 // --- metrics
 
 CSize CRecordingDC::DoGetTextExtent(std::string_view text) const {
-    const CFixedFontMetrics m = GetFontMetrics();
+    // Text extents are asked for often: without a provider the metrics are used in place.
+    CFixedFontMetrics provided;
+    if (m_provider)
+        provided = GetFontMetrics();
+    const CFixedFontMetrics& m = m_provider ? provided : m_metrics;
     long long width = 0;
     for (const char c : text) {
         const auto it = m.charWidths.find(static_cast<unsigned char>(c));
@@ -499,7 +525,10 @@ CSize CRecordingDC::DoGetTextExtent(std::string_view text) const {
 }
 
 void CRecordingDC::DoGetTextMetrics(TEXTMETRIC& tm) const {
-    const CFixedFontMetrics m = GetFontMetrics();
+    CFixedFontMetrics provided;
+    if (m_provider)
+        provided = GetFontMetrics();
+    const CFixedFontMetrics& m = m_provider ? provided : m_metrics;
     const LOGFONT& lf = GetCurrentFont().GetLog();
     tm = TEXTMETRIC();
     tm.tmHeight = m.height;

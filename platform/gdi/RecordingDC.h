@@ -106,7 +106,7 @@ protected:
 private:
     CDrawRecord& Add(std::string op, std::string line);
 
-    CFixedFontMetrics m_metrics;
+    CFixedFontMetrics m_metrics; // brought into range when set
     std::function<CFixedFontMetrics(const LOGFONT&)> m_provider;
     std::vector<CDrawRecord> m_records;
 };

@@ -109,7 +109,8 @@ TEST(HeadlessAppTest, CurrentProjectIsWhatTheTestSets) {
     app->SetCurrentProject(&project);
     ASSERT_EQ(GetCurrentProject(), &project);
     EXPECT_EQ(GetCurrentProject()->GetProjectPath(), "/p/demo.prj");
-    EXPECT_EQ(GetCurrentProject()->GetMessages(), nullptr);
+    // The stand-in project keeps a message list of its own.
+    EXPECT_EQ(GetCurrentProject()->GetMessages(), &project.OwnMessages());
 }
 
 TEST(HeadlessAppTest, CopyXmlSupportFiles) {

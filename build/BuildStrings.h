@@ -1,0 +1,25 @@
+#pragma once
+// String ids of the messages that the generators show (texts in BuildStrings.cpp).
+
+#include "platform/core/Types.h"
+
+#include <string>
+
+enum : UINT {
+    IDS_BUILD_CMD_TEMPLATE_MISSING = 280,  // %1 description, %2 object name
+    IDS_BUILD_BAD_COMMAND_VALUE = 281,     // %1 output name
+    IDS_BUILD_VFSM_TEMPLATE_MISSING = 283, // %1 description, %2 object name
+    IDS_BUILD_BAD_STATE_VALUE = 284,       // %1 input name
+    IDS_BUILD_NO_DESCRIPTION = 285,        // %1 object name
+
+    // A command-input object whose files cannot be written under its name.
+    IDS_BUILD_BAD_COMMAND_FILE_NAME = 9601, // %1 object name
+    IDS_BUILD_COMMAND_FILE_TAKEN = 9602,    // %1 object name, %2 the file
+    // A generated file could not be written: %1 the file error's text.
+    IDS_BUILD_WRITE_FAILED = 9603,
+};
+
+// Puts the texts into the string table (done at start-up; callable again at no cost).
+bool RegisterBuildStrings();
+// The text of the id (registering the texts first).
+std::string GetBuildString(UINT id);

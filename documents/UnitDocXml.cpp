@@ -1,0 +1,144 @@
+// The unit's part of the "vfsmml" XML: writing, reading, and the unit's own XML file.
+
+#include "documents/DocLock.h"
+#include "documents/UnitDoc.h"
+#include "documents/XmlStrings.h"
+#include "documents/XmlSupport.h"
+#include "model/DictStrings.h"
+#include "model/DictTypes.h"
+#include "model/IdName.h"
+#include "model/InputName.h"
+#include "model/PathOps.h"
+#include "model/StringTable.h"
+#include "model/XMLWriter.h"
+#include "model/XmlNode.h"
+#include "platform/core/UiServices.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::string TextOf(const CXmlNode& node) {
+    std::string text;
+    node.GetText(text);
+    return text;
+}
+
+std::string NameOf(const CXmlNode& node) {
+    std::string name;
+    node.GetName(name);
+    return name;
+}
+
+CValueName* ValuesOfType(WORD type) {
+    return g_DictTypes.GetType(type);
+}
+
+void WarnDropped(const std::string& name, const std::string& object) {
+    std::string text = FormatString1(GetString(IDS_XML_NAME_DROPPED), name);
+    const std::size_t at = text.find("%2");
+    if (at != std::string::npos)
+        text.replace(at, 2, object);
+    Ui().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+void CUnitDoc::WriteXml(CXMLWriter& writer) {
+    CDocLock lock(&GetLock());
+    CIdDict& ids = *GetIdDict();
+    CCurrentIdDictScope current(&ids);
+    if (!IsNestedXml())
+        writer.Element("Prefix", GetPrefix());
+
+    // The input names of each object in the names' sorted order ("always" has no object).
+    const CInputDict& inputs = GetInputDict();
+    std::vector<std::vector<const CInputName*>> namesOf(ids.GetSlotCount());
+    for (WORD slot : inputs.SortedSlots()) {
+        const CInputName* name = inputs.GetInputAt(slot);
+        if (name != nullptr && name->GetIdSlotAt(0) < namesOf.size())
+            namesOf[name->GetIdSlotAt(0)].push_back(name);
+    }
+    for (WORD slot : ids.SortedSlots()) {
+        CIdName* object = ids.GetIdAt(slot);
+        writer.StartElement("IOid");
+        object->WriteXml(writer);
+        CValueName* values = ValuesOfType(object->GetType());
+        for (const CInputName* name : namesOf[slot]) {
+            writer.StartElement("Input");
+            if (name->GetInit())
+                writer.Element("Init", "TRUE");
+            writer.Element("Name", name->GetName());
+            writer.Element("Value", values->OutputValueToText(name->GetValueAt(0)));
+            writer.EndElement();
+        }
+        writer.EndElement();
+    }
+    writer.WriteLine({});
+}
+
+BOOL CUnitDoc::ReadXml(CXmlNode& node) {
+    CDocLock lock(&GetLock());
+    CIdDict& ids = *GetIdDict();
+    CCurrentIdDictScope current(&ids);
+    CInputDict& inputs = GetInputDict();
+
+    CXmlNode child;
+    if (node.FindChild("Type", child))
+        SetTitle(TextOf(child));
+    if (node.FindChild("Prefix", child))
+        SetPrefix(TextOf(child));
+
+    CXmlNode element;
+    if (!node.FindChild("IOid", element))
+        return TRUE;
+    WORD position = 0;
+    do {
+        auto object = std::make_unique<CIdName>();
+        object->ReadXml(element);
+        const std::string objectName = object->GetName();
+        const WORD type = object->GetType();
+        const WORD slot = ids.InsertAt(position, object.get());
+        if (slot == kNoSlot) {
+            // Its names must not attach to another object: it is left out with them.
+            Ui().MessageBox(FormatString1(GetString(IDS_XML_OBJECT_DROPPED), objectName),
+                            MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        object.release();
+        ++position;
+        CValueName* values = ValuesOfType(type);
+        CXmlNode input;
+        for (BOOL more = element.FindChild("Input", input); more;
+             more = element.FindNextSibling("Input", input)) {
+            auto name = std::make_unique<CInputName>(std::string(), slot, 0, FALSE, FALSE);
+            name->ReadXml(input);
+            // The value is written with the output value names of the object's type.
+            name->SetValue(static_cast<WORD>(values->OutputValueFromText(input.GetChildText("Value"))));
+            const std::string text = name->GetName();
+            if (inputs.AddOwned(std::move(name)) == kNoSlot)
+                WarnDropped(text, objectName);
+        }
+    } while (element.GetNextSibling(element) && NameOf(element) == "IOid");
+    return TRUE;
+}
+
+BOOL CUnitDoc::ExportXml() {
+    const std::string base = GetOutputBasePath(TRUE);
+    if (base.empty() || !EnsureFileDirectory(base))
+        return FALSE;
+    const std::string path = base + ".xml";
+    CopyXmlSupportFilesFor(path);
+    std::string type;
+    GetFileBaseName(path, type);
+    return WriteXmlFile(path, [&](CXMLWriter& writer) {
+        WriteXmlFrameHead(writer);
+        writer.StartElement("vfsmml");
+        writer.StartElement("VFSM");
+        writer.AddAttribute("type", "unit");
+        writer.Element("Type", type);
+        WriteXml(writer);
+        return TRUE;
+    });
+}

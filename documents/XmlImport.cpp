@@ -1,0 +1,82 @@
+#include "documents/XmlImport.h"
+
+#include "documents/FsmDoc.h"
+#include "documents/UnitDoc.h"
+#include "documents/XmlStrings.h"
+#include "model/StringTable.h"
+#include "model/TextHelpers.h"
+#include "model/XmlDoc.h"
+#include "platform/core/UiServices.h"
+
+namespace {
+
+std::unique_ptr<CIdDoc> Refuse(UINT messageId, const std::string& insert = {}) {
+    Ui().MessageBox(FormatString1(GetString(messageId), insert), MB_OK | MB_ICONSTOP);
+    return nullptr;
+}
+
+// The first child that is an element; the reader hides white space but not comments.
+bool FirstElement(const CXmlNode& node, CXmlNode& out) {
+    std::string name;
+    for (BOOL more = node.GetFirstChild(out); more; more = out.GetNextSibling(out)) {
+        out.GetName(name);
+        if (!name.empty() && name[0] != '#')
+            return true;
+    }
+    return false;
+}
+
+// Reads the element into the fresh document; a node the reader needed and did not find is a
+// refusal like any other.
+bool ReadInto(CIdDoc& doc, CXmlNode& element) {
+    try {
+        return doc.ReadXml(element) != FALSE;
+    } catch (const CXmlException&) {
+        return false;
+    }
+}
+
+template <class Doc> std::unique_ptr<Doc> NewDocument() {
+    auto doc = std::make_unique<Doc>();
+    doc->m_bAutoDelete = FALSE;
+    return doc;
+}
+
+} // namespace
+
+std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
+    CXmlDoc file;
+    if (!file.Load(xmlPath))
+        return Refuse(IDS_XML_CANNOT_OPEN);
+    CXmlNode root, first;
+    if (!file.FindChild("vfsmml", root) || !FirstElement(root, first))
+        return Refuse(IDS_XML_NOT_VFSMML);
+    // The program writes "true"; the attribute is compared without regard to case.
+    std::string project;
+    root.GetAttribute(project, "project");
+    if (EqualsNoCase(project, "TRUE"))
+        return Refuse(IDS_XML_PROJECT_FILE, xmlPath);
+    CXmlNode element;
+    if (!root.FindChild("VFSM", element))
+        return Refuse(IDS_XML_INVALID_TYPE);
+    std::string type;
+    element.GetAttribute(type, "type");
+
+    if (type == "vfsm") {
+        auto doc = NewDocument<CFsmDoc>();
+        doc->SetNoDialog(TRUE);
+        if (!doc->OnNewDocument() || !ReadInto(*doc, element))
+            return Refuse(IDS_XML_INVALID_TYPE);
+        doc->SetModifiedFlag(TRUE);
+        doc->ResolveTemplateCommands();
+        return doc;
+    }
+    if (type == "unit") {
+        auto doc = NewDocument<CUnitDoc>();
+        if (!doc->OnNewDocument() || !ReadInto(*doc, element))
+            return Refuse(IDS_XML_INVALID_UNIT);
+        doc->SetModifiedFlag(TRUE);
+        return doc;
+    }
+    return Refuse(IDS_XML_INVALID_TYPE);
+}

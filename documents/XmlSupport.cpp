@@ -1,0 +1,116 @@
+#include "documents/XmlSupport.h"
+
+#include "documents/XmlStrings.h"
+#include "model/AppServices.h"
+#include "model/PathOps.h"
+#include "model/StringTable.h"
+#include "model/XMLWriter.h"
+#include "model/XmlNode.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+#include "platform/core/UiServices.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+constexpr const char* kSupportFiles[] = {"vfsmml.dtd", "vfsmml.xsl"};
+
+bool HasSupportFiles(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (const char* name : kSupportFiles)
+        if (!std::filesystem::is_regular_file(dir / name, ec))
+            return false;
+    return true;
+}
+} // namespace
+
+std::string GetProgramDirectory() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || self.empty())
+        return {};
+    return self.parent_path().string();
+}
+
+std::string GetXmlSupportDirectory() {
+    const std::string own = GetProgramDirectory();
+    if (own.empty() || HasSupportFiles(own))
+        return own;
+    const std::filesystem::path shared = std::filesystem::path(own).parent_path() / "share" / "pendral";
+    return HasSupportFiles(shared) ? shared.string() : own;
+}
+
+bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to) {
+    bool ok = !from.empty();
+    for (const char* name : kSupportFiles) {
+        if (!ok)
+            break;
+        try {
+            const std::vector<std::uint8_t> bytes =
+                ReadWholeFile((std::filesystem::path(from) / name).string());
+            WriteWholeFile((std::filesystem::path(to) / name).string(), bytes.data(), bytes.size());
+        } catch (const CException&) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void CopyXmlSupportFilesFor(const std::string& xmlPath) {
+    std::string directory = GetDirectoryOf(xmlPath);
+    if (directory.empty())
+        directory = ".";
+    if (!App().CopyXmlSupportFiles(directory))
+        Ui().MessageBox(FormatString1(GetString(IDS_XML_SUPPORT_NOT_COPIED), directory),
+                        MB_OK | MB_ICONEXCLAMATION);
+}
+
+void WriteXmlFrameHead(CXMLWriter& writer) {
+    writer.WriteLine("<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>");
+    writer.WriteLine("<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>");
+}
+
+BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body) {
+    CMemFile memory;
+    {
+        CXMLWriter writer;
+        writer.Open(memory);
+        const BOOL ok = body(writer);
+        if (!writer.Close() || !ok)
+            return FALSE;
+    }
+    try {
+        WriteWholeFile(path, memory.Data().data(), memory.Data().size());
+    } catch (const CException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::string ReadBlockText(const CXmlNode& element) {
+    CXmlNode child;
+    std::string name;
+    std::string text;
+    bool haveText = false;
+    for (BOOL more = element.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
+        child.GetName(name);
+        if (name == "#cdata-section") {
+            child.GetText(text);
+            return text;
+        }
+        if (name == "#text" && !haveText) {
+            child.GetText(text);
+            haveText = true;
+        }
+    }
+    // Layout: a line break and the inner indentation before, a line break and the outer one after.
+    const std::size_t lastBreak = text.rfind('\n');
+    if (lastBreak == std::string::npos || text.find_first_not_of(' ', lastBreak + 1) != std::string::npos)
+        return text;
+    const std::size_t outer = text.size() - lastBreak - 1;
+    const std::string lead = "\n" + std::string(outer + CXMLWriter::kIndentStep, ' ');
+    if (lastBreak < lead.size() || text.compare(0, lead.size(), lead) != 0)
+        return text;
+    return text.substr(lead.size(), lastBreak - lead.size());
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the XML exports of the documents share: the support files the program ships beside itself
+// ("vfsmml.dtd" and "vfsmml.xsl"), which are copied next to every XML file, and the writing of an
+// XML file as a whole.
+
+#include "platform/core/Types.h"
+
+#include <functional>
+#include <string>
+
+class CXMLWriter;
+class CXmlNode;
+
+// The directory of the running program; empty when it cannot be found.
+std::string GetProgramDirectory();
+// Where the program finds its support files: its own directory, or the shared data directory of an
+// installation (../share/pendral beside it) when only that one holds them.
+std::string GetXmlSupportDirectory();
+// Copies both files from one directory into another, replacing copies there; false when a file could
+// not be copied.
+bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to);
+
+// Copies the support files through the application into the directory of the XML file; when that
+// fails the user is told (message 9701) and the export goes on without them.
+void CopyXmlSupportFilesFor(const std::string& xmlPath);
+
+// The declaration and stylesheet lines that every vfsmml file begins with.
+void WriteXmlFrameHead(CXMLWriter& writer);
+
+// Writes the file through the body, in memory first, and replaces the file whole only when the body
+// succeeded and every byte was written; otherwise an old file stays as it was. FALSE on failure.
+BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body);
+
+// The text of an element that the writer laid out as a block (the start tag, the text on a line of
+// its own, the end tag, as the machine's description is written): its CDATA section, or its text
+// without the line break and indentation that the layout put around it.
+std::string ReadBlockText(const CXmlNode& element);

@@ -1,0 +1,1 @@
+// A stand-in for an application's own declarations of the output functions (unused here).

@@ -1,0 +1,105 @@
+// build FILE: the build of one machine, unit or template outside a project; the check messages of
+// the stand-in project are printed one a line and the exit status is the build's result.
+
+#include "Command.h"
+#include "SpecDocuments.h"
+
+#include "documents/FsmDoc.h"
+#include "documents/PrefixDoc.h"
+#include "documents/TemplateDoc.h"
+#include "model/AppServices.h"
+#include "model/ArrayForPrjMessages.h"
+#include "model/CurrentProject.h"
+#include "model/PathOps.h"
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace driver {
+namespace {
+
+// The template data of a .tml file, or of a machine file turned into template data, as the project
+// registers its members; null, with a line on the error stream, when the file cannot be read.
+std::unique_ptr<CTemplateDoc> LoadTemplate(const std::string& path, std::ostream& err) {
+    std::string error;
+    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(path, error);
+    if (!doc) {
+        err << "pendral-driver: build: template " << path << ": " << error << "\n";
+        return nullptr;
+    }
+    if (auto* tmpl = dynamic_cast<CTemplateDoc*>(doc.get())) {
+        doc.release();
+        return std::unique_ptr<CTemplateDoc>(tmpl);
+    }
+    if (auto* fsm = dynamic_cast<CFsmDoc*>(doc.get())) {
+        auto made = std::make_unique<CTemplateDoc>();
+        made->m_bAutoDelete = FALSE;
+        fsm->FillTemplate(made.get());
+        return made;
+    }
+    err << "pendral-driver: build: template " << path << ": not a template or machine file\n";
+    return nullptr;
+}
+
+bool RegisterTemplates(const std::string& list, std::ostream& err) {
+    std::stringstream paths(list);
+    std::string path;
+    while (std::getline(paths, path, ',')) {
+        if (path.empty())
+            continue;
+        std::unique_ptr<CTemplateDoc> tmpl = LoadTemplate(path, err);
+        if (!tmpl)
+            return false;
+        std::string name;
+        GetFileBaseName(AbsolutePath(path), name);
+        App().GetTemplateMap().SetAt(name, std::move(tmpl));
+    }
+    return true;
+}
+
+int RunBuild(Invocation& inv) {
+    CScopedHeadlessApp app;
+    CHeadlessProject project;
+    app->SetCurrentProject(&project);
+    if (inv.Has("--template") && !RegisterTemplates(inv.Get("--template"), inv.err))
+        return kFailure;
+
+    std::string error;
+    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(inv.files[0], error);
+    if (!doc) {
+        inv.err << "pendral-driver: build: " << inv.files[0] << ": " << error << "\n";
+        return kFailure;
+    }
+    const int result = doc->Build();
+    if (const CArrayForPrjMessages* messages = project.GetMessages())
+        for (int i = 0; i < messages->GetSize(); ++i)
+            inv.out << messages->GetAt(i)->m_strText << "\n";
+    return result;
+}
+
+const CommandRegistrar registrar({
+    .name = "build",
+    .arguments = "FILE",
+    .summary = "Build a machine (.fsm), unit (.unt) or template (.tml); exit status is the build's result.",
+    .help = "Builds FILE as the program's Build command does, outside a project: the generated files\n"
+            "go beside FILE, named after it (a machine: .str, .iod, _out.h, .h and the files of its\n"
+            "further command objects; a template: .iod and .h). A machine's cells are checked first;\n"
+            "the first faulty cell stops the build.\n"
+            "\n"
+            "Standard output: the check messages that the build added to the message list, one a\n"
+            "line (for a machine: \"FSM \" and its name, then the state checks). Standard error: what\n"
+            "the program showed (warnings, the faulty cell, file errors).\n"
+            "\n"
+            "Exit status: the build's result: 0 when every file was written, 1 when the build failed\n"
+            "(a unit: 2 when only its XML export failed).",
+    .options = {{"--template", "FILES",
+                 "register these templates first, by file name (comma-separated .tml or .fsm files)"}},
+    .minFiles = 1,
+    .maxFiles = 1,
+    .jsonShape = {},
+    .run = RunBuild,
+});
+
+} // namespace
+} // namespace driver

@@ -1,0 +1,158 @@
+// export-xml and import-xml as the driver runs them, with new unt, build and dump of a unit.
+
+#include "Driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace driver {
+namespace {
+
+// The shipped support files, in the source tree beside this test's folder.
+std::string DataFile(const std::string& name) {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data" /
+            name)
+        .string();
+}
+
+class XmlCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = std::filesystem::temp_directory_path() /
+                ("pendral-xmlcmd-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(Path(name), std::ios::binary) << text;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int Run(std::vector<std::string> args) {
+        m_out.str({});
+        m_err.str({});
+        return RunDriver(args, m_out, m_err);
+    }
+    static bool Valid(const std::string& xml) {
+        const std::string command = "xmllint --noout --nonet --dtdvalid '" + DataFile("vfsmml.dtd") + "' '" +
+                                    xml + "' > /dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    std::filesystem::path m_dir;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+};
+
+const char* const kMachine = R"(<?xml version="1.0" encoding="iso-8859-2" ?>
+<vfsmml>
+  <VFSM type="vfsm" RefPoint="20;40">
+    <Type>motor</Type>
+    <Description image="Graphics/motor.jpg"><![CDATA[Runs & stops]]></Description>
+    <Prefix>MOT</Prefix>
+    <IOid id="1"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>
+    <IOid id="2"><Name>Key</Name><Type>DI</Type>
+      <Input><Name>on</Name><Value>HIGH</Value></Input>
+      <Input><Name>off</Name><Value>LOW</Value></Input>
+    </IOid>
+    <IOid id="3"><Name>Drive</Name><Type>DO</Type>
+      <Output><Name>run</Name><Value>High</Value></Output>
+    </IOid>
+    <State id="1" Pos="65;150"><Name>Init</Name>
+      <Transition Pos="0;0"><Priority>1</Priority><Condition><ci>on</ci></Condition><StateName>Going</StateName></Transition>
+    </State>
+    <State id="2" Pos="250;60"><Name>Going</Name><EntryAction>run</EntryAction>
+      <Transition Pos="0;0"><Priority>1</Priority><Condition><ci>off</ci></Condition><StateName>Init</StateName></Transition>
+    </State>
+  </VFSM>
+</vfsmml>
+)";
+
+TEST_F(XmlCommandsTest, MachineThroughImportAndExport) {
+    Write("motor.xml", kMachine);
+    ASSERT_EQ(Run({"import-xml", Path("motor.xml"), Path("out/motor.fsm")}), 1)
+        << m_err.str(); // no directory
+    std::filesystem::create_directories(Path("out"));
+    ASSERT_EQ(Run({"import-xml", Path("motor.xml"), Path("out/motor.fsm")}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str(), Path("out/motor.fsm") + "\n");
+
+    ASSERT_EQ(Run({"export-xml", Path("out/motor.fsm")}), 0) << m_err.str();
+    EXPECT_EQ(m_out.str(), Path("out/motor.xml") + "\n");
+    const std::string xml = Read(Path("out/motor.xml"));
+    EXPECT_NE(xml.find("<Type>motor</Type>"), std::string::npos);
+    EXPECT_NE(xml.find("<![CDATA[Runs & stops]]>"), std::string::npos);
+    EXPECT_NE(xml.find("<StateName>Going</StateName>"), std::string::npos);
+    EXPECT_TRUE(Valid(Path("out/motor.xml")));
+    // The support files come from beside the driver.
+    EXPECT_EQ(Read(Path("out/vfsmml.dtd")), Read(DataFile("vfsmml.dtd")));
+    EXPECT_EQ(Read(Path("out/vfsmml.xsl")), Read(DataFile("vfsmml.xsl")));
+
+    // A second round gives the same file.
+    ASSERT_EQ(Run({"import-xml", Path("out/motor.xml"), Path("again.fsm")}), 0) << m_err.str();
+    ASSERT_EQ(Run({"export-xml", Path("again.fsm")}), 0) << m_err.str();
+    std::string again = Read(Path("again.xml"));
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"<Type>again</Type>", "<Type>motor</Type>"},
+          {"Graphics/again.jpg", "Graphics/motor.jpg"}})
+        again.replace(again.find(from), from.size(), to);
+    EXPECT_EQ(again, xml);
+}
+
+TEST_F(XmlCommandsTest, UnitThroughNewBuildImportAndExport) {
+    ASSERT_EQ(Run({"new", "unt", Path("pump.unt"), "--prefix", "PMP"}), 0) << m_err.str();
+    EXPECT_EQ(Run({"build", Path("pump.unt")}), 0) << m_err.str();
+    for (const char* file : {"pump.iod", "pump.h", "pump.xml"})
+        EXPECT_TRUE(std::filesystem::exists(Path(file))) << file;
+    EXPECT_NE(Read(Path("pump.h")).find("#ifndef _PMP_H"), std::string::npos);
+    EXPECT_TRUE(Valid(Path("pump.xml")));
+
+    Write("unit.xml", "<vfsmml><VFSM type=\"unit\"><Type>valves</Type><Prefix>VLV</Prefix>"
+                      "<IOid><Name>Cmd</Name><Type>CMD</Type><Input><Init>TRUE</Init><Name>open</Name>"
+                      "<Value>3</Value></Input></IOid></VFSM></vfsmml>");
+    ASSERT_EQ(Run({"import-xml", Path("unit.xml"), Path("valves.unt")}), 0) << m_err.str();
+    ASSERT_EQ(Run({"dump", Path("valves.unt")}), 0) << m_err.str();
+    EXPECT_NE(m_out.str().find("\"prefix\": \"VLV\""), std::string::npos) << m_out.str();
+    EXPECT_NE(m_out.str().find("\"name\": \"open\""), std::string::npos) << m_out.str();
+    EXPECT_EQ(Run({"build", Path("valves.unt")}), 0) << m_err.str();
+    EXPECT_NE(Read(Path("valves.h")).find("  VLVC_open = 3"), std::string::npos);
+    ASSERT_EQ(Run({"export-xml", Path("valves.unt")}), 0) << m_err.str();
+    EXPECT_TRUE(Valid(Path("valves.xml")));
+}
+
+TEST_F(XmlCommandsTest, Failures) {
+    Write("motor.xml", kMachine);
+    Write("broken.xml", "<vfsmml><VFSM");
+    Write("notes.txt", "x");
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"import-xml", Path("none.xml"), Path("x.fsm")}, "message: Cannot open xml file"},
+        {{"import-xml", Path("broken.xml"), Path("x.fsm")}, "message: Cannot open xml file"},
+        {{"import-xml", Path("motor.xml"), Path("x.unt")}, "holds a machine; OUT must end in .fsm"},
+        {{"export-xml", Path("notes.txt")}, "not a machine (.fsm) or unit (.unt) file"},
+        {{"export-xml", Path("none.fsm")}, "no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(Run(c.args), 1);
+        EXPECT_NE(m_err.str().find(c.err), std::string::npos) << m_err.str();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("x.fsm")));
+    EXPECT_FALSE(std::filesystem::exists(Path("x.unt")));
+}
+
+} // namespace
+} // namespace driver
