@@ -42,7 +42,8 @@ public:
 
 private:
     LargeMachine() {
-        m_path = (std::filesystem::temp_directory_path() / ("pendral-fsm-bench-" + std::to_string(::getpid()) + ".fsm"))
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("pendral-fsm-bench-" + std::to_string(::getpid()) + ".fsm"))
                      .string();
         m_doc = std::make_unique<CFsmDoc>();
         m_doc->m_bAutoDelete = FALSE;
@@ -50,7 +51,8 @@ private:
         m_doc->SetPrefix("BIG");
         CAllDict& dicts = m_doc->GetAllDict();
         for (int k = 0; k < kTransitions; ++k)
-            dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("in" + std::to_string(k), 0, 1, FALSE, FALSE));
+            dicts.GetInputDict().AddOwned(
+                std::make_unique<CInputName>("in" + std::to_string(k), 0, 1, FALSE, FALSE));
         for (int i = 0; i < kStates; ++i) {
             dicts.GetStateDict().AddOwned(std::make_unique<CStateName>(StateName(i), short(-1)));
             m_doc->AddStateAt(StateName(i), 250 + (i % 45) * 250, 60 + (i / 45) * 200);

@@ -27,20 +27,6 @@ std::string StrPrintf(const char* format, ...) {
     return out;
 }
 
-std::string FormatString2(const std::string& format, const std::string& insert1, const std::string& insert2) {
-    std::string out;
-    out.reserve(format.size() + insert1.size() + insert2.size());
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == '1' || format[i + 1] == '2')) {
-            out += format[i + 1] == '1' ? insert1 : insert2;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
 std::string RemoveBlanks(const std::string& text) {
     std::string out;
     out.reserve(text.size());

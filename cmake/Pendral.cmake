@@ -1,6 +1,10 @@
 # Shared build rules of the layers, the tests and the benchmarks.
 
 set(PENDRAL_WARNINGS -Wall -Wextra)
+# GCC 12 reports false overlaps inside std::string at -O3 (its bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND PENDRAL_WARNINGS -Wno-restrict)
+endif()
 if(PENDRAL_WERROR)
     list(APPEND PENDRAL_WARNINGS -Werror)
 endif()

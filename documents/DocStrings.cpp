@@ -13,6 +13,8 @@ const CStringEntry kDocStrings[] = {
     {IDS_TABLE_VIEW_TITLE, "%s : State: %s"},
     {IDS_PREFIX_THREE_CHARACTERS, "Prefix must have only 3 characters"},
     {IDS_PREFIX_USED_ELSEWHERE, "Selected prefix is already used in different project file!"},
+    {IDS_BUILD_FAILED, "Export failed!"},
+    {IDS_BUILD_XML_FAILED, "XML file export failed!"},
     {IDS_BAD_OBJECTS, "File \"%s\" contains objects not allowed in this version"},
 };
 const bool s_registered = RegisterStrings(kDocStrings);

@@ -13,5 +13,7 @@ enum : UINT {
     IDS_TABLE_VIEW_TITLE = 168, // "%s : State: %s"
     IDS_PREFIX_THREE_CHARACTERS = 184,
     IDS_PREFIX_USED_ELSEWHERE = 187,
-    IDS_BAD_OBJECTS = 8012, // "%s": the file's path
+    IDS_BUILD_FAILED = 8008,     // the build of a document failed
+    IDS_BUILD_XML_FAILED = 8009, // the build succeeded, its XML file could not be written
+    IDS_BAD_OBJECTS = 8012,       // "%s": the file's path
 };

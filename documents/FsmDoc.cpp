@@ -94,8 +94,8 @@ BOOL CFsmDoc::OnNewDocument() {
         name->SetText(GetInitStateName(), 0);
     initial->SetInitial(TRUE);
     m_emMode = 'S';
-    initial->SetGraphicObject(
-        std::make_unique<CFsmGraphicObjectState>(GetInitStateName(), initial->GetStateId(), 1, kInitialStateCentre));
+    initial->SetGraphicObject(std::make_unique<CFsmGraphicObjectState>(
+        GetInitStateName(), initial->GetStateId(), 1, kInitialStateCentre));
     m_tables.push_back(std::move(initial));
     TablesChanged();
 

@@ -21,8 +21,8 @@ const CRect kAlwaysBox(20, 40, 110, 70);
 constexpr int kExtentMargin = 60;
 
 LONG ClampCoordinate(std::int64_t v) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(),
-                                                      std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 std::string RemoveChar(std::string text, char c) {
@@ -166,8 +166,8 @@ void CFsmDoc::BuildDefaultDiagram() {
     m_refPoint = kAlwaysBox.TopLeft();
     if (m_tables.size() > 1) {
         CTable& initial = *m_tables[1];
-        initial.SetGraphicObject(std::make_unique<CFsmGraphicObjectState>(GetInitStateName(), initial.GetStateId(),
-                                                                          1, CPoint(65, 150)));
+        initial.SetGraphicObject(std::make_unique<CFsmGraphicObjectState>(
+            GetInitStateName(), initial.GetStateId(), 1, CPoint(65, 150)));
     }
     const int further = GetTableCount() - 2;
     const int columns = CeilSqrt(further);
@@ -178,7 +178,8 @@ void CFsmDoc::BuildDefaultDiagram() {
         std::string name;
         if (const CState* state = table.GetStateRow())
             name = CompactForm(CellText(state->GetNameField()));
-        table.SetGraphicObject(std::make_unique<CFsmGraphicObjectState>(name, table.GetStateId(), 2, CPoint(x, y)));
+        table.SetGraphicObject(
+            std::make_unique<CFsmGraphicObjectState>(name, table.GetStateId(), 2, CPoint(x, y)));
         x += 250;
         if (x > columns * 250 + 200) {
             x = 250;
@@ -205,7 +206,8 @@ BOOL CFsmDoc::AddStateAt(const std::string& name, int x, int y) {
     if (nameCell.SetText(name, 0) != 0 || CellText(nameCell).empty())
         return FALSE;
     const int number = m_nextStateNumber++;
-    table->SetGraphicObject(std::make_unique<CFsmGraphicObjectState>(name, table->GetStateId(), number, CPoint(x, y)));
+    table->SetGraphicObject(
+        std::make_unique<CFsmGraphicObjectState>(name, table->GetStateId(), number, CPoint(x, y)));
     m_tables.push_back(std::move(table));
     TablesChanged();
     return TRUE;

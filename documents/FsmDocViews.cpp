@@ -163,7 +163,8 @@ void CFsmDoc::CloseAllTableViews() {
     for (CView* view : views) {
         // A closed view may take others with it: only views still ours are closed.
         const auto& now = GetViews();
-        if (dynamic_cast<IFsmTableView*>(view) != nullptr && std::find(now.begin(), now.end(), view) != now.end())
+        if (dynamic_cast<IFsmTableView*>(view) != nullptr &&
+            std::find(now.begin(), now.end(), view) != now.end())
             CloseTableView(view, FALSE);
     }
 }

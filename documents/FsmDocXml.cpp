@@ -132,8 +132,8 @@ std::string CompactText(const CField& field) {
 }
 
 // The arrows of the imported transitions, made as the diagram update makes them (one per target
-// and label, the first row's), but with the target found through an index of the node names: the
-// update's own search walks every table for every arrow, which a large machine cannot afford.
+// and label, bound to the last row that has both), but with the target found through an index of the node
+// names: the update's own search walks every table for every arrow, which a large machine cannot afford.
 void LinkTransitions(CFsmDoc& doc) {
     std::unordered_map<std::string, CTable*> byName;
     for (int i = 1; i < doc.GetTableCount(); ++i)
@@ -147,11 +147,20 @@ void LinkTransitions(CFsmDoc& doc) {
         for (int r = 0; r < table->GetTransRowCount(); ++r) {
             CTrans* row = table->GetTransRow(r);
             const std::string target = CompactText(row->GetNextStateField());
-            const std::string label = CompactText(row->GetConditionField());
             auto found = byName.find(target);
-            // The tables are new: no arrow stands for one of their rows yet.
-            if (target.empty() || found == byName.end() || node->FindTransTo(label, target, FALSE) != nullptr)
+            if (target.empty() || found == byName.end())
                 continue;
+            // The tables are new: no arrow stands for one of their rows yet, and only an arrow to the
+            // same target can share its label.
+            std::string label;
+            if (node->FindTransTo({}, target, TRUE) != nullptr) {
+                for (const auto& other : node->GetOutgoing())
+                    if (other->m_targetTable == found->second && other->m_row != nullptr)
+                        other->m_label = CompactText(other->m_row->GetConditionField());
+                label = CompactText(row->GetConditionField());
+                if (node->FindTransTo(label, target, FALSE) != nullptr)
+                    continue;
+            }
             auto* targetNode = static_cast<CFsmGraphicObjectState*>(found->second->GetGraphicObject());
             auto trans = std::make_unique<CFsmGraphicObjectTrans>(std::string(), 2, node->m_position,
                                                                   targetNode->m_position);
@@ -230,14 +239,21 @@ BOOL CFsmDoc::ImportStates(CXmlNode& node) {
         // An empty name would be a state that no cell can name.
         if (IsAlwaysElement(state) || name.empty() || EqualsNoCase(name, kInitName))
             continue;
-        dict.AddOwned(std::make_unique<CStateName>(name, static_cast<short>(-1)));
+        // Placed after the others: the order becomes the order of the slots, the file's.
+        auto item = std::make_unique<CStateName>(name, static_cast<short>(-1));
+        if (dict.InsertAt(dict.GetCount(), item.get()) != kNoSlot)
+            item.release();
     }
     m_statesImported = TRUE;
     // The order of the file's ids is the order of the slots just handed out.
     WORD position = 0;
-    for (WORD slot = 0; slot < dict.GetSlotCount(); ++slot)
-        if (dict.GetAt(slot) != nullptr)
-            dict.MoveTo(slot, position++);
+    for (WORD slot = 0; slot < dict.GetSlotCount(); ++slot) {
+        if (dict.GetAt(slot) == nullptr)
+            continue;
+        if (dict.GetSlotAt(position) != slot)
+            dict.MoveTo(slot, position);
+        ++position;
+    }
     return TRUE;
 }
 

@@ -36,11 +36,7 @@ CValueName* ValuesOfType(WORD type) {
 }
 
 void WarnDropped(const std::string& name, const std::string& object) {
-    std::string text = FormatString1(GetString(IDS_XML_NAME_DROPPED), name);
-    const std::size_t at = text.find("%2");
-    if (at != std::string::npos)
-        text.replace(at, 2, object);
-    Ui().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    Ui().MessageBox(FormatString2(GetString(IDS_XML_NAME_DROPPED), name, object), MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace

@@ -7,7 +7,6 @@ const CStringEntry kXmlStrings[] = {
     {IDS_XML_SUPPORT_NOT_COPIED,
      "The files \"vfsmml.dtd\" and \"vfsmml.xsl\" could not be copied to \"%1\"; the XML file was written "
      "without them."},
-    {IDS_XML_NAME_DROPPED, "Name \"%1\" of object \"%2\" cannot be added to the dictionary; it is left out."},
     {IDS_XML_BAD_FILE_NAME,
      "Object \"%1\" cannot be imported: its name would name a file outside the output directory."},
     {IDS_UNIT_WRITE_FAILED, "File \"%1\" could not be written: %2"},

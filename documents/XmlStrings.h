@@ -6,8 +6,6 @@
 enum : UINT {
     // The export wrote its file but not the support files beside it; %1 the directory.
     IDS_XML_SUPPORT_NOT_COPIED = 9701,
-    // A unit's input name that its dictionary refused; %1 the name, %2 its object.
-    IDS_XML_NAME_DROPPED = 9702,
     // An imported command-input object whose name cannot name its command files; %1 the name.
     IDS_XML_BAD_FILE_NAME = 9703,
     // A file of the unit build could not be written; %1 the file, %2 why.

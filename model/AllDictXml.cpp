@@ -115,6 +115,14 @@ bool CAllDict::ReadObjectXml(CXmlNode& element, bool ownCommandObject) {
         return false;
     }
 
+    // A name that cannot be added (a duplicate, an empty name) is left out, and the import says so.
+    const auto addName = [&](CDict& dict, std::unique_ptr<CDictItem> name) {
+        const std::string text = name->GetName();
+        if (dict.AddOwned(std::move(name)) == kNoSlot) {
+            Ui().MessageBox(FormatString2(GetString(IDS_XML_NAME_DROPPED), text, objectName),
+                            MB_OK | MB_ICONEXCLAMATION);
+        }
+    };
     const bool machineObject = m_pIdDict->IsVfsmObject(slot);
     CXmlNode child;
     std::string childName;
@@ -127,15 +135,15 @@ bool CAllDict::ReadObjectXml(CXmlNode& element, bool ownCommandObject) {
             if (pExisting != nullptr)
                 pExisting->AddPair(slot, name->GetPairValue(0));
             else
-                m_inputDict.AddOwned(std::move(name));
+                addName(m_inputDict, std::move(name));
         } else if (childName == "Input") {
             auto name = std::make_unique<CInputName>(std::string(), slot, 0, FALSE, FALSE);
             name->ReadXml(child);
-            m_inputDict.AddOwned(std::move(name));
+            addName(m_inputDict, std::move(name));
         } else if (childName == "Output") {
             auto name = std::make_unique<COutName>(std::string(), slot, 0);
             name->ReadXml(child);
-            m_outputDict.AddOwned(std::move(name));
+            addName(m_outputDict, std::move(name));
         }
     }
     return true;

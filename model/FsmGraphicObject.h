@@ -122,7 +122,7 @@ private:
     unsigned m_storePass = 0; // the store whose indexes the arrow holds
     bool m_loadSeen = false;
     bool m_loadOwned = false;
-    std::size_t m_loadPending = 0; // its place in the load's list of unclaimed arrows
+    std::size_t m_loadPending = 0;                  // its place in the load's list of unclaimed arrows
     CFsmGraphicObjectState* m_loadHolder = nullptr; // the node whose incoming list holds it
 };
 

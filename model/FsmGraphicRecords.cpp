@@ -73,8 +73,8 @@ std::uint8_t* PutPoint(std::uint8_t* p, const CPoint& point) {
     return PutInt(PutInt(p, point.x), point.y);
 }
 const std::uint8_t* GetInt(const std::uint8_t* p, int& value) {
-    value = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                                      std::uint32_t(p[3]) << 24);
+    value = static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                      std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
     return p + 4;
 }
 const std::uint8_t* GetPoint(const std::uint8_t* p, CPoint& point) {
@@ -322,7 +322,8 @@ void CFsmGraphicObjectTrans::FixupLinks(int direction, IFsmDiagramDoc* doc) {
     if (direction == 0) {
         m_sourceIndex = doc->GetTableIndex(m_sourceTable);
         m_targetIndex = doc->GetTableIndex(m_targetTable);
-        m_rowIndex = (m_sourceTable != nullptr && m_row != nullptr) ? m_sourceTable->GetTransRowIndex(m_row) : -1;
+        m_rowIndex =
+            (m_sourceTable != nullptr && m_row != nullptr) ? m_sourceTable->GetTransRowIndex(m_row) : -1;
         return;
     }
     // Only state tables have nodes that arrows join.

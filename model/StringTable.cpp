@@ -30,11 +30,16 @@ std::string GetString(UINT id) {
 }
 
 std::string FormatString1(const std::string& format, const std::string& insert) {
+    return FormatString2(format, insert, "%2");
+}
+
+std::string FormatString2(const std::string& format, const std::string& insert1, const std::string& insert2) {
     std::string result;
-    result.reserve(format.size() + insert.size());
+    result.reserve(format.size() + insert1.size() + insert2.size());
     for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == '1') {
-            result += insert;
+        const char next = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (format[i] == '%' && (next == '1' || next == '2')) {
+            result += next == '1' ? insert1 : insert2;
             ++i;
         } else {
             result += format[i];

@@ -23,3 +23,6 @@ bool LoadString(UINT id, std::string& text);
 std::string GetString(UINT id);
 // The text with every "%1" replaced by the insert (the framework's one-argument formatting).
 std::string FormatString1(const std::string& format, const std::string& insert);
+// The text with every "%1" and "%2" replaced by the inserts, in one pass (an insert that itself holds
+// "%2" stays as it is).
+std::string FormatString2(const std::string& format, const std::string& insert1, const std::string& insert2);

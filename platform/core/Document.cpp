@@ -29,11 +29,14 @@ bool Writable(const std::string& path) {
     return ::access(path.c_str(), W_OK) == 0;
 }
 
-std::string FormatOne(std::string text, const std::string& arg) {
-    std::size_t at = text.find("%1");
-    if (at != std::string::npos)
-        text.replace(at, 2, arg);
-    return text;
+std::string FormatOne(const std::string& text, const std::string& arg) {
+    const std::size_t at = text.find("%1");
+    if (at == std::string::npos)
+        return text;
+    std::string result = text.substr(0, at);
+    result += arg;
+    result += text.substr(at + 2);
+    return result;
 }
 
 } // namespace

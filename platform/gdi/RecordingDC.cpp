@@ -88,8 +88,11 @@ std::string Rect(const CRect& r) {
 
 std::string Points(const std::vector<CPoint>& points) {
     std::string s;
-    for (const CPoint& p : points)
-        s += (s.empty() ? "" : " ") + Point(p);
+    for (const CPoint& p : points) {
+        if (!s.empty())
+            s += ' ';
+        s += Point(p);
+    }
     return s;
 }
 

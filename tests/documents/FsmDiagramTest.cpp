@@ -54,8 +54,8 @@ protected:
 
 TEST(ActionTextToLinesTest, RunsOfWhiteSpaceBecomeLineBreaks) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A  B", "A\n\rB"}, {"   ", ""},          {"", ""},        {" A", "\n\rA"},
-        {"A ", "A\n\r"},    {"A\t\r\nB C", "A\n\rB\n\rC"},
+        {"A  B", "A\n\rB"}, {"   ", ""},     {"", ""},
+        {" A", "\n\rA"},    {"A ", "A\n\r"}, {"A\t\r\nB C", "A\n\rB\n\rC"},
     };
     for (const auto& [text, lines] : cases)
         EXPECT_EQ(ActionTextToLines(text), lines) << text;

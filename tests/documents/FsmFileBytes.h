@@ -20,7 +20,9 @@ public:
     Bytes& U32(std::uint32_t v) { return U16(v & 0xFFFF).U16(v >> 16); }
     Bytes& I32(std::int32_t v) { return U32(static_cast<std::uint32_t>(v)); }
     Bytes& Point(std::int32_t x, std::int32_t y) { return I32(x).I32(y); }
-    Bytes& Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) { return I32(l).I32(t).I32(r).I32(b); }
+    Bytes& Rect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+        return I32(l).I32(t).I32(r).I32(b);
+    }
     Bytes& Raw(const std::string& s) {
         for (char c : s)
             U8(static_cast<std::uint8_t>(c));
@@ -71,7 +73,16 @@ inline std::uint32_t Op(char c) {
 }
 
 // Cell kinds of the token lists.
-enum Kind : std::uint16_t { STATE_NAME = 0, ENTRY = 1, CLEAR = 2, EXIT = 3, IN_COND = 4, IN_ACTION = 5, NEXT = 6, TR_COND = 7 };
+enum Kind : std::uint16_t {
+    STATE_NAME = 0,
+    ENTRY = 1,
+    CLEAR = 2,
+    EXIT = 3,
+    IN_COND = 4,
+    IN_ACTION = 5,
+    NEXT = 6,
+    TR_COND = 7
+};
 
 struct Id {
     int slot;
@@ -200,7 +211,8 @@ public:
     }
     FsmFile& Table(const StateTable& t) {
         Comment(t.comment);
-        U16(static_cast<std::uint16_t>(t.inputs.size())).U16(static_cast<std::uint16_t>(t.transitions.size()));
+        U16(static_cast<std::uint16_t>(t.inputs.size()))
+            .U16(static_cast<std::uint16_t>(t.transitions.size()));
         U16(1); // state row height
         Cell(STATE_NAME, t.name);
         U16(3).U16(1); // state field: total height, cell height
@@ -225,15 +237,17 @@ public:
         Str(text);
         return *this;
     }
-    FsmFile& AlwaysRecord(std::int32_t l = 20, std::int32_t t = 40, std::int32_t r = 110, std::int32_t b = 70) {
+    FsmFile& AlwaysRecord(std::int32_t l = 20, std::int32_t t = 40, std::int32_t r = 110,
+                          std::int32_t b = 70) {
         Point(l, t).I32(0).Str("Always").Rect(l, t, r, b);
         return *this;
     }
     // Returns the object indexes of the new transitions of both lists, in writing order.
     std::vector<int> StateRecord(const std::string& name, std::int32_t x, std::int32_t y,
-                                 const std::vector<ListItem>& outgoing = {}, const std::vector<ListItem>& incoming = {},
-                                 std::int32_t kindTag = 2, const std::string& entry = {},
-                                 const std::string& input = {}, const std::string& exit = {}) {
+                                 const std::vector<ListItem>& outgoing = {},
+                                 const std::vector<ListItem>& incoming = {}, std::int32_t kindTag = 2,
+                                 const std::string& entry = {}, const std::string& input = {},
+                                 const std::string& exit = {}) {
         Str(name).I32(kindTag).Point(x, y).I32(50).Str(entry).Str(input).Str(exit);
         std::vector<int> made;
         for (const auto* list : {&outgoing, &incoming}) {

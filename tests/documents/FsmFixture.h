@@ -14,9 +14,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fsmtest {
@@ -49,7 +49,8 @@ protected:
         for (char& c : name)
             if (c == '/')
                 c = '_';
-        m_dir = std::filesystem::temp_directory_path() / ("pendral-fsmdoc-" + std::to_string(::getpid()) + "-" + name);
+        m_dir = std::filesystem::temp_directory_path() /
+                ("pendral-fsmdoc-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
@@ -148,8 +149,8 @@ inline FsmFile SampleMachine(const std::string& signature = "VFSM1.01", SampleEn
     f.AlwaysRecord();
     const std::vector<int> initMade =
         f.StateRecord("Init", 65, 150, {{&initRun}}, {{&stopInit}}, 1, "lamp_on\n\r", "go / lamp_on", "");
-    const std::vector<int> runMade = f.StateRecord("Run", 250, 60, {{&runStop}, {&runRun}},
-                                                   {{nullptr, initMade[0]}, {nullptr, 0, 1}});
+    const std::vector<int> runMade =
+        f.StateRecord("Run", 250, 60, {{&runStop}, {&runRun}}, {{nullptr, initMade[0]}, {nullptr, 0, 1}});
     f.StateRecord("Stop", 500, 60, {{nullptr, initMade[1]}}, {{nullptr, runMade[0]}});
     f.ViewSettings(SampleViewSettings());
     if (end == SampleEnd::AfterViewSettings)

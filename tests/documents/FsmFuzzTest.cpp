@@ -18,7 +18,8 @@ namespace {
 
 class FsmFuzzTest : public DocTest {};
 
-std::vector<std::uint8_t> Mutate(const std::vector<std::uint8_t>& base, std::size_t graphicStart, std::mt19937& rng) {
+std::vector<std::uint8_t> Mutate(const std::vector<std::uint8_t>& base, std::size_t graphicStart,
+                                 std::mt19937& rng) {
     std::vector<std::uint8_t> bytes = base;
     auto pick = [&](std::size_t from, std::size_t to) {
         return std::uniform_int_distribution<std::size_t>(from, to - 1)(rng);
@@ -45,7 +46,8 @@ std::vector<std::uint8_t> Mutate(const std::vector<std::uint8_t>& base, std::siz
             break;
         case 4: // bytes left out
             bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + 1 + rng() % 8)));
+                        bytes.begin() +
+                            static_cast<std::ptrdiff_t>(std::min(bytes.size(), at + 1 + rng() % 8)));
             break;
         default: // bytes put in
             bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), 1 + rng() % 8,

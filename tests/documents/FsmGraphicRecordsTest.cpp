@@ -79,8 +79,8 @@ TEST_F(FsmGraphicRecordsTest, LabelAndRowIndexText) {
         int row;
     };
     const Case cases[] = {
-        {"go@0", "go", 0},   {"a@b@2", "a", 0},     {"x@12abc", "x", 12}, {"plain", "plain", -1},
-        {"@-4", "", -4},     {"y@", "y", 0},        {"z@ 7", "z", 7},     {"w@99999999999", "w", 2147483647},
+        {"go@0", "go", 0}, {"a@b@2", "a", 0}, {"x@12abc", "x", 12}, {"plain", "plain", -1},
+        {"@-4", "", -4},   {"y@", "y", 0},    {"z@ 7", "z", 7},     {"w@99999999999", "w", 2147483647},
     };
     for (const Case& c : cases) {
         Bytes b;
@@ -150,16 +150,24 @@ TEST_F(FsmGraphicRecordsTest, DamagedLinksGiveTheGeneratedDiagram) {
         {"target is the Always table", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{&toAlways}}); }},
         {"outgoing of another state", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{&wrongSource}}); }},
         {"incoming of another state", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {}, {{&wrongTarget}}); }},
-        {"owned twice", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{&good}, {nullptr, 0, 0}}); }},
+        {"owned twice",
+         [&](FsmFile& f) {
+             f.StateRecord("Init", 0, 0, {{&good}, {nullptr, 0, 0}});
+         }},
         {"twice in one incoming list",
          [&](FsmFile& f) {
              const auto made = f.StateRecord("Init", 0, 0, {{&good}});
              f.StateRecord("Run", 0, 0, {}, {{nullptr, made[0]}, {nullptr, made[0]}});
          }},
-        {"a null element", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{nullptr, 0}}); }},
-        {"a dictionary item in a list", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{nullptr, 2}}); }},
-        {"more points than bytes",
-         [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{&tooManyPoints}}); }},
+        {"a null element",
+         [&](FsmFile& f) {
+             f.StateRecord("Init", 0, 0, {{nullptr, 0}});
+         }},
+        {"a dictionary item in a list",
+         [&](FsmFile& f) {
+             f.StateRecord("Init", 0, 0, {{nullptr, 2}});
+         }},
+        {"more points than bytes", [&](FsmFile& f) { f.StateRecord("Init", 0, 0, {{&tooManyPoints}}); }},
     };
     for (const Case& c : cases) {
         auto doc = OpenWithStates([&](FsmFile& f) {

@@ -90,7 +90,9 @@ CFrameWnd* FakeView::GetParentFrame() const {
 // The application's windows: a table-view template whose frames the test keeps.
 class FakeWindows : public IFsmWindowServices {
 public:
-    FakeWindows() : tableTemplate(2, [] { return nullptr; }, "\nFsm\nFsm\nVFSM Files (*.fsm)\n.fsm\n\n") {
+    FakeWindows()
+        : tableTemplate(
+              2, [] { return nullptr; }, "\nFsm\nFsm\nVFSM Files (*.fsm)\n.fsm\n\n") {
         tableTemplate.SetFrameFactory([this](CDocTemplate&, CDocument* doc, CFrameWnd*) -> CFrameWnd* {
             auto frame = std::make_unique<FakeFrame>(std::make_unique<FakeTableView>());
             frame->rect = CRect(0, 0, 100 + 10 * LONG(frames.size()), 100);
@@ -99,7 +101,9 @@ public:
             return frames.back().get();
         });
     }
-    CDocTemplate* GetFsmViewTemplate(int which) override { return which == 2 && haveTemplate ? &tableTemplate : nullptr; }
+    CDocTemplate* GetFsmViewTemplate(int which) override {
+        return which == 2 && haveTemplate ? &tableTemplate : nullptr;
+    }
     CFrameWnd* ShowInDiagramWindow(CDocument* doc) override {
         auto frame = std::make_unique<FakeFrame>(std::make_unique<FakeDiagramView>());
         doc->AddView(frame->view.get());

@@ -348,12 +348,6 @@ TEST_F(FsmXmlTest, ExportFailures) {
     }
 }
 
-} // namespace
-} // namespace unittest
-
-namespace unittest {
-namespace {
-
 // The shape of the project's XML (its export comes with the project), made with the machine's and
 // the unit's own nested writers: the shipped document type and stylesheet cover it too.
 TEST_F(FsmXmlTest, ProjectShapeIsValidAndShown) {
@@ -439,6 +433,40 @@ TEST_F(FsmXmlTest, StylesheetShowsTheUnit) {
     for (const char* part :
          {"<h1>Unit pump</h1>", "Prefix: PMP", "start = 1 (initial)", "inlet &amp; &lt;outlet&gt;"})
         EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page;
+}
+
+std::string Trans(const char* next, const char* condition, const char* pos = "0;0") {
+    return std::string("<Transition Pos=\"") + pos + "\"><Priority>1</Priority><Condition><ci>" + condition +
+           "</ci></Condition><StateName>" + next + "</StateName></Transition>";
+}
+
+// One arrow per target and label, bound to the last row that has them, as the diagram update binds
+// them; its middle is the row's position.
+TEST_F(FsmXmlTest, ArrowsOfImportedTransitions) {
+    const std::string ids =
+        "<IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>"
+        "<IOid id=\"2\"><Name>K</Name><Type>DI</Type><Input><Name>a</Name><Value>HIGH</Value>"
+        "</Input><Input><Name>b</Name><Value>LOW</Value></Input></IOid>";
+    auto doc = Import(MachineXml(ids +
+                                 State("Init", Trans("Run", "a", "11;12") + Trans("Run", "a", "13;14") +
+                                                   Trans("Run", "b", "15;16") + Trans("Init", "b", "17;18")) +
+                                 State("Run")));
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(Messages());
+    CTable* init = doc->GetTableAt(1);
+    auto* node = dynamic_cast<CFsmGraphicObjectState*>(init->GetGraphicObject());
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->GetOutgoing().size(), 3u);
+    std::vector<std::string> arrows;
+    for (const auto& arrow : node->GetOutgoing()) {
+        std::string target;
+        arrow->m_targetTable->GetStateName(target);
+        arrows.push_back(target + " " + arrow->m_label + " row " +
+                         std::to_string(init->GetTransRowIndex(arrow->m_row)) + " at " +
+                         std::to_string(arrow->m_middle.x) + ";" + std::to_string(arrow->m_middle.y) +
+                         (arrow->m_selfLoop ? " loop" : ""));
+    }
+    EXPECT_EQ(arrows, (std::vector<std::string>{"Run a row 1 at 13;14", "Run b row 2 at 15;16",
+                                                "Init b row 3 at 17;18 loop"}));
 }
 
 } // namespace

@@ -31,8 +31,12 @@ TEST_F(PrefixDocTest, SignatureVersions) {
 
 TEST_F(PrefixDocTest, UndecidedDocumentLearnsKindAndPrefixFromTheCurrentSignatureOnly) {
     const std::pair<const char*, int> cases[] = {
-        {"VFSM1.01", DOC_KIND_VFSM}, {"UNIT1.01", DOC_KIND_UNIT}, {"TMPL1.01", DOC_KIND_TEMPLATE},
-        {"VFSM1.00", -1},           {"VFSM1.02", -1},           {"XXXX1.01", -1},
+        {"VFSM1.01", DOC_KIND_VFSM},
+        {"UNIT1.01", DOC_KIND_UNIT},
+        {"TMPL1.01", DOC_KIND_TEMPLATE},
+        {"VFSM1.00", -1},
+        {"VFSM1.02", -1},
+        {"XXXX1.01", -1},
     };
     for (const auto& [signature, kind] : cases) {
         m_ui->Clear();

@@ -217,3 +217,24 @@ TEST(DictXmlTest, ObjectThatCannotBeAddedIsLeftOutWithItsNames) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(Contains(messages[0], "\"Door\"")) << messages[0];
 }
+
+TEST(DictXmlTest, DuplicateNameIsLeftOutAndTheImportSaysSo) {
+    Machine m;
+    m.MakeNew();
+    ReadXml doc("<vfsmml>"
+                "<IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>"
+                "<IOid id=\"2\"><Name>Door</Name><Type>DI</Type>"
+                "<Input><Name>Open</Name><Value>HIGH</Value></Input></IOid>"
+                "<IOid id=\"3\"><Name>Gate</Name><Type>DI</Type>"
+                "<Input><Name>Open</Name><Value>LOW</Value></Input>"
+                "<Input><Name>Closed</Name><Value>HIGH</Value></Input></IOid>"
+                "</vfsmml>");
+    m.dicts.ReadXml(doc.root);
+    auto* pOpen = static_cast<CInputName*>(m.inputs().GetAt(m.inputs().Find("Open")));
+    ASSERT_NE(pOpen, nullptr);
+    EXPECT_EQ(pOpen->GetIdSlot(), m.ids.Find("Door")) << "the first name stays";
+    EXPECT_NE(m.inputs().Find("Closed"), kNoSlot) << "names after the duplicate are read";
+    auto messages = m.ui->Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(Contains(messages[0], "\"Open\"") && Contains(messages[0], "\"Gate\"")) << messages[0];
+}

@@ -46,8 +46,9 @@ TEST(PathOpsTest, SplitNameAndDirectory) {
     EXPECT_EQ(file, "motor.fsm");
 
     const std::pair<const char*, const char*> bases[] = {
-        {"/work/motor.fsm", "motor"},   {"/my.dir/motor", "motor"}, {"/w/a.b.fsm", "a.b"},
-        {"/w/.fsm", ""},                {"motor", "motor"},          {"/w/", ""},
+        {"/work/motor.fsm", "motor"}, {"/my.dir/motor", "motor"},
+        {"/w/a.b.fsm", "a.b"},        {"/w/.fsm", ""},
+        {"motor", "motor"},           {"/w/", ""},
     };
     for (const auto& [path, expected] : bases) {
         GetFileBaseName(path, base);
@@ -76,8 +77,8 @@ class PathOpsDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_root = fs::temp_directory_path() /
-                 ("pendral-pathops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("pendral-pathops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root);
     }

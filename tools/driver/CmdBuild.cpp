@@ -4,9 +4,12 @@
 #include "Command.h"
 #include "SpecDocuments.h"
 
+#include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
 #include "documents/TemplateDoc.h"
+#include "documents/UnitDoc.h"
+#include "documents/XmlSupport.h"
 #include "model/AppServices.h"
 #include "model/ArrayForPrjMessages.h"
 #include "model/CurrentProject.h"
@@ -58,8 +61,30 @@ bool RegisterTemplates(const std::string& list, std::ostream& err) {
     return true;
 }
 
+// The outcome as the Build command shows it: a failed build writes no XML; a machine that built
+// exports its XML file. The unit's build exports its XML itself (result 2: only that failed).
+int ReportBuildOutcome(CPrefixDoc& doc, int result) {
+    if (dynamic_cast<CTemplateDoc*>(&doc) != nullptr)
+        return result; // the template's build shows its own outcome
+    if (result == CUnitDoc::BUILD_XML_FAILED) {
+        SetStatusText(IDS_BUILD_XML_FAILED);
+        return kFailure;
+    }
+    if (result != 0) {
+        SetStatusText(IDS_BUILD_FAILED);
+        return kFailure;
+    }
+    if (auto* machine = dynamic_cast<CFsmDoc*>(&doc); machine != nullptr && !machine->ExportXml()) {
+        SetStatusText(IDS_BUILD_XML_FAILED);
+        return kFailure;
+    }
+    SetStatusText(IDS_FILES_BUILT);
+    return kSuccess;
+}
+
 int RunBuild(Invocation& inv) {
     CScopedHeadlessApp app;
+    app->SetSupportDirectory(GetXmlSupportDirectory());
     CHeadlessProject project;
     app->SetCurrentProject(&project);
     if (inv.Has("--template") && !RegisterTemplates(inv.Get("--template"), inv.err))
@@ -75,7 +100,7 @@ int RunBuild(Invocation& inv) {
     if (const CArrayForPrjMessages* messages = project.GetMessages())
         for (int i = 0; i < messages->GetSize(); ++i)
             inv.out << messages->GetAt(i)->m_strText << "\n";
-    return result;
+    return ReportBuildOutcome(*doc, result);
 }
 
 const CommandRegistrar registrar({
@@ -85,14 +110,18 @@ const CommandRegistrar registrar({
     .help = "Builds FILE as the program's Build command does, outside a project: the generated files\n"
             "go beside FILE, named after it (a machine: .str, .iod, _out.h, .h and the files of its\n"
             "further command objects; a template: .iod and .h). A machine's cells are checked first;\n"
-            "the first faulty cell stops the build.\n"
+            "the first faulty cell stops the build. A machine that built then exports its XML file\n"
+            "(with vfsmml.dtd and vfsmml.xsl beside it); a unit's build exports its XML itself.\n"
             "\n"
             "Standard output: the check messages that the build added to the message list, one a\n"
             "line (for a machine: \"FSM \" and its name, then the state checks). Standard error: what\n"
             "the program showed (warnings, the faulty cell, file errors).\n"
             "\n"
-            "Exit status: the build's result: 0 when every file was written, 1 when the build failed\n"
-            "(a unit: 2 when only its XML export failed).",
+            "The outcome is the status text: \"File(s) built succesfully !\", \"Export failed!\" or\n"
+            "\"XML file export failed!\".\n"
+            "\n"
+            "Exit status: 0 when every file and the XML file were written, 1 when the build or its\n"
+            "XML export failed.",
     .options = {{"--template", "FILES",
                  "register these templates first, by file name (comma-separated .tml or .fsm files)"}},
     .minFiles = 1,

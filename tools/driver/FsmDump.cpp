@@ -48,7 +48,11 @@ void DumpDictionaries(CFsmDoc& doc, JsonWriter& json) {
     json.Key("states").BeginObject().Key("fixedCount").Int(states.GetFixedCount()).Key("items").BeginArray();
     for (WORD p = 0; p < states.GetCount(); ++p) {
         const auto* state = dynamic_cast<const CStateName*>(states.GetAtSorted(p));
-        json.BeginObject().Key("slot").Int(states.GetSlotAt(p)).Key("name").String(*states.GetNameAtSorted(p));
+        json.BeginObject()
+            .Key("slot")
+            .Int(states.GetSlotAt(p))
+            .Key("name")
+            .String(*states.GetNameAtSorted(p));
         if (state != nullptr)
             json.Key("templateValue").Int(state->GetValue());
         json.EndObject();
@@ -56,13 +60,28 @@ void DumpDictionaries(CFsmDoc& doc, JsonWriter& json) {
     json.EndArray().EndObject();
 
     const CInputDict& inputs = doc.GetAllDict().GetInputDict();
-    json.Key("inputs").BeginObject().Key("templateCommands").Int(inputs.GetTmplCmdCount()).Key("items").BeginArray();
+    json.Key("inputs")
+        .BeginObject()
+        .Key("templateCommands")
+        .Int(inputs.GetTmplCmdCount())
+        .Key("items")
+        .BeginArray();
     for (WORD p = 0; p < inputs.GetCount(); ++p) {
         const auto* input = dynamic_cast<const CInputName*>(inputs.GetAtSorted(p));
-        json.BeginObject().Key("slot").Int(inputs.GetSlotAt(p)).Key("name").String(*inputs.GetNameAtSorted(p));
+        json.BeginObject()
+            .Key("slot")
+            .Int(inputs.GetSlotAt(p))
+            .Key("name")
+            .String(*inputs.GetNameAtSorted(p));
         if (input != nullptr)
-            json.Key("object").Int(input->GetIdSlot()).Key("value").Int(input->GetValue())
-                .Key("init").Bool(input->GetInit() != FALSE).Key("negated").Bool(input->GetNegated() != FALSE);
+            json.Key("object")
+                .Int(input->GetIdSlot())
+                .Key("value")
+                .Int(input->GetValue())
+                .Key("init")
+                .Bool(input->GetInit() != FALSE)
+                .Key("negated")
+                .Bool(input->GetNegated() != FALSE);
         json.EndObject();
     }
     json.EndArray().EndObject();
@@ -71,7 +90,11 @@ void DumpDictionaries(CFsmDoc& doc, JsonWriter& json) {
     json.Key("outputs").BeginArray();
     for (WORD p = 0; p < outputs.GetCount(); ++p) {
         const auto* output = dynamic_cast<const COutName*>(outputs.GetAtSorted(p));
-        json.BeginObject().Key("slot").Int(outputs.GetSlotAt(p)).Key("name").String(*outputs.GetNameAtSorted(p));
+        json.BeginObject()
+            .Key("slot")
+            .Int(outputs.GetSlotAt(p))
+            .Key("name")
+            .String(*outputs.GetNameAtSorted(p));
         if (output != nullptr)
             json.Key("object").Int(output->GetIdSlot()).Key("value").Int(output->GetValue());
         json.EndObject();
@@ -85,8 +108,10 @@ void DumpInputs(const CTable& table, JsonWriter& json) {
     for (int i = 0; i < table.GetInputRowCount(); ++i) {
         const CInput* row = table.GetInputRow(i);
         json.BeginObject()
-            .Key("condition").String(Text(row->GetConditionField()))
-            .Key("action").String(Text(row->GetActionField()))
+            .Key("condition")
+            .String(Text(row->GetConditionField()))
+            .Key("action")
+            .String(Text(row->GetActionField()))
             .EndObject();
     }
     json.EndArray();
@@ -105,7 +130,8 @@ void DumpTables(CFsmDoc& doc, JsonWriter& json) {
         }
         std::string name;
         table.GetStateName(name);
-        json.Key("kind").String("state").Key("name").String(name).Key("initial").Bool(table.IsInitial() != FALSE);
+        json.Key("kind").String("state").Key("name").String(name).Key("initial").Bool(table.IsInitial() !=
+                                                                                      FALSE);
         json.Key("comment").String(table.GetComment()->GetText());
         if (const CState* state = table.GetStateRow()) {
             json.Key("entry").String(Text(state->GetStateField().GetEntry()));
@@ -117,8 +143,10 @@ void DumpTables(CFsmDoc& doc, JsonWriter& json) {
         for (int i = 0; i < table.GetTransRowCount(); ++i) {
             const CTrans* row = table.GetTransRow(i);
             json.BeginObject()
-                .Key("next").String(Text(row->GetNextStateField()))
-                .Key("condition").String(Text(row->GetConditionField()))
+                .Key("next")
+                .String(Text(row->GetNextStateField()))
+                .Key("condition")
+                .String(Text(row->GetConditionField()))
                 .EndObject();
         }
         json.EndArray();
@@ -168,7 +196,13 @@ void DumpDiagram(CFsmDoc& doc, JsonWriter& json) {
         const auto* node = DynamicDowncast<CFsmGraphicObjectState>(doc.GetTableAt(t)->GetGraphicObject());
         if (node == nullptr)
             continue;
-        json.BeginObject().Key("table").Int(t).Key("name").String(node->m_name).Key("kindTag").Int(node->m_kindTag);
+        json.BeginObject()
+            .Key("table")
+            .Int(t)
+            .Key("name")
+            .String(node->m_name)
+            .Key("kindTag")
+            .Int(node->m_kindTag);
         json.Key("centre");
         Point(json, node->m_position);
         json.Key("radius").Int(node->m_radius);
@@ -181,8 +215,10 @@ void DumpDiagram(CFsmDoc& doc, JsonWriter& json) {
         json.Key("incoming").BeginArray();
         for (const CFsmGraphicObjectTrans* trans : node->GetIncoming())
             json.BeginObject()
-                .Key("source").Int(doc.GetTableIndex(trans->m_sourceTable))
-                .Key("label").String(trans->m_label)
+                .Key("source")
+                .Int(doc.GetTableIndex(trans->m_sourceTable))
+                .Key("label")
+                .String(trans->m_label)
                 .EndObject();
         json.EndArray();
         json.EndObject();
@@ -204,13 +240,20 @@ void DumpDiagram(CFsmDoc& doc, JsonWriter& json) {
     json.Key("hScroll").BeginArray().Int(v.hScrollMin).Int(v.hScrollMax).Int(v.hScrollPos).EndArray();
     json.Key("diagramWindowRect");
     Rect(json, v.diagramWindowRect);
-    json.Key("print").BeginObject()
-        .Key("pageLines").Int(v.printPageLines)
-        .Key("printerZoom").Int(v.printerZoom)
-        .Key("onePage").Int(v.printOnePage)
-        .Key("cutLines").Int(v.printCutLines)
-        .Key("alwaysComment").Int(v.printAlwaysComment)
-        .Key("stateIndex").Int(v.printStateIndex)
+    json.Key("print")
+        .BeginObject()
+        .Key("pageLines")
+        .Int(v.printPageLines)
+        .Key("printerZoom")
+        .Int(v.printerZoom)
+        .Key("onePage")
+        .Int(v.printOnePage)
+        .Key("cutLines")
+        .Int(v.printCutLines)
+        .Key("alwaysComment")
+        .Int(v.printAlwaysComment)
+        .Key("stateIndex")
+        .Int(v.printStateIndex)
         .EndObject();
     json.EndObject();
     json.Key("refPoint");

@@ -100,6 +100,17 @@ TEST_F(BuildCommandTest, BuildsAMachineBesideItsFileAndPrintsTheChecks) {
         EXPECT_TRUE(std::filesystem::is_regular_file(P(f))) << f;
     // The lines that name a file name the file itself.
     EXPECT_EQ(Text("motor.iod").substr(0, 2 + P("motor.iod").size()), "H " + P("motor.iod"));
+    // A machine that built exports its XML file, and the outcome is the Build command's status text.
+    EXPECT_TRUE(std::filesystem::is_regular_file(P("motor.xml")));
+    EXPECT_NE(m_err.find("status: File(s) built succesfully !"), std::string::npos) << m_err;
+}
+
+TEST_F(BuildCommandTest, AFailedXmlExportFailsTheBuild) {
+    WriteMachine("motor.fsm");
+    std::filesystem::create_directory(P("motor.xml")); // the XML file cannot be written
+    EXPECT_EQ(Run({"build", P("motor.fsm")}), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(P("motor.str")));
+    EXPECT_NE(m_err.find("status: XML file export failed!"), std::string::npos) << m_err;
 }
 
 TEST_F(BuildCommandTest, AFailedBuildExitsWithOneAndSaysWhy) {

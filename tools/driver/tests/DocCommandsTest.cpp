@@ -56,10 +56,10 @@ TEST_F(DocCommandsTest, NewWithoutPrefixFailsWithTheProgramsMessage) {
 TEST_F(DocCommandsTest, DumpShowsDictionariesTablesAndDiagram) {
     ASSERT_EQ(Run({"new", "fsm", P("m.fsm"), "--prefix", "ABC"}), kSuccess) << m_err;
     ASSERT_EQ(Run({"dump", P("m.fsm")}), kSuccess) << m_err;
-    for (const char* part : {"\"prefix\": \"ABC\"", "\"version\": \"1.01\"", "\"name\": \"MyCmd\"",
-                             "\"name\": \"always\"", "\"kind\": \"always\"", "\"name\": \"Init\"",
-                             "\"initial\": true", "\"text\": \"Always\"", "\"centre\": [\n",
-                             "\"refPoint\": [\n", "\"printerZoom\": 3"})
+    for (const char* part :
+         {"\"prefix\": \"ABC\"", "\"version\": \"1.01\"", "\"name\": \"MyCmd\"", "\"name\": \"always\"",
+          "\"kind\": \"always\"", "\"name\": \"Init\"", "\"initial\": true", "\"text\": \"Always\"",
+          "\"centre\": [\n", "\"refPoint\": [\n", "\"printerZoom\": 3"})
         EXPECT_NE(m_out.find(part), std::string::npos) << part << "\n" << m_out;
 }
 
