@@ -12,14 +12,6 @@ IFsmView* ErrorViewOf(CFsmDoc& doc) {
     return dynamic_cast<IFsmView*>(doc.GetErrorView());
 }
 
-std::vector<CTable*> TablesOf(const CFsmDoc& doc) {
-    std::vector<CTable*> tables;
-    tables.reserve(static_cast<std::size_t>(doc.GetTableCount()));
-    for (int i = 0; i < doc.GetTableCount(); ++i)
-        tables.push_back(doc.GetTableAt(i));
-    return tables;
-}
-
 // Without a window the faulty cell is named in a message box.
 void ShowGrammarErrorWithoutView(const std::vector<CTable*>& tables, WORD table, WORD list, WORD code) {
     std::string text = GetString(code);
@@ -38,7 +30,7 @@ int BuildFsmDoc(CPrefixDoc& base) {
     auto* doc = dynamic_cast<CFsmDoc*>(&base);
     if (doc == nullptr || doc->GetTableCount() == 0)
         return 1;
-    const std::vector<CTable*> tables = TablesOf(*doc);
+    const std::vector<CTable*> tables = doc->GetTables();
     WORD table = 0;
     WORD list = 0;
     if (WORD code = doc->CheckGrammar(&table, &list)) {

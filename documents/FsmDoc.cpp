@@ -267,6 +267,14 @@ CTable* CFsmDoc::GetTable(TablePos pos) const {
     return pos != nullptr ? pos : m_currentTable;
 }
 
+std::vector<CTable*> CFsmDoc::GetTables() const {
+    std::vector<CTable*> tables;
+    tables.reserve(static_cast<std::size_t>(GetTableCount()));
+    for (int i = 0; i < GetTableCount(); ++i)
+        tables.push_back(GetTableAt(i));
+    return tables;
+}
+
 CTable* CFsmDoc::GetTableAt(int index) const {
     if (index < 0 || index >= GetTableCount())
         return nullptr;

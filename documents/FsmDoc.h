@@ -100,6 +100,8 @@ public:
     CTable* GetTable(TablePos pos) const;
     CTable* GetTableAt(int index) const override;
     int GetTableCount() const override { return static_cast<int>(m_tables.size()); }
+    // Every table in table order (the "Always" table first).
+    std::vector<CTable*> GetTables() const;
     CAlwaysTable* GetAlwaysTable() const;
     TablePos GetFirstStatePos() const;
     TablePos GetNextTablePos(TablePos pos) const;

@@ -6,16 +6,6 @@
 #include "documents/FsmGrammar.h"
 #include "model/Table.h"
 
-namespace {
-std::vector<CTable*> TablesOf(const CFsmDoc& doc) {
-    std::vector<CTable*> tables;
-    tables.reserve(static_cast<std::size_t>(doc.GetTableCount()));
-    for (int i = 0; i < doc.GetTableCount(); ++i)
-        tables.push_back(doc.GetTableAt(i));
-    return tables;
-}
-} // namespace
-
 int CFsmDoc::Build() {
     return RunDocBuilder(*this);
 }
@@ -29,7 +19,7 @@ void CFsmDoc::GetOutputFiles(std::vector<std::string>& files) {
 }
 
 WORD CFsmDoc::CheckGrammar(WORD* table, WORD* list) const {
-    return CheckTablesGrammar(TablesOf(*this), table, list);
+    return CheckTablesGrammar(GetTables(), table, list);
 }
 
 void CFsmDoc::ExpandExpressions() {

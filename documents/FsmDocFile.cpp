@@ -5,6 +5,7 @@
 
 #include "documents/DocLock.h"
 #include "model/AlwaysTable.h"
+#include "model/ArchiveFields.h"
 #include "model/DictTypes.h"
 #include "model/FileVersion.h"
 #include "model/FsmGraphicRecords.h"
@@ -26,16 +27,6 @@ template <class T> void Transfer(CArchive& ar, T& value) {
         ar << value;
     else
         ar >> value;
-}
-
-void TransferInt(CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
 }
 
 std::string CapitalizedName(const std::string& name) {
@@ -146,20 +137,20 @@ void CFsmDoc::SerializeViewSettings(CArchive& ar, CFsmViewSettings& v) {
     Transfer(ar, v.viewportExtent);
     Transfer(ar, v.windowExtent);
     Transfer(ar, v.viewportOrigin);
-    TransferInt(ar, v.zoomMode);
+    SerializeInt(ar, v.zoomMode);
     Transfer(ar, v.altViewportExtent);
-    TransferInt(ar, v.vScrollMin);
-    TransferInt(ar, v.vScrollMax);
-    TransferInt(ar, v.vScrollPos);
-    TransferInt(ar, v.hScrollMin);
-    TransferInt(ar, v.hScrollMax);
-    TransferInt(ar, v.hScrollPos);
-    TransferInt(ar, v.printPageLines);
-    TransferInt(ar, v.printerZoom);
-    TransferInt(ar, v.printOnePage);
-    TransferInt(ar, v.printCutLines);
-    TransferInt(ar, v.printAlwaysComment);
-    TransferInt(ar, v.printStateIndex);
+    SerializeInt(ar, v.vScrollMin);
+    SerializeInt(ar, v.vScrollMax);
+    SerializeInt(ar, v.vScrollPos);
+    SerializeInt(ar, v.hScrollMin);
+    SerializeInt(ar, v.hScrollMax);
+    SerializeInt(ar, v.hScrollPos);
+    SerializeInt(ar, v.printPageLines);
+    SerializeInt(ar, v.printerZoom);
+    SerializeInt(ar, v.printOnePage);
+    SerializeInt(ar, v.printCutLines);
+    SerializeInt(ar, v.printAlwaysComment);
+    SerializeInt(ar, v.printStateIndex);
     Transfer(ar, v.diagramWindowRect);
 }
 

@@ -110,6 +110,11 @@ WORD CDict::FindOtherSlotNamed(const std::string& name, WORD exceptSlot) const {
     return kNoSlot;
 }
 
+bool CDict::CanTakeIntoNextSlot(const CDictItem* pItem) const {
+    return pItem != nullptr && pItem->m_pOwner == nullptr && m_nNextFree != kNoSlot &&
+           FindOtherSlotNamed(pItem->GetName(), kNoSlot) == kNoSlot;
+}
+
 // Appending to the order and removing its last entry keep the position index; anything else
 // leaves it to be rebuilt on the next look-up.
 void CDict::InsertIntoOrder(WORD position, WORD slot) {
@@ -144,9 +149,7 @@ int CDict::PrintPage(CDC*, CDictPrintPos*) {
 }
 
 WORD CDict::Add(CDictItem* pItem) {
-    if (pItem == nullptr || pItem->m_pOwner != nullptr || m_nNextFree == kNoSlot)
-        return kNoSlot;
-    if (FindOtherSlotNamed(pItem->GetName(), kNoSlot) != kNoSlot)
+    if (!CanTakeIntoNextSlot(pItem))
         return kNoSlot;
     WORD slot = m_nNextFree;
     m_slots.push_back(nullptr);
@@ -239,9 +242,7 @@ WORD CDict::InsertSorted(WORD slot) {
 // --- adding ---
 
 WORD CDict::InsertAt(WORD position, CDictItem* pItem) {
-    if (pItem == nullptr || pItem->m_pOwner != nullptr || m_nNextFree == kNoSlot)
-        return kNoSlot;
-    if (FindOtherSlotNamed(pItem->GetName(), kNoSlot) != kNoSlot)
+    if (!CanTakeIntoNextSlot(pItem))
         return kNoSlot;
     WORD slot = m_nNextFree;
     m_slots.push_back(nullptr);

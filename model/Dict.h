@@ -121,6 +121,8 @@ private:
     void RebuildNameIndex() const;
     WORD WalkFind(const std::string& name) const;
     WORD FindOtherSlotNamed(const std::string& name, WORD exceptSlot) const;
+    // The item can go into the next free slot: it exists, has no dictionary and its name is free.
+    bool CanTakeIntoNextSlot(const CDictItem* pItem) const;
     void EraseFromOrder(WORD position);
     WORD PositionInOrder(WORD slot) const;
     void LoadWithSlots(CArchive& ar);

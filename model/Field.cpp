@@ -1,5 +1,6 @@
 #include "model/Field.h"
 
+#include "model/ArchiveFields.h"
 #include "model/TextDrawing.h"
 #include "platform/core/Archive.h"
 #include "platform/gdi/DC.h"
@@ -18,17 +19,6 @@ namespace {
 // The brush all dummy cells share, and the number of live dummy cells.
 std::optional<CBrush> g_dummyBrush;
 int g_dummyCount = 0;
-
-// Heights are stored in 16 bits.
-void SerializeHeight(CArchive& ar, int& height) {
-    if (ar.IsStoring()) {
-        ar << static_cast<WORD>(height);
-    } else {
-        WORD h = 0;
-        ar >> h;
-        height = h;
-    }
-}
 
 } // namespace
 

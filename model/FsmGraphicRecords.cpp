@@ -2,6 +2,7 @@
 
 #include "model/FsmGraphicRecords.h"
 
+#include "model/ArchiveFields.h"
 #include "model/FsmGraphicObject.h"
 #include "model/Table.h"
 #include "model/TableItem.h"
@@ -46,16 +47,6 @@ int LeadingInt(const std::string& text) {
     if (value > INT_MAX)
         value = INT_MAX;
     return static_cast<int>(value);
-}
-
-void SerializeInt(CArchive& ar, int& value) {
-    if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(value);
-    } else {
-        std::int32_t v = 0;
-        ar >> v;
-        value = v;
-    }
 }
 
 // The fixed part of a transition record: 7 points and 3 ints.

@@ -176,6 +176,11 @@ protected:
     // The list index of the cursor row.
     int CursorIndex() const;
     bool IsCursorOnComment() const { return m_cursorRowNumber < 0; }
+    // Cursor moves of the table: onto the cell `where` of the row at the index (selected), onto the
+    // comment, and off the comment (forward only: onto the first row; FALSE backward).
+    void PutCursorOnRow(int index, int where);
+    void PutCursorOnComment();
+    BOOL MoveCursorOffComment(int dir);
     void DeleteRows();
     // Keeps the cursor on its row while the row at the index goes.
     void RemoveRowAt(int index);

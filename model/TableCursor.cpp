@@ -27,18 +27,31 @@ void CTable::SetCursor(int where, BOOL select) {
     }
 }
 
+void CTable::PutCursorOnRow(int index, int where) {
+    m_cursorRow = m_rows[static_cast<std::size_t>(index)].get();
+    m_cursorRow->SetCursor(where, TRUE);
+    m_cursorRowNumber = index;
+}
+
+void CTable::PutCursorOnComment() {
+    m_comment->SetSelected(TRUE);
+    m_cursorRow = GetHead();
+    m_cursorRowNumber = -1;
+}
+
+BOOL CTable::MoveCursorOffComment(int dir) {
+    m_comment->SetSelected(FALSE);
+    if (dir < 0)
+        return FALSE;
+    PutCursorOnRow(0, CURSOR_FIRST);
+    return TRUE;
+}
+
 BOOL CTable::MoveCursorVertical(int dir) {
     if (m_rows.empty())
         return FALSE;
-    if (IsCursorOnComment()) {
-        m_comment->SetSelected(FALSE);
-        if (dir < 0)
-            return FALSE;
-        m_cursorRow = GetHead();
-        m_cursorRow->SetCursor(CURSOR_FIRST, TRUE);
-        m_cursorRowNumber = 0;
-        return TRUE;
-    }
+    if (IsCursorOnComment())
+        return MoveCursorOffComment(dir);
     // The column the cursor had, kept in the next row as far as its cells allow.
     int column = 0;
     if (m_cursorRow->MoveCursorVertical(dir, &column))
@@ -46,60 +59,41 @@ BOOL CTable::MoveCursorVertical(int dir) {
     const int index = CursorIndex();
     if (dir < 0) {
         if (index == 0) {
-            m_comment->SetSelected(TRUE);
-            m_cursorRow = GetHead();
-            m_cursorRowNumber = -1;
+            PutCursorOnComment();
             return TRUE;
         }
         CTableItem* previous = m_rows[static_cast<std::size_t>(index - 1)].get();
         // Up into the state row lands on the exit action, never on the hidden clear action.
         if (previous->IsKindOf(RUNTIME_CLASS(CState)))
             column = CURSOR_LAST;
-        m_cursorRow = previous;
-        m_cursorRow->SetCursor(column, TRUE);
-        m_cursorRowNumber = index - 1;
+        PutCursorOnRow(index - 1, column);
         return TRUE;
     }
     if (index + 1 >= static_cast<int>(m_rows.size()))
         return FALSE;
-    m_cursorRow = m_rows[static_cast<std::size_t>(index + 1)].get();
-    m_cursorRow->SetCursor(column, TRUE);
-    m_cursorRowNumber = index + 1;
+    PutCursorOnRow(index + 1, column);
     return TRUE;
 }
 
 BOOL CTable::MoveCursorHorizontal(int dir) {
     if (m_rows.empty())
         return FALSE;
-    if (IsCursorOnComment()) {
-        m_comment->SetSelected(FALSE);
-        if (dir < 0)
-            return FALSE;
-        m_cursorRow = GetHead();
-        m_cursorRow->SetCursor(CURSOR_FIRST, TRUE);
-        m_cursorRowNumber = 0;
-        return TRUE;
-    }
+    if (IsCursorOnComment())
+        return MoveCursorOffComment(dir);
     if (m_cursorRow->MoveCursorHorizontal(dir))
         return TRUE;
     const int index = CursorIndex();
     if (dir < 0) {
         if (index == 0) {
-            m_comment->SetSelected(TRUE);
-            m_cursorRow = GetHead();
-            m_cursorRowNumber = -1;
+            PutCursorOnComment();
             return TRUE;
         }
-        m_cursorRow = m_rows[static_cast<std::size_t>(index - 1)].get();
-        m_cursorRow->SetCursor(CURSOR_LAST, TRUE);
-        m_cursorRowNumber = index - 1;
+        PutCursorOnRow(index - 1, CURSOR_LAST);
         return TRUE;
     }
     if (index + 1 >= static_cast<int>(m_rows.size()))
         return FALSE;
-    m_cursorRow = m_rows[static_cast<std::size_t>(index + 1)].get();
-    m_cursorRow->SetCursor(CURSOR_FIRST, TRUE);
-    m_cursorRowNumber = index + 1;
+    PutCursorOnRow(index + 1, CURSOR_FIRST);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "model/TableItem.h"
 
+#include "model/ArchiveFields.h"
 #include "model/TextDrawing.h"
 #include "model/XMLWriter.h"
 #include "model/XmlNode.h"
@@ -12,22 +13,13 @@
 
 IMPLEMENT_RUNTIME_CLASS(CTableItem, CObject)
 IMPLEMENT_RUNTIME_CLASS(CState, CTableItem)
-IMPLEMENT_RUNTIME_CLASS(CInput, CTableItem)
+IMPLEMENT_RUNTIME_CLASS(CTwoFieldRow, CTableItem)
+IMPLEMENT_RUNTIME_CLASS(CInput, CTwoFieldRow)
 IMPLEMENT_RUNTIME_CLASS(CAlwaysInput, CInput)
-IMPLEMENT_RUNTIME_CLASS(CTrans, CTableItem)
+IMPLEMENT_RUNTIME_CLASS(CTrans, CTwoFieldRow)
 IMPLEMENT_RUNTIME_CLASS(CComment, CTableItem)
 
 namespace {
-
-void SerializeHeight(CArchive& ar, int& height) {
-    if (ar.IsStoring()) {
-        ar << static_cast<WORD>(height);
-    } else {
-        WORD h = 0;
-        ar >> h;
-        height = h;
-    }
-}
 
 // The lines a measured height in pixels needs, at least 1.
 int LinesFor(int heightPx, int lineHeight) {
@@ -217,29 +209,110 @@ int CState::GetCursorLineInRow() const {
     return m_cursor == STATE_FIELD ? m_stateField->GetSubFieldLine() : 0;
 }
 
+// ---- CTwoFieldRow
+
+void CTwoFieldRow::AssignRow(const CTwoFieldRow& other) {
+    if (this != &other) {
+        m_height = other.m_height;
+        TextCell(0) = other.TextCell(0);
+        TextCell(1) = other.TextCell(1);
+        m_cursor = 0;
+    }
+}
+
+void CTwoFieldRow::Serialize(CArchive& ar) {
+    SerializeHeight(ar, m_height);
+    TextCell(0).Serialize(ar);
+    TextCell(1).Serialize(ar);
+}
+
+CField* CTwoFieldRow::CellAt(int index) const {
+    if (index == m_firstTextCell)
+        return &TextCell(0);
+    if (index == m_firstTextCell + 1)
+        return &TextCell(1);
+    return nullptr;
+}
+
+CField* CTwoFieldRow::GetCurrentField() const {
+    return CellAt(m_cursor);
+}
+
+void CTwoFieldRow::GetCursorText(std::string& out, UINT flags) const {
+    TextOf(GetCurrentField(), out, flags);
+}
+
+int CTwoFieldRow::SetCursorText(const std::string& text, UINT flags) {
+    CField* field = GetCurrentField();
+    return field != nullptr ? field->SetText(text, flags) : 0;
+}
+
+BOOL CTwoFieldRow::MoveCursorVertical(int, int* old) {
+    if (old != nullptr)
+        *old = m_cursor;
+    if (CField* field = GetCurrentField())
+        field->SetSelected(FALSE);
+    return FALSE;
+}
+
+BOOL CTwoFieldRow::MoveCursorHorizontal(int dir) {
+    if (CField* field = GetCurrentField())
+        field->SetSelected(FALSE);
+    m_cursor += dir;
+    if (CField* field = GetCurrentField()) {
+        field->SetSelected(TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CTwoFieldRow::UpdateHeight() {
+    m_height = std::max(TextCell(0).GetHeight(), TextCell(1).GetHeight());
+}
+
+int CTwoFieldRow::SetCursorFieldHeight(int lines) {
+    if (CField* field = GetCurrentField())
+        field->SetHeight(lines);
+    UpdateHeight();
+    return m_height;
+}
+
+int CTwoFieldRow::GetCursorFieldHeight() const {
+    const CField* field = GetCurrentField();
+    return field != nullptr ? field->GetHeight() : 0;
+}
+
+int CTwoFieldRow::CalcHeight(CDC* pDC, const CSize* cell, UINT flags) {
+    for (CField* field : {&TextCell(0), &TextCell(1)})
+        field->SetHeight(field->CalcHeight(pDC, cell, flags));
+    UpdateHeight();
+    return m_height;
+}
+
+BOOL CTwoFieldRow::UsesToken(const CToken& token) const {
+    return TextCell(0).UsesToken(token) || TextCell(1).UsesToken(token);
+}
+
+void CTwoFieldRow::Clear() {
+    for (CField* field : {&TextCell(0), &TextCell(1)}) {
+        field->SetText(std::string(), 0);
+        field->SetHeight(1);
+    }
+    m_height = 1;
+}
+
 // ---- CInput
 
 CInput::CInput(IMachineContext* machine)
-    : m_first(std::make_unique<CEmptyField>(kFirstCellWidth)),
+    : CTwoFieldRow(CONDITION), m_first(std::make_unique<CEmptyField>(kFirstCellWidth)),
       m_condition(std::make_unique<CField>(machine, FIELD_INPUT_CONDITION, kConditionWidth)),
       m_action(std::make_unique<CField>(machine, FIELD_INPUT_ACTION, kActionWidth)) {
     m_cursor = CONDITION;
 }
 
 CInput& CInput::operator=(const CInput& other) {
-    if (this != &other) {
-        m_height = other.m_height;
-        *m_condition = *other.m_condition;
-        *m_action = *other.m_action;
-        m_cursor = 0;
-    }
+    AssignRow(other);
     return *this;
-}
-
-void CInput::Serialize(CArchive& ar) {
-    SerializeHeight(ar, m_height);
-    m_condition->Serialize(ar);
-    m_action->Serialize(ar);
 }
 
 void CInput::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
@@ -250,52 +323,12 @@ void CInput::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
     origin.y += h;
 }
 
-CField* CInput::CellAt(int index) const {
-    if (index == CONDITION)
-        return m_condition.get();
-    if (index == ACTION)
-        return m_action.get();
-    return nullptr;
-}
-
-CField* CInput::GetCurrentField() const {
-    return CellAt(m_cursor);
-}
-
 void CInput::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
     origin.x += (m_first->GetWidth() + 1) * cell->cx - 1;
     if (m_cursor == ACTION)
         origin.x += (m_condition->GetWidth() + 1) * cell->cx - 1;
     CField* field = GetCurrentField();
     (field != nullptr ? field : m_condition.get())->GetTextRect(origin, cell, out);
-}
-
-void CInput::GetCursorText(std::string& out, UINT flags) const {
-    TextOf(GetCurrentField(), out, flags);
-}
-
-int CInput::SetCursorText(const std::string& text, UINT flags) {
-    CField* field = GetCurrentField();
-    return field != nullptr ? field->SetText(text, flags) : 0;
-}
-
-BOOL CInput::MoveCursorVertical(int, int* old) {
-    if (old != nullptr)
-        *old = m_cursor;
-    if (CField* field = GetCurrentField())
-        field->SetSelected(FALSE);
-    return FALSE;
-}
-
-BOOL CInput::MoveCursorHorizontal(int dir) {
-    if (CField* field = GetCurrentField())
-        field->SetSelected(FALSE);
-    m_cursor += dir;
-    if (CField* field = GetCurrentField()) {
-        field->SetSelected(TRUE);
-        return TRUE;
-    }
-    return FALSE;
 }
 
 void CInput::SetCursor(int where, BOOL select) {
@@ -318,47 +351,12 @@ void CInput::SetCursor(int where, BOOL select) {
         field->SetSelected(select);
 }
 
-void CInput::UpdateHeight() {
-    m_height = std::max(m_condition->GetHeight(), m_action->GetHeight());
-}
-
-int CInput::SetCursorFieldHeight(int lines) {
-    if (CField* field = GetCurrentField())
-        field->SetHeight(lines);
-    UpdateHeight();
-    return m_height;
-}
-
-int CInput::GetCursorFieldHeight() const {
-    const CField* field = GetCurrentField();
-    return field != nullptr ? field->GetHeight() : 0;
-}
-
-int CInput::CalcHeight(CDC* pDC, const CSize* cell, UINT flags) {
-    m_condition->SetHeight(m_condition->CalcHeight(pDC, cell, flags));
-    m_action->SetHeight(m_action->CalcHeight(pDC, cell, flags));
-    UpdateHeight();
-    return m_height;
-}
-
 int CInput::GetCursorKind() const {
     if (m_cursor == CONDITION)
         return FIELD_INPUT_CONDITION;
     if (m_cursor == ACTION)
         return FIELD_INPUT_ACTION;
     return FIELD_NONE;
-}
-
-BOOL CInput::UsesToken(const CToken& token) const {
-    return m_condition->UsesToken(token) || m_action->UsesToken(token);
-}
-
-void CInput::Clear() {
-    for (CField* field : {m_condition.get(), m_action.get()}) {
-        field->SetText(std::string(), 0);
-        field->SetHeight(1);
-    }
-    m_height = 1;
 }
 
 BOOL CInput::WriteXml(CXMLWriter& writer) const {
@@ -390,26 +388,16 @@ CAlwaysInput& CAlwaysInput::operator=(const CAlwaysInput& other) {
 // ---- CTrans
 
 CTrans::CTrans(IMachineContext* machine)
-    : m_nextState(std::make_unique<CField>(machine, FIELD_NEXT_STATE, kNextStateWidth)),
+    : CTwoFieldRow(NEXT_STATE),
+      m_nextState(std::make_unique<CField>(machine, FIELD_NEXT_STATE, kNextStateWidth)),
       m_condition(std::make_unique<CField>(machine, FIELD_TRANS_CONDITION, kConditionWidth)),
       m_dummy(std::make_unique<CDummyField>(kDummyWidth)) {
     m_cursor = NEXT_STATE;
 }
 
 CTrans& CTrans::operator=(const CTrans& other) {
-    if (this != &other) {
-        m_height = other.m_height;
-        *m_nextState = *other.m_nextState;
-        *m_condition = *other.m_condition;
-        m_cursor = 0;
-    }
+    AssignRow(other);
     return *this;
-}
-
-void CTrans::Serialize(CArchive& ar) {
-    SerializeHeight(ar, m_height);
-    m_nextState->Serialize(ar);
-    m_condition->Serialize(ar);
 }
 
 void CTrans::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
@@ -420,51 +408,11 @@ void CTrans::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
     origin.y += h;
 }
 
-CField* CTrans::CellAt(int index) const {
-    if (index == NEXT_STATE)
-        return m_nextState.get();
-    if (index == CONDITION)
-        return m_condition.get();
-    return nullptr;
-}
-
-CField* CTrans::GetCurrentField() const {
-    return CellAt(m_cursor);
-}
-
 void CTrans::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
     if (m_cursor == CONDITION)
         origin.x += (m_nextState->GetWidth() + 1) * cell->cx - 1;
     CField* field = GetCurrentField();
     (field != nullptr ? field : m_nextState.get())->GetTextRect(origin, cell, out);
-}
-
-void CTrans::GetCursorText(std::string& out, UINT flags) const {
-    TextOf(GetCurrentField(), out, flags);
-}
-
-int CTrans::SetCursorText(const std::string& text, UINT flags) {
-    CField* field = GetCurrentField();
-    return field != nullptr ? field->SetText(text, flags) : 0;
-}
-
-BOOL CTrans::MoveCursorVertical(int, int* old) {
-    if (old != nullptr)
-        *old = m_cursor;
-    if (CField* field = GetCurrentField())
-        field->SetSelected(FALSE);
-    return FALSE;
-}
-
-BOOL CTrans::MoveCursorHorizontal(int dir) {
-    if (CField* field = GetCurrentField())
-        field->SetSelected(FALSE);
-    m_cursor += dir;
-    if (CField* field = GetCurrentField()) {
-        field->SetSelected(TRUE);
-        return TRUE;
-    }
-    return FALSE;
 }
 
 void CTrans::SetCursor(int where, BOOL select) {
@@ -487,47 +435,12 @@ void CTrans::SetCursor(int where, BOOL select) {
         field->SetSelected(select);
 }
 
-void CTrans::UpdateHeight() {
-    m_height = std::max(m_nextState->GetHeight(), m_condition->GetHeight());
-}
-
-int CTrans::SetCursorFieldHeight(int lines) {
-    if (CField* field = GetCurrentField())
-        field->SetHeight(lines);
-    UpdateHeight();
-    return m_height;
-}
-
-int CTrans::GetCursorFieldHeight() const {
-    const CField* field = GetCurrentField();
-    return field != nullptr ? field->GetHeight() : 0;
-}
-
-int CTrans::CalcHeight(CDC* pDC, const CSize* cell, UINT flags) {
-    m_nextState->SetHeight(m_nextState->CalcHeight(pDC, cell, flags));
-    m_condition->SetHeight(m_condition->CalcHeight(pDC, cell, flags));
-    UpdateHeight();
-    return m_height;
-}
-
 int CTrans::GetCursorKind() const {
     if (m_cursor == NEXT_STATE)
         return FIELD_NEXT_STATE;
     if (m_cursor == CONDITION)
         return FIELD_TRANS_CONDITION;
     return FIELD_NONE;
-}
-
-BOOL CTrans::UsesToken(const CToken& token) const {
-    return m_nextState->UsesToken(token) || m_condition->UsesToken(token);
-}
-
-void CTrans::Clear() {
-    for (CField* field : {m_nextState.get(), m_condition.get()}) {
-        field->SetText(std::string(), 0);
-        field->SetHeight(1);
-    }
-    m_height = 1;
 }
 
 BOOL CTrans::WriteXml(CXMLWriter& writer) const {

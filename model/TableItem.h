@@ -101,8 +101,43 @@ private:
     void UpdateHeight();
 };
 
+// A row of two text cells under the cursor (the input-action and transition rows): the cursor
+// moves between them, the row is as high as the higher one, and the record is the height and the
+// two cells. Not stored on its own: the rows keep their own class names.
+class CTwoFieldRow : public CTableItem {
+    DECLARE_RUNTIME_CLASS(CTwoFieldRow)
+public:
+    void Serialize(CArchive& ar) override;
+    CField* GetCurrentField() const override;
+    void GetCursorText(std::string& out, UINT flags) const override;
+    int SetCursorText(const std::string& text, UINT flags) override;
+    BOOL MoveCursorVertical(int dir, int* old) override;
+    BOOL MoveCursorHorizontal(int dir) override;
+    int SetCursorFieldHeight(int lines) override;
+    int GetCursorFieldHeight() const override;
+    int CalcHeight(CDC* pDC, const CSize* cell, UINT flags) override;
+    BOOL UsesToken(const CToken& token) const override;
+
+    // Empties both text cells (the last input row of a table is emptied instead of deleted).
+    void Clear();
+
+protected:
+    // firstTextCell: the cell index of the first text cell; the second follows it.
+    explicit CTwoFieldRow(int firstTextCell) : m_firstTextCell(firstTextCell) {}
+    // Copies the height and both text cells and puts the cursor on cell 0.
+    void AssignRow(const CTwoFieldRow& other);
+    // n: 0 or 1.
+    virtual CField& TextCell(int n) const = 0;
+
+private:
+    int m_firstTextCell;
+
+    CField* CellAt(int index) const;
+    void UpdateHeight();
+};
+
 // An input-action row: a blank first cell, the condition and the action.
-class CInput : public CTableItem {
+class CInput : public CTwoFieldRow {
     DECLARE_RUNTIME_CLASS(CInput)
 public:
     enum : int { FIRST = 0, CONDITION = 1, ACTION = 2 };
@@ -111,20 +146,10 @@ public:
     // Copies the height and the condition and action cells.
     CInput& operator=(const CInput& other);
 
-    void Serialize(CArchive& ar) override;
     void Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) override;
-    CField* GetCurrentField() const override;
     void GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) override;
-    void GetCursorText(std::string& out, UINT flags) const override;
-    int SetCursorText(const std::string& text, UINT flags) override;
-    BOOL MoveCursorVertical(int dir, int* old) override;
-    BOOL MoveCursorHorizontal(int dir) override;
     void SetCursor(int where, BOOL select) override;
-    int SetCursorFieldHeight(int lines) override;
-    int GetCursorFieldHeight() const override;
-    int CalcHeight(CDC* pDC, const CSize* cell, UINT flags) override;
     int GetCursorKind() const override;
-    BOOL UsesToken(const CToken& token) const override;
     // "InputAction" with the condition and the action; nothing when neither holds a name.
     BOOL WriteXml(CXMLWriter& writer) const override;
     BOOL ReadXml(CXmlNode& node) override;
@@ -134,17 +159,13 @@ public:
     CField& GetFirstField() const { return *m_first; }
     CField& GetConditionField() const { return *m_condition; }
     CField& GetActionField() const { return *m_action; }
-    // Empties both cells (the last input row of a table is emptied instead of deleted).
-    void Clear();
 
 protected:
     std::unique_ptr<CField> m_first;
     std::unique_ptr<CField> m_condition;
     std::unique_ptr<CField> m_action;
 
-private:
-    CField* CellAt(int index) const;
-    void UpdateHeight();
+    CField& TextCell(int n) const override { return n == 0 ? *m_condition : *m_action; }
 };
 
 // An input-action row of the "Always" table: the first cell reads "Always".
@@ -156,7 +177,7 @@ public:
 };
 
 // A transition row: the next state, the condition and a filled third cell.
-class CTrans : public CTableItem {
+class CTrans : public CTwoFieldRow {
     DECLARE_RUNTIME_CLASS(CTrans)
 public:
     enum : int { NEXT_STATE = 0, CONDITION = 1, DUMMY = 2 };
@@ -165,20 +186,10 @@ public:
     // Copies the height and the next-state and condition cells (not priority and position).
     CTrans& operator=(const CTrans& other);
 
-    void Serialize(CArchive& ar) override;
     void Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) override;
-    CField* GetCurrentField() const override;
     void GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) override;
-    void GetCursorText(std::string& out, UINT flags) const override;
-    int SetCursorText(const std::string& text, UINT flags) override;
-    BOOL MoveCursorVertical(int dir, int* old) override;
-    BOOL MoveCursorHorizontal(int dir) override;
     void SetCursor(int where, BOOL select) override;
-    int SetCursorFieldHeight(int lines) override;
-    int GetCursorFieldHeight() const override;
-    int CalcHeight(CDC* pDC, const CSize* cell, UINT flags) override;
     int GetCursorKind() const override;
-    BOOL UsesToken(const CToken& token) const override;
     // "Transition" with its position, its priority, the condition and the next state; nothing when
     // neither cell holds a name. Reading takes the position; the table reads the priority.
     BOOL WriteXml(CXMLWriter& writer) const override;
@@ -189,7 +200,6 @@ public:
     CField& GetNextStateField() const { return *m_nextState; }
     CField& GetConditionField() const { return *m_condition; }
     CField& GetDummyField() const { return *m_dummy; }
-    void Clear();
 
     int GetPriority() const { return m_priority; }
     void SetPriority(int priority) { m_priority = priority; }
@@ -203,8 +213,7 @@ private:
     std::unique_ptr<CField> m_condition;
     std::unique_ptr<CField> m_dummy;
 
-    CField* CellAt(int index) const;
-    void UpdateHeight();
+    CField& TextCell(int n) const override { return n == 0 ? *m_nextState : *m_condition; }
 };
 
 // The state's description above its rows.

@@ -1,5 +1,5 @@
 // build FILE: the build of one machine, unit or template outside a project; the check messages of
-// the stand-in project are printed one a line and the exit status is the build's result.
+// the stand-in project are printed one a line; a machine that built exports its XML file.
 
 #include "Command.h"
 #include "SpecDocuments.h"
@@ -106,7 +106,7 @@ int RunBuild(Invocation& inv) {
 const CommandRegistrar registrar({
     .name = "build",
     .arguments = "FILE",
-    .summary = "Build a machine (.fsm), unit (.unt) or template (.tml); exit status is the build's result.",
+    .summary = "Build a machine (.fsm), unit (.unt) or template (.tml) outside a project.",
     .help = "Builds FILE as the program's Build command does, outside a project: the generated files\n"
             "go beside FILE, named after it (a machine: .str, .iod, _out.h, .h and the files of its\n"
             "further command objects; a template: .iod and .h). A machine's cells are checked first;\n"
