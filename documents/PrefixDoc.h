@@ -1,6 +1,6 @@
 #pragma once
 // The common base of the machine, unit and template documents: the file signature with its format
-// version, the three-character prefix, the document lock, and the services every specification
+// version, the three-character prefix, the document lock, and the services every such
 // document offers (save if modified, the base path of the generated files).
 //
 // While a file is read or written the base publishes its version in g_FileVersion, which every

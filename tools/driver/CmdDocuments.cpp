@@ -1,4 +1,4 @@
-// new KIND OUT, dump FILE and save FILE OUT: a new specification document saved, a file's content
+// new KIND OUT, dump FILE and save FILE OUT: a new machine, unit or template document saved, a file's content
 // as JSON, and a file read and written again in the current format.
 
 #include "Command.h"
@@ -121,7 +121,7 @@ const CommandRegistrar saveRegistrar({
 const CommandRegistrar dumpRegistrar({
     .name = "dump",
     .arguments = "FILE",
-    .summary = "Write a specification file's content as JSON.",
+    .summary = "Write the content of a .fsm, .unt or .tml file as JSON.",
     .help = "Opens FILE as the document its extension names and writes its content as one JSON object.\n"
             "Cell texts are the tables' display texts; coordinates are [x, y], sizes [cx, cy] and\n"
             "rectangles [left, top, right, bottom]. The members after \"prefix\" depend on the kind;\n"

@@ -1,5 +1,5 @@
 #pragma once
-// The kinds of specification file that `dump` knows. Each kind registers the members it writes
+// The kinds of document file that `dump` knows. Each kind registers the members it writes
 // after the common ones ("file", "kind", "version", "prefix"), from a file of its own.
 
 #include <string>
