@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "Driver.h"
+#include "DriverFixture.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
@@ -27,22 +28,8 @@
 namespace driver {
 namespace {
 
-class BuildCommandTest : public ::testing::Test {
+class BuildCommandTest : public DriverFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pendral_buildcmd_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string P(const std::string& name) const { return (m_dir / name).string(); }
-    int Run(const std::vector<std::string>& args) {
-        std::ostringstream out, err;
-        const int status = RunDriver(args, out, err);
-        m_out = out.str();
-        m_err = err.str();
-        return status;
-    }
     std::string Text(const std::string& name) const {
         auto bytes = ReadWholeFile(P(name));
         return std::string(bytes.begin(), bytes.end());
@@ -86,9 +73,6 @@ protected:
         ASSERT_TRUE(doc.OnSaveDocument(P(name)));
     }
 
-    std::filesystem::path m_dir;
-    std::string m_out;
-    std::string m_err;
 };
 
 TEST_F(BuildCommandTest, BuildsAMachineBesideItsFileAndPrintsTheChecks) {

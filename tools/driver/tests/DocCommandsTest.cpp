@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "Driver.h"
+#include "DriverFixture.h"
 
 #include "platform/core/File.h"
 
@@ -15,26 +16,7 @@
 namespace driver {
 namespace {
 
-class DocCommandsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pendral_doccmd_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string P(const std::string& name) const { return (m_dir / name).string(); }
-    int Run(const std::vector<std::string>& args) {
-        std::ostringstream out, err;
-        const int status = RunDriver(args, out, err);
-        m_out = out.str();
-        m_err = err.str();
-        return status;
-    }
-    std::filesystem::path m_dir;
-    std::string m_out;
-    std::string m_err;
-};
+using DocCommandsTest = DriverFixture;
 
 TEST_F(DocCommandsTest, NewMachineSavedLoadedAndSavedAgainIsTheSameFile) {
     ASSERT_EQ(Run({"new", "fsm", P("m.fsm"), "--prefix", "ABC"}), kSuccess) << m_err;
