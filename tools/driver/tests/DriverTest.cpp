@@ -1,6 +1,7 @@
 // The frame: argument parsing, exit status, the answers file, and the printing of what is shown.
 
 #include "Driver.h"
+#include "DriverFixture.h"
 #include "Command.h"
 
 #include "platform/core/UiServices.h"
@@ -64,20 +65,13 @@ Result RunArgs(const std::vector<std::string>& args) {
     return {status, out.str(), err.str()};
 }
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public DriverFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pendral_driver_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string Answers(const std::string& text) {
         std::string path = (m_dir / "answers.txt").string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::filesystem::path m_dir;
 };
 
 TEST_F(DriverTest, PrintsEverythingShownOneLineEachAndFollowsTheAnswers) {
