@@ -1,10 +1,10 @@
 // Parsing, checking and expanding conditions as the build does it for every cell.
 
-#include "model/CondExpander.h"
-#include "model/Dict.h"
-#include "model/DictItem.h"
-#include "model/MachineContext.h"
-#include "model/TokenList.h"
+#include "model/tokens/CondExpander.h"
+#include "model/dict/Dict.h"
+#include "model/dict/DictItem.h"
+#include "model/services/MachineContext.h"
+#include "model/tokens/TokenList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // A name dictionary of 60,000 names added in random order, then every name looked up by name and by
 // slot (the item and its sorted position).
 
-#include "model/Dict.h"
+#include "model/dict/Dict.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Laying out and drawing a large state table on the recording device context.
 // Goal: a table of 500 input and 500 transition rows in under 5 ms.
 
-#include "model/Dict.h"
-#include "model/DictItem.h"
-#include "model/MachineContext.h"
-#include "model/Table.h"
+#include "model/dict/Dict.h"
+#include "model/dict/DictItem.h"
+#include "model/services/MachineContext.h"
+#include "model/table/Table.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
 #include "documents/XmlImport.h"
-#include "model/AppServices.h"
+#include "model/services/AppServices.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 

@@ -17,11 +17,11 @@ endif()
 # The program's version, compiled in (stands for the executable's version resource).
 add_compile_definitions(PENDRAL_VERSION="${PROJECT_VERSION}")
 
-# One static library per layer folder, made of every source file of that folder.
+# One static library per layer folder, made of every source file of that folder and its subfolders.
 # A folder without sources yet gives an interface library, so that dependents link already.
 function(pendral_layer name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")

@@ -1,7 +1,7 @@
 #include "documents/BadObjectsException.h"
 
 #include "documents/DocStrings.h"
-#include "model/StringTable.h"
+#include "model/support/StringTable.h"
 
 CBadObjectsException::CBadObjectsException(std::string fileName)
     : CFileException(CFileException::genericException, -1, std::move(fileName)) {}

@@ -1,7 +1,7 @@
 #include "documents/DocDialogs.h"
 
 #include "documents/DocStrings.h"
-#include "model/StringTable.h"
+#include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 
 namespace {

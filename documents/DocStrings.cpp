@@ -1,6 +1,6 @@
 #include "documents/DocStrings.h"
 
-#include "model/StringTable.h"
+#include "model/support/StringTable.h"
 
 namespace {
 const CStringEntry kDocStrings[] = {

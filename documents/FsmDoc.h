@@ -8,9 +8,9 @@
 // at least one state table, the first of which is the initial state.
 
 #include "documents/IdDoc.h"
-#include "model/AllDict.h"
-#include "model/FsmGraphicObject.h"
-#include "model/MachineContext.h"
+#include "model/dict/AllDict.h"
+#include "model/diagram/FsmGraphicObject.h"
+#include "model/services/MachineContext.h"
 #include "platform/core/Types.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 #include "documents/DocBuilder.h"
 #include "documents/FsmDoc.h"
 #include "documents/FsmGrammar.h"
-#include "model/Table.h"
+#include "model/table/Table.h"
 
 int CFsmDoc::Build() {
     return RunDocBuilder(*this);

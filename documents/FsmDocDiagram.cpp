@@ -4,10 +4,10 @@
 #include "documents/FsmDoc.h"
 
 #include "documents/FsmWindows.h"
-#include "model/AlwaysTable.h"
-#include "model/Table.h"
-#include "model/TableItem.h"
-#include "model/TokenList.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
+#include "model/table/TableItem.h"
+#include "model/tokens/TokenList.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,14 +4,14 @@
 #include "documents/FsmDoc.h"
 
 #include "documents/DocLock.h"
-#include "model/AlwaysTable.h"
-#include "model/ArchiveFields.h"
-#include "model/DictTypes.h"
-#include "model/FileVersion.h"
-#include "model/FsmGraphicRecords.h"
-#include "model/IdName.h"
-#include "model/Table.h"
-#include "model/TextHelpers.h"
+#include "model/table/AlwaysTable.h"
+#include "model/support/ArchiveFields.h"
+#include "model/types/DictTypes.h"
+#include "model/support/FileVersion.h"
+#include "model/diagram/FsmGraphicRecords.h"
+#include "model/dict/IdName.h"
+#include "model/table/Table.h"
+#include "model/support/TextHelpers.h"
 #include "platform/core/Archive.h"
 
 #include <limits>

@@ -4,11 +4,11 @@
 #include "documents/FsmDoc.h"
 
 #include "documents/FillableTemplate.h"
-#include "model/AppServices.h"
-#include "model/DictTypes.h"
-#include "model/IdName.h"
-#include "model/OutName.h"
-#include "model/Template.h"
+#include "model/services/AppServices.h"
+#include "model/types/DictTypes.h"
+#include "model/dict/IdName.h"
+#include "model/dict/OutName.h"
+#include "model/services/Template.h"
 
 std::string CFsmDoc::GetTemplateName() const {
     return GetIdDictRef().GetTemplateName();

@@ -5,9 +5,9 @@
 
 #include "documents/DocStrings.h"
 #include "documents/FsmWindows.h"
-#include "model/FsmViewServices.h"
-#include "model/StringTable.h"
-#include "model/Table.h"
+#include "model/services/FsmViewServices.h"
+#include "model/support/StringTable.h"
+#include "model/table/Table.h"
 #include "platform/core/DocTemplate.h"
 #include "platform/core/FrameWnd.h"
 #include "platform/core/UiServices.h"

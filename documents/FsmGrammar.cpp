@@ -1,8 +1,8 @@
 #include "documents/FsmGrammar.h"
 
-#include "model/CondExpander.h"
-#include "model/Table.h"
-#include "model/TokenList.h"
+#include "model/tokens/CondExpander.h"
+#include "model/table/Table.h"
+#include "model/tokens/TokenList.h"
 
 WORD CheckTablesGrammar(const std::vector<CTable*>& tables, WORD* table, WORD* list) {
     std::vector<CTokenList*> lists;

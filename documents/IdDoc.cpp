@@ -2,8 +2,8 @@
 
 #include "documents/BadObjectsException.h"
 #include "documents/DocLock.h"
-#include "model/DictTypes.h"
-#include "model/IdName.h"
+#include "model/types/DictTypes.h"
+#include "model/dict/IdName.h"
 #include "platform/core/Archive.h"
 
 IMPLEMENT_RUNTIME_CLASS(CIdDoc, CPrefixDoc)

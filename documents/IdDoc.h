@@ -4,9 +4,9 @@
 // machine dictionaries) and a name text.
 
 #include "documents/PrefixDoc.h"
-#include "model/IdDict.h"
-#include "model/IdDictOwner.h"
-#include "model/InputDict.h"
+#include "model/dict/IdDict.h"
+#include "model/dict/IdDictOwner.h"
+#include "model/dict/InputDict.h"
 
 #include <string>
 

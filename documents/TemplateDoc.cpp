@@ -2,9 +2,9 @@
 
 #include "documents/DocBuilder.h"
 #include "documents/DocLock.h"
-#include "model/AppServices.h"
-#include "model/ListBox.h"
-#include "model/StringTable.h"
+#include "model/services/AppServices.h"
+#include "model/services/ListBox.h"
+#include "model/support/StringTable.h"
 #include "platform/core/Archive.h"
 #include "platform/core/UiServices.h"
 

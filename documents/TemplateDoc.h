@@ -7,8 +7,8 @@
 #include "documents/FillableTemplate.h"
 #include "documents/PrefixDoc.h"
 #include "documents/TmplCmdDict.h"
-#include "model/StateDict.h"
-#include "model/Template.h"
+#include "model/dict/StateDict.h"
+#include "model/services/Template.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "documents/TmplCmdDict.h"
 
-#include "model/InputDict.h"
-#include "model/InputName.h"
-#include "model/TmplCmdName.h"
+#include "model/dict/InputDict.h"
+#include "model/dict/InputName.h"
+#include "model/dict/TmplCmdName.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The commands of a template: CTmplCmdName items whose slots are the command ids that machines
 // refer to, so the slots are kept in the archive.
 
-#include "model/Dict.h"
+#include "model/dict/Dict.h"
 
 class CInputDict;
 

@@ -1,7 +1,7 @@
 #include "documents/UnitDoc.h"
 
 #include "documents/DocLock.h"
-#include "model/InputName.h"
+#include "model/dict/InputName.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 

@@ -3,9 +3,9 @@
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlStrings.h"
-#include "model/StringTable.h"
-#include "model/TextHelpers.h"
-#include "model/XmlDoc.h"
+#include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
+#include "model/xml/XmlDoc.h"
 #include "platform/core/UiServices.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "FsmFixture.h"
 
-#include "model/AlwaysTable.h"
-#include "model/InputName.h"
-#include "model/OutName.h"
-#include "model/StateName.h"
-#include "model/Table.h"
-#include "model/TableItem.h"
+#include "model/table/AlwaysTable.h"
+#include "model/dict/InputName.h"
+#include "model/dict/OutName.h"
+#include "model/dict/StateName.h"
+#include "model/table/Table.h"
+#include "model/table/TableItem.h"
 
 #include <gmock/gmock.h>
 

@@ -3,13 +3,13 @@
 
 #include "FsmFixture.h"
 
-#include "model/AlwaysTable.h"
-#include "model/IdName.h"
-#include "model/InputName.h"
-#include "model/StateName.h"
-#include "model/Table.h"
-#include "model/TableItem.h"
-#include "model/TemplateData.h"
+#include "model/table/AlwaysTable.h"
+#include "model/dict/IdName.h"
+#include "model/dict/InputName.h"
+#include "model/dict/StateName.h"
+#include "model/table/Table.h"
+#include "model/table/TableItem.h"
+#include "model/services/TemplateData.h"
 
 #include <gmock/gmock.h>
 

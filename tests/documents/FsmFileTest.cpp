@@ -4,14 +4,14 @@
 #include "FsmFixture.h"
 
 #include "documents/DocStrings.h"
-#include "model/AlwaysTable.h"
-#include "model/DictTypes.h"
-#include "model/FsmGraphicObject.h"
-#include "model/IdName.h"
-#include "model/StateName.h"
-#include "model/StringTable.h"
-#include "model/Table.h"
-#include "model/TableItem.h"
+#include "model/table/AlwaysTable.h"
+#include "model/types/DictTypes.h"
+#include "model/diagram/FsmGraphicObject.h"
+#include "model/dict/IdName.h"
+#include "model/dict/StateName.h"
+#include "model/support/StringTable.h"
+#include "model/table/Table.h"
+#include "model/table/TableItem.h"
 
 #include <gmock/gmock.h>
 

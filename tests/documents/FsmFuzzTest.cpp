@@ -4,8 +4,8 @@
 
 #include "FsmFixture.h"
 
-#include "model/AlwaysTable.h"
-#include "model/Table.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 

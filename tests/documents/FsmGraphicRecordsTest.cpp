@@ -3,8 +3,8 @@
 
 #include "FsmFixture.h"
 
-#include "model/FsmGraphicObject.h"
-#include "model/Table.h"
+#include "model/diagram/FsmGraphicObject.h"
+#include "model/table/Table.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 

@@ -3,9 +3,9 @@
 #include "FsmFixture.h"
 
 #include "documents/FsmWindows.h"
-#include "model/FsmViewServices.h"
-#include "model/StateName.h"
-#include "model/Table.h"
+#include "model/services/FsmViewServices.h"
+#include "model/dict/StateName.h"
+#include "model/table/Table.h"
 #include "platform/core/DocTemplate.h"
 #include "platform/core/FrameWnd.h"
 

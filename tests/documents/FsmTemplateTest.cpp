@@ -4,13 +4,13 @@
 #include "FsmFixture.h"
 
 #include "documents/FillableTemplate.h"
-#include "model/DictTypes.h"
-#include "model/IdName.h"
-#include "model/InputDict.h"
-#include "model/OutName.h"
-#include "model/StateDict.h"
-#include "model/StateName.h"
-#include "model/TemplateData.h"
+#include "model/types/DictTypes.h"
+#include "model/dict/IdName.h"
+#include "model/dict/InputDict.h"
+#include "model/dict/OutName.h"
+#include "model/dict/StateDict.h"
+#include "model/dict/StateName.h"
+#include "model/services/TemplateData.h"
 
 using namespace fsmtest;
 

@@ -2,13 +2,13 @@
 
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
-#include "model/AlwaysTable.h"
-#include "model/CmdFromTmpl.h"
-#include "model/OutName.h"
-#include "model/StateName.h"
-#include "model/Table.h"
-#include "model/TmplCmdName.h"
-#include "model/XMLWriter.h"
+#include "model/table/AlwaysTable.h"
+#include "model/dict/CmdFromTmpl.h"
+#include "model/dict/OutName.h"
+#include "model/dict/StateName.h"
+#include "model/table/Table.h"
+#include "model/dict/TmplCmdName.h"
+#include "model/xml/XMLWriter.h"
 
 namespace unittest {
 namespace {

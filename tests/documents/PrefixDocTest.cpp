@@ -5,7 +5,7 @@
 
 #include "documents/BadObjectsException.h"
 #include "documents/ProjectFiles.h"
-#include "model/CurrentProject.h"
+#include "model/services/CurrentProject.h"
 #include "platform/core/Archive.h"
 
 #include <gmock/gmock.h>

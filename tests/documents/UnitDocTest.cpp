@@ -3,8 +3,8 @@
 #include "documents/DocLock.h"
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
-#include "model/XMLWriter.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XMLWriter.h"
+#include "model/xml/XmlDoc.h"
 
 #include <thread>
 

@@ -5,9 +5,9 @@
 #include "FsmFixture.h"
 
 #include "documents/UnitDoc.h"
-#include "model/DictTypes.h"
-#include "model/IdName.h"
-#include "model/InputName.h"
+#include "model/types/DictTypes.h"
+#include "model/dict/IdName.h"
+#include "model/dict/InputName.h"
 
 #include <cstdlib>
 #include <fstream>

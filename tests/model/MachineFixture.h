@@ -2,15 +2,15 @@
 // A machine's dictionaries without a document: an object-id dictionary, a stand-in owner, the
 // machine dictionaries, and a headless application and UI for templates, settings and messages.
 
-#include "model/AllDict.h"
-#include "model/AppServices.h"
-#include "model/FsmName.h"
-#include "model/IdDictOwner.h"
-#include "model/IdName.h"
-#include "model/InputName.h"
-#include "model/OutName.h"
-#include "model/StateName.h"
-#include "model/TemplateData.h"
+#include "model/dict/AllDict.h"
+#include "model/services/AppServices.h"
+#include "model/dict/FsmName.h"
+#include "model/dict/IdDictOwner.h"
+#include "model/dict/IdName.h"
+#include "model/dict/InputName.h"
+#include "model/dict/OutName.h"
+#include "model/dict/StateName.h"
+#include "model/services/TemplateData.h"
 #include "platform/core/UiServices.h"
 
 #include <memory>

@@ -3,8 +3,8 @@
 // tests measure against: every character 8 pixels wide (so a grid cell of 9), lines 16 high.
 
 #include "TokenFixture.h"
-#include "model/AlwaysTable.h"
-#include "model/Table.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <memory>

@@ -2,10 +2,10 @@
 // A small machine for token-list tests: three plain dictionaries and the state-name lists of its
 // state tables, standing in for the machine's document.
 
-#include "model/Dict.h"
-#include "model/DictItem.h"
-#include "model/MachineContext.h"
-#include "model/TokenList.h"
+#include "model/dict/Dict.h"
+#include "model/dict/DictItem.h"
+#include "model/services/MachineContext.h"
+#include "model/tokens/TokenList.h"
 
 #include <memory>
 #include <string>

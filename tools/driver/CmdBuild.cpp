@@ -2,7 +2,7 @@
 // the stand-in project are printed one a line; a machine that built exports its XML file.
 
 #include "Command.h"
-#include "SpecDocuments.h"
+#include "DocumentFiles.h"
 
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
@@ -10,10 +10,10 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
-#include "model/AppServices.h"
-#include "model/ArrayForPrjMessages.h"
-#include "model/CurrentProject.h"
-#include "model/PathOps.h"
+#include "model/services/AppServices.h"
+#include "model/messages/ArrayForPrjMessages.h"
+#include "model/services/CurrentProject.h"
+#include "model/support/PathOps.h"
 
 #include <memory>
 #include <ostream>
@@ -26,7 +26,7 @@ namespace {
 // registers its members; null, with a line on the error stream, when the file cannot be read.
 std::unique_ptr<CTemplateDoc> LoadTemplate(const std::string& path, std::ostream& err) {
     std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(path, error);
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
     if (!doc) {
         err << "pendral-driver: build: template " << path << ": " << error << "\n";
         return nullptr;
@@ -91,7 +91,7 @@ int RunBuild(Invocation& inv) {
         return kFailure;
 
     std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(inv.files[0], error);
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], error);
     if (!doc) {
         inv.err << "pendral-driver: build: " << inv.files[0] << ": " << error << "\n";
         return kFailure;

@@ -4,11 +4,11 @@
 #include "Command.h"
 #include "DocDump.h"
 #include "JsonWriter.h"
-#include "SpecDocuments.h"
+#include "DocumentFiles.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/PrefixDoc.h"
-#include "model/AppServices.h"
+#include "model/services/AppServices.h"
 
 #include <cstdio>
 #include <map>
@@ -33,7 +33,7 @@ int RunNew(Invocation& inv) {
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
     const std::string& kind = inv.files[0];
-    std::unique_ptr<CPrefixDoc> doc = MakeSpecDocument(kind);
+    std::unique_ptr<CPrefixDoc> doc = MakeDocument(kind);
     if (!doc) {
         inv.err << "pendral-driver: new: unknown kind '" << kind << "' (fsm, unt or tml)\n";
         return kUsage;
@@ -53,7 +53,7 @@ int RunSave(Invocation& inv) {
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
     std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(inv.files[0], error);
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], error);
     if (!doc) {
         inv.err << "pendral-driver: save: " << inv.files[0] << ": " << error << "\n";
         return kFailure;
@@ -65,14 +65,14 @@ int RunDump(Invocation& inv) {
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
     const std::string& path = inv.files[0];
-    const std::string kind = SpecKindOf(path);
+    const std::string kind = KindOfPath(path);
     DumpFunction dump = FindDumpFunction(kind);
     if (dump == nullptr) {
         inv.err << "pendral-driver: dump: " << path << ": no dump for this kind of file\n";
         return kFailure;
     }
     std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(path, error);
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
     if (!doc) {
         inv.err << "pendral-driver: dump: " << path << ": " << error << "\n";
         return kFailure;

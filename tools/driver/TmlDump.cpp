@@ -8,7 +8,7 @@
 #include "JsonWriter.h"
 
 #include "documents/TemplateDoc.h"
-#include "model/TmplCmdName.h"
+#include "model/dict/TmplCmdName.h"
 
 namespace driver {
 namespace {

@@ -8,8 +8,8 @@
 #include "JsonWriter.h"
 
 #include "documents/UnitDoc.h"
-#include "model/IdName.h"
-#include "model/InputName.h"
+#include "model/dict/IdName.h"
+#include "model/dict/InputName.h"
 
 namespace driver {
 namespace {

@@ -2,7 +2,7 @@
 // document and read back into a new one.
 
 #include "Command.h"
-#include "SpecDocuments.h"
+#include "DocumentFiles.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
@@ -10,8 +10,8 @@
 #include "documents/XmlImport.h"
 #include "documents/XmlStrings.h"
 #include "documents/XmlSupport.h"
-#include "model/AppServices.h"
-#include "model/StringTable.h"
+#include "model/services/AppServices.h"
+#include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 
 #include <ostream>
@@ -25,13 +25,13 @@ int RunExportXml(Invocation& inv) {
     app->SetSupportDirectory(GetXmlSupportDirectory());
     CScopedHeadlessDocDialogs dialogs;
     const std::string& path = inv.files[0];
-    const std::string kind = SpecKindOf(path);
+    const std::string kind = KindOfPath(path);
     if (kind != "fsm" && kind != "unt") {
         inv.err << "pendral-driver: export-xml: " << path << ": not a machine (.fsm) or unit (.unt) file\n";
         return kFailure;
     }
     std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenSpecDocument(path, error);
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
     if (doc == nullptr) {
         inv.err << "pendral-driver: export-xml: " << path << ": " << error << "\n";
         return kFailure;

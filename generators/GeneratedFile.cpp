@@ -1,0 +1,34 @@
+#include "generators/GeneratedFile.h"
+
+#include "generators/BuildStrings.h"
+#include "model/support/StringTable.h"
+#include "model/messages/Warning.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+
+namespace {
+std::string TextOf(const std::exception& error) {
+    std::string text;
+    if (const auto* own = dynamic_cast<const CException*>(&error);
+        own != nullptr && own->GetErrorMessage(text))
+        return text;
+    return error.what();
+}
+} // namespace
+
+void ReportBuildFailure(const std::string& reason) {
+    ShowWarning(FormatString1(GetBuildString(IDS_BUILD_WRITE_FAILED), reason));
+}
+
+bool WriteGeneratedFile(const std::string& path, const std::function<BOOL(CTextOutput&)>& body) {
+    try {
+        CTextOutput out(path);
+        if (!body(out))
+            return false;
+        out.Close();
+        return true;
+    } catch (const std::exception& error) {
+        ReportBuildFailure(TextOf(error));
+        return false;
+    }
+}

@@ -1,3 +1,0 @@
-#include "model/FileVersion.h"
-
-CFileVersion g_FileVersion{kProgramVersionMajor, kProgramVersionMinor};

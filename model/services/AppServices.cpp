@@ -1,0 +1,170 @@
+#include "model/services/AppServices.h"
+
+#include "model/support/ParseNumber.h"
+#include "model/support/StringTable.h"
+#include "platform/core/UiServices.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+IAppServices* g_pServices = nullptr;
+
+CHeadlessApp& DefaultApp() {
+    static CHeadlessApp app;
+    return app;
+}
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = text.find_first_not_of(" \t\r");
+    if (begin == std::string::npos)
+        return {};
+    std::size_t end = text.find_last_not_of(" \t\r");
+    return text.substr(begin, end - begin + 1);
+}
+} // namespace
+
+IAppServices& App() {
+    return g_pServices != nullptr ? *g_pServices : DefaultApp();
+}
+
+void SetAppServices(IAppServices* services) {
+    g_pServices = services;
+}
+
+ICurrentProject* GetCurrentProject() {
+    return App().GetCurrentProject();
+}
+
+ITemplate* FindTemplateByName(const std::string& name) {
+    return App().GetTemplateMap().Lookup(name);
+}
+
+void SetStatusString(const std::string& text) {
+    Ui().SetStatusText(text);
+}
+
+void SetStatusText(UINT stringId) {
+    std::string text;
+    if (LoadString(stringId, text))
+        Ui().SetStatusText(text);
+}
+
+// --- CHeadlessApp ---
+
+void CHeadlessApp::Record(std::string name, std::string text, int value) {
+    m_calls.push_back({std::move(name), std::move(text), value});
+}
+
+std::vector<CHeadlessApp::Call> CHeadlessApp::CallsOf(const std::string& name) const {
+    std::vector<Call> calls;
+    for (const Call& call : m_calls) {
+        if (call.name == name)
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+int CHeadlessApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) {
+    auto it = m_settings.find({section, entry});
+    int value = 0;
+    if (it == m_settings.end() || !ParseInt(it->second, &value))
+        return defaultValue;
+    return value;
+}
+
+bool CHeadlessApp::WriteProfileInt(const std::string& section, const std::string& entry, int value) {
+    m_settings[{section, entry}] = std::to_string(value);
+    return true;
+}
+
+std::string CHeadlessApp::GetProfileString(const std::string& section, const std::string& entry,
+                                           const std::string& defaultValue) {
+    auto it = m_settings.find({section, entry});
+    return it != m_settings.end() ? it->second : defaultValue;
+}
+
+bool CHeadlessApp::WriteProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& value) {
+    m_settings[{section, entry}] = value;
+    return true;
+}
+
+bool CHeadlessApp::LoadSettings(const std::string& text, std::string& error) {
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ++lineNumber;
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        line = Trim(line);
+        if (line.empty())
+            continue;
+        std::size_t slash = line.find('/');
+        std::size_t equals = line.find('=');
+        if (slash == std::string::npos || equals == std::string::npos || slash == 0 || equals < slash + 2) {
+            error = "line " + std::to_string(lineNumber) + ": expected section/entry=value: " + line;
+            return false;
+        }
+        m_settings[{Trim(line.substr(0, slash)), Trim(line.substr(slash + 1, equals - slash - 1))}] =
+            Trim(line.substr(equals + 1));
+    }
+    return true;
+}
+
+void CHeadlessApp::RefreshNameLists(int dictKind) {
+    Record("RefreshNameLists", {}, dictKind);
+}
+
+void CHeadlessApp::ResetNameLists() {
+    Record("ResetNameLists");
+}
+
+bool CHeadlessApp::CopyXmlSupportFiles(const std::string& directory) {
+    Record("CopyXmlSupportFiles", directory);
+    if (m_supportDir.empty())
+        return true;
+    namespace fs = std::filesystem;
+    bool ok = true;
+    for (const char* name : {"vfsmml.dtd", "vfsmml.xsl"}) {
+        std::error_code ec;
+        fs::copy_file(fs::path(m_supportDir) / name, fs::path(directory) / name,
+                      fs::copy_options::overwrite_existing, ec);
+        ok = ok && !ec;
+    }
+    return ok;
+}
+
+void CHeadlessApp::NotifyProjectDocChanged(CDocument*, WORD flag) {
+    Record("NotifyProjectDocChanged", {}, flag);
+}
+
+void CHeadlessApp::LoadWindowRects(const std::string& fileName) {
+    Record("LoadWindowRects", fileName);
+}
+
+void CHeadlessApp::RenameWindowRect(const std::string& oldPath, const std::string& newPath) {
+    Record("RenameWindowRect", oldPath + "|" + newPath);
+}
+
+CDocument* CHeadlessApp::OpenDocumentFile(const std::string& path) {
+    Record("OpenDocumentFile", path);
+    auto it = m_opened.find(path);
+    return it != m_opened.end() ? it->second : nullptr;
+}
+
+// --- CScopedHeadlessApp ---
+
+CScopedHeadlessApp::CScopedHeadlessApp() : m_previous(g_pServices) {
+    SetAppServices(&m_app);
+}
+
+CScopedHeadlessApp::~CScopedHeadlessApp() {
+    SetAppServices(m_previous);
+}

@@ -1,0 +1,3 @@
+#include "model/support/FileVersion.h"
+
+CFileVersion g_FileVersion{kProgramVersionMajor, kProgramVersionMinor};

@@ -1,0 +1,132 @@
+#include "model/support/PathOps.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// 0 when the directory was made or is there; otherwise the errno of the failure. A file of that
+// name is no directory: it answers as "exists" would on its own, so it is told apart here.
+int MakeDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return 0;
+    const int err = errno;
+    if (err == EEXIST)
+        return IsDirectory(path) ? 0 : ENOTDIR;
+    return err;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+std::string ToNativePath(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+void SplitPath(const std::string& path, std::string& directory, std::string& fileName) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        directory.clear();
+        fileName = path;
+        return;
+    }
+    directory = path.substr(0, slash + 1);
+    fileName = path.substr(slash + 1);
+}
+
+void GetFileBaseName(const std::string& path, std::string& out) {
+    std::string directory;
+    std::string fileName;
+    SplitPath(path, directory, fileName);
+    const std::size_t dot = fileName.rfind('.');
+    out = dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+std::string GetDirectoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {};
+    // A file in the root has the root as its directory, not "no directory".
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+void PlaceFileInDir(std::string& path, const std::string& directorySetting) {
+    path = ToNativePath(path);
+    std::string dir = ToNativePath(directorySetting);
+    if (dir.empty())
+        return;
+    if (dir.back() != '/')
+        dir += '/';
+    std::string directory;
+    std::string fileName;
+    SplitPath(path, directory, fileName);
+    if (directory.empty())
+        path = dir + path;
+    else if (dir.front() == '/')
+        path = dir + fileName;
+    else
+        path = directory + dir + fileName;
+}
+
+BOOL RelocateDirectory(const std::string& newBase, std::string& directory) {
+    const std::string base = WithoutTrailingSlashes(newBase);
+    const std::string dir = WithoutTrailingSlashes(directory);
+    const std::size_t baseSlash = base.rfind('/');
+    const std::size_t dirSlash = dir.rfind('/');
+    const std::string last = dirSlash == std::string::npos ? dir : dir.substr(dirSlash + 1);
+    // A relative base without a parent keeps the result relative.
+    if (baseSlash == std::string::npos)
+        directory = last + '/';
+    else
+        directory = base.substr(0, baseSlash) + '/' + last + '/';
+    return TRUE;
+}
+
+BOOL CreateDirectoryPath(const std::string& path) {
+    std::string current;
+    std::size_t begin = 0;
+    if (!path.empty() && path.front() == '/') {
+        current = "/";
+        begin = 1;
+    }
+    while (begin < path.size()) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > begin) { // "a//b" has an empty component
+            current.append(path, begin, end - begin);
+            if (MakeDirectory(current) != 0)
+                return FALSE;
+            current += '/';
+        }
+        begin = end + 1;
+    }
+    return TRUE;
+}
+
+BOOL EnsureFileDirectory(const std::string& filePath) {
+    const std::size_t slash = filePath.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return TRUE;
+    const std::string directory = filePath.substr(0, slash);
+    const int err = MakeDirectory(directory);
+    if (err == 0)
+        return TRUE;
+    if (err == ENOENT)
+        return CreateDirectoryPath(directory);
+    return FALSE;
+}

@@ -1,0 +1,214 @@
+#include "model/table/TextDrawing.h"
+
+#include "model/services/FsmViewServices.h"
+#include "model/table/Table.h"
+#include "platform/gdi/DC.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+
+bool IsWordChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+class CWrapper {
+public:
+    CWrapper(CDC* dc, std::string_view text, const CRect& rect, bool measureOnly, int lineHeight)
+        : m_dc(dc), m_text(text), m_rect(rect), m_measureOnly(measureOnly), m_lineHeight(lineHeight) {}
+
+    int Run() {
+        const int length = static_cast<int>(m_text.size());
+        const LONG width = m_rect.Width();
+        int i = 0;
+        int s = 0;
+        while (i < length) {
+            // The rest fits on this line as it is: the word-by-word walk would end the same way.
+            if (i == s && m_text.find(kCR, static_cast<std::size_t>(s)) == std::string_view::npos &&
+                Width(s, length) <= width) {
+                Output(s, length);
+                break;
+            }
+            while (i < length && m_text[i] != kCR && !IsWordChar(m_text[i]))
+                ++i;
+            while (i < length && m_text[i] != kCR && IsWordChar(m_text[i]))
+                ++i;
+            if (Width(s, i) <= width) {
+                if (i == length) {
+                    Output(s, i);
+                    s = ++i;
+                } else if (m_text[i] == kCR) {
+                    Output(s, i);
+                    ++i;
+                    // CR LF is the line break; a lone CR drops nothing after it.
+                    if (i < length && m_text[i] == kLF)
+                        ++i;
+                    s = i;
+                }
+                continue;
+            }
+            // Too wide: break after the last word that fits, or cut a single word.
+            const int e = i;
+            --i;
+            while (i >= s && IsWordChar(m_text[i]))
+                --i;
+            if (i < s) {
+                i = e - 1;
+                while (i >= s && IsWordChar(m_text[i]) && Width(s, i + 1) > width)
+                    --i;
+            } else if (Width(s, i + 1) > width) {
+                while (i >= s && !IsWordChar(m_text[i]) && Width(s, i + 1) > width)
+                    --i;
+            }
+            // At least one character a line, so that a rectangle narrower than one character
+            // still ends the text.
+            if (i < s)
+                i = s;
+            Output(s, i + 1);
+            s = ++i;
+        }
+        return m_lines * m_lineHeight;
+    }
+
+private:
+    CDC* m_dc;
+    std::string_view m_text;
+    CRect m_rect;
+    bool m_measureOnly;
+    int m_lineHeight;
+    int m_lines = 0;
+
+    LONG Width(int from, int to) const {
+        return to <= from ? 0 : m_dc->GetTextExtent(m_text.substr(from, to - from)).cx;
+    }
+    void Output(int from, int to) {
+        if (!m_measureOnly && to > from)
+            m_dc->TextOut(m_rect.left, m_rect.top + m_lines * m_lineHeight, m_text.substr(from, to - from));
+        ++m_lines;
+    }
+};
+
+} // namespace
+
+int GetTextHeight(CDC* pDC) {
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    return tm.tmHeight;
+}
+
+int CharCellWidthFromMetrics(int a, int m) {
+    if (a <= 0) // no average width: no sensible ratio either
+        return std::max(m, 1);
+    if (m * 10 / a < 25)
+        return a == m ? a + 1 : a;
+    return a / 5 == 0 ? a + 1 : a + a / 5;
+}
+
+int GetCharCellWidth(CDC* pDC) {
+    TEXTMETRIC tm;
+    pDC->GetTextMetrics(&tm);
+    return CharCellWidthFromMetrics(tm.tmAveCharWidth, tm.tmMaxCharWidth);
+}
+
+int DrawWrappedText(CDC* pDC, std::string_view text, int length, CRect* rect, UINT flags) {
+    if (pDC == nullptr || rect == nullptr)
+        return 0;
+    const bool measureOnly = (flags & kWrapMeasureOnly) != 0;
+    length = std::clamp(length, 0, static_cast<int>(text.size()));
+    if (length == 0) {
+        if (measureOnly)
+            rect->bottom = 0;
+        return 0;
+    }
+    // Left and top alignment for the call; most callers have it already.
+    const UINT oldAlign = pDC->GetTextAlign();
+    if (oldAlign != 0)
+        pDC->SetTextAlign(0);
+    CWrapper wrapper(pDC, text.substr(0, static_cast<std::size_t>(length)), *rect, measureOnly,
+                     GetTextHeight(pDC));
+    const int height = wrapper.Run();
+    if (oldAlign != 0)
+        pDC->SetTextAlign(oldAlign);
+    if (measureOnly)
+        rect->bottom = height;
+    return height;
+}
+
+void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color) {
+    if (view == nullptr || table == nullptr || table->GetCursorRowKind() == -1)
+        return;
+    CDC* dc = view->GetDC();
+    if (dc == nullptr)
+        return;
+    const CSize cell = view->GetCharCellSize();
+    const CPen pen(PS_SOLID, 0, color);
+    const CPen oldPen = dc->SelectObject(pen);
+    const CGdiObject oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+
+    int line = 0;
+    int column = 0;
+    view->GetCursorOrigin(line, column);
+    CRect rect;
+    table->GetCursorRect(&rect, line, column, &cell);
+    const int m = std::max(cell.cx / 2, 4);
+    rect.left -= m - 3;
+    rect.right += m - 3;
+    rect.top -= cell.cy / 2 - 2;
+
+    const int* heightPtr = table->GetCursorHeightPtr();
+    const int h = heightPtr != nullptr ? *heightPtr : 1;
+    const int rowKind = table->GetCursorRowKind();
+    if (rowKind == 0 && table->IsCursorOnStateName()) {
+        const CState* state = table->GetStateRow();
+        const int span = state != nullptr ? state->GetSpan() : 0;
+        rect.bottom = rect.top - 5 + (h + 1) * cell.cy + span * cell.cy;
+    } else if (rowKind == 0 && table->IsCursorInStateField()) {
+        rect.bottom -= cell.cy / 2 + 3;
+    } else {
+        rect.bottom = rect.top - 5 + (h + 1) * cell.cy;
+    }
+    dc->Rectangle(rect);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    view->ReleaseDC(dc);
+}
+
+void ShowCursorFrame(IFsmView* view, CTable* table) {
+    DrawCursorFrame(view, table, RGB(0, 0, 0));
+}
+
+void EraseCursorFrame(IFsmView* view, CTable* table) {
+    DrawCursorFrame(view, table, GetSysColor(COLOR_WINDOW));
+}
+
+void SetClipRect(CDC* pDC, const CRect* rect) {
+    if (pDC == nullptr)
+        return;
+    if (rect == nullptr) {
+        pDC->SelectClipRgn(nullptr);
+        return;
+    }
+    CRgn region;
+    region.CreateRectRgnIndirect(rect);
+    pDC->SelectClipRgn(&region);
+}
+
+void PadConditionOperators(std::string& out, std::string_view text) {
+    std::string result;
+    result.reserve(text.size() +
+                   2 * static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                              [](char c) { return c == '&' || c == '|'; })));
+    for (char c : text) {
+        if (c == '&' || c == '|') {
+            result += ' ';
+            result += c;
+            result += ' ';
+        } else {
+            result += c;
+        }
+    }
+    out = std::move(result);
+}

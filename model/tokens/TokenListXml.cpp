@@ -1,0 +1,293 @@
+// The XML elements of a token list: writing (with the prefix form of a condition) and reading.
+
+#include "model/tokens/Stack.h"
+#include "model/support/StringTable.h"
+#include "model/tokens/TokenList.h"
+#include "model/tokens/TokenStrings.h"
+#include "model/xml/XMLWriter.h"
+#include "model/xml/XmlNode.h"
+#include "platform/core/UiServices.h"
+
+#include <algorithm>
+
+namespace {
+// One unit of a list as its XML sees it: an operand (a name, the keyword, or a run of raw
+// characters, which stays one word), an operator or a bracket.
+struct XmlItem {
+    CToken token;
+    std::string text;
+    bool IsOperand() const { return token.IsName() || token.IsKeyword() || token.IsRaw(); }
+};
+
+std::vector<XmlItem> CollectItems(const CTokenList& list) {
+    std::vector<XmlItem> items;
+    bool inRaw = false;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CToken token = list.GetAt(i);
+        if (token.IsRaw()) {
+            if (!inRaw)
+                items.push_back({token, {}});
+            items.back().text += token.GetChar();
+            inRaw = true;
+            continue;
+        }
+        inRaw = false;
+        if (token.IsName() || token.IsKeyword()) {
+            XmlItem item{token, {}};
+            list.GetTokenText(item.text, i);
+            items.push_back(std::move(item));
+        } else if (token.IsOperator() || token.IsBracket()) {
+            items.push_back({token, {}});
+        }
+    }
+    return items;
+}
+
+// Prefix order by a walk from the last item to the first. False for a "(" without its ")".
+bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& output) {
+    output.clear();
+    CStack stack;
+    auto toOutput = [&](CToken token) { output.push_back({token, {}}); };
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->IsOperand()) {
+            output.push_back(*it);
+        } else if (it->token.IsOperator()) {
+            while (!stack.IsEmpty() && GetOperatorPrecedence(stack.Top()) > GetOperatorPrecedence(it->token))
+                toOutput(stack.Pop());
+            stack.Push(it->token);
+        } else if (it->token.IsRightBracket()) {
+            stack.Push(it->token);
+        } else if (it->token.IsLeftBracket()) {
+            for (;;) {
+                if (stack.IsEmpty())
+                    return false;
+                CToken top = stack.Pop();
+                if (top.IsBracket())
+                    break;
+                toOutput(top);
+            }
+        }
+    }
+    while (!stack.IsEmpty())
+        toOutput(stack.Pop());
+    std::reverse(output.begin(), output.end());
+    return true;
+}
+
+std::string NodeName(CXmlNode& node) {
+    std::string name;
+    node.GetName(name);
+    return name;
+}
+
+std::string NodeText(CXmlNode& node) {
+    std::string text;
+    node.GetText(text);
+    return text;
+}
+
+// The texts of the first child of that name and of the siblings after it; with sameName only as long
+// as they keep that name.
+bool JoinChildTexts(CXmlNode& node, const char* name, bool sameName, const char* separator,
+                    std::string& out) {
+    CXmlNode child;
+    if (!node.FindChild(name, child))
+        return false;
+    out = NodeText(child);
+    while (child.GetNextSibling(child)) {
+        if (sameName && NodeName(child) != name)
+            break;
+        out += separator;
+        out += NodeText(child);
+    }
+    return true;
+}
+
+void ReadXmlApply(CXmlNode& apply, std::string& text) {
+    text += "( ";
+    CXmlNode child;
+    if (apply.GetFirstChild(child)) {
+        const std::string opName = NodeName(child);
+        const char* op = opName == "or" ? " | " : opName == "and" ? " & " : "";
+        bool first = true;
+        while (child.GetNextSibling(child)) {
+            const std::string name = NodeName(child);
+            if (name == "apply") {
+                if (!first)
+                    text += op;
+                CXmlNode nested = child;
+                ReadXmlApply(nested, text);
+                first = false;
+            } else if (name == "ci") {
+                text += first ? " " : op;
+                text += NodeText(child);
+                first = false;
+            }
+        }
+    }
+    text += " )";
+}
+
+std::string TrimLine(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    std::size_t begin = text.find_first_not_of(blanks);
+    if (begin == std::string::npos)
+        return {};
+    std::size_t end = text.find_last_not_of(blanks);
+    return text.substr(begin, end - begin + 1);
+}
+} // namespace
+
+int GetOperatorPrecedence(CToken token) {
+    if (token.IsAnd())
+        return 2;
+    if (token.IsOr() || token.IsRightBracket())
+        return 1;
+    if (token.IsLeftBracket())
+        return 0;
+    return -1;
+}
+
+BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
+    switch (m_kind) {
+    case FIELD_STATE_NAME:
+    case FIELD_NEXT_STATE: {
+        // The first word: a name, or the raw text kept for a name that was not known.
+        std::string text;
+        for (const XmlItem& item : CollectItems(*this)) {
+            if (item.token.IsName() || item.token.IsRaw()) {
+                text = item.text;
+                break;
+            }
+        }
+        writer.Element(m_kind == FIELD_STATE_NAME ? "Name" : "StateName", text);
+        return TRUE;
+    }
+    case FIELD_ENTRY_ACTION:
+    case FIELD_EXIT_ACTION:
+    case FIELD_INPUT_ACTION: {
+        const char* element = m_kind == FIELD_ENTRY_ACTION  ? "EntryAction"
+                              : m_kind == FIELD_EXIT_ACTION ? "ExitAction"
+                                                            : "Action";
+        // "ignore" is written too: reading turns it back into the keyword.
+        for (const XmlItem& item : CollectItems(*this))
+            if (item.IsOperand())
+                writer.Element(element, item.text);
+        return TRUE;
+    }
+    case FIELD_INPUT_CONDITION:
+    case FIELD_TRANS_CONDITION:
+        return WriteXmlCondition(writer);
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
+    const std::vector<XmlItem> items = CollectItems(*this);
+    std::vector<XmlItem> prefix;
+    if (!ConvertToPrefix(items, prefix)) {
+        // Checked before anything is written, so the file's elements stay balanced.
+        Ui().MessageBox(GetString(IDS_COND_LEFT_BRACKET), MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    const auto operands =
+        std::count_if(items.begin(), items.end(), [](const XmlItem& i) { return i.IsOperand(); });
+    if (operands == 0) {
+        writer.Element("Condition", "");
+        return TRUE;
+    }
+    writer.StartElement("Condition");
+    if (operands == 1) {
+        auto it = std::find_if(items.begin(), items.end(), [](const XmlItem& i) { return i.IsOperand(); });
+        writer.Element("ci", it->text);
+        writer.EndElement();
+        return TRUE;
+    }
+    struct Level {
+        CToken op;
+        int expected;
+        int count;
+    };
+    std::vector<Level> levels{{CToken(), 2, 0}};
+    for (const XmlItem& item : prefix) {
+        if (item.token.IsOperator()) {
+            if (levels.size() > 1 && item.token == levels.back().op) {
+                ++levels.back().expected; // a run of one operator is one element
+                continue;
+            }
+            writer.StartElement("apply");
+            ++levels.back().count;
+            levels.push_back({item.token, 2, 0});
+            writer.StartElement(item.token.IsAnd() ? "and" : "or");
+            writer.EndElement();
+        } else if (item.IsOperand()) {
+            writer.Element("ci", item.text);
+            ++levels.back().count;
+            // Level 0 is the condition itself, closed at the end; a malformed condition can give it
+            // more operands than it expects.
+            while (levels.size() > 1 && levels.back().count == levels.back().expected) {
+                writer.EndElement();
+                levels.pop_back();
+            }
+        }
+    }
+    for (std::size_t open = levels.size(); open > 1; --open)
+        writer.EndElement();
+    writer.EndElement();
+    return TRUE;
+}
+
+BOOL CTokenList::ReadXml(CXmlNode& node) {
+    std::string text;
+    switch (m_kind) {
+    case FIELD_STATE_NAME: {
+        CXmlNode child;
+        if (node.FindChildByMap("Name", child))
+            Parse(NodeText(child), TRUE, FALSE);
+        return TRUE;
+    }
+    case FIELD_NEXT_STATE: {
+        CXmlNode child;
+        if (node.FindChild("StateName", child))
+            Parse(NodeText(child), TRUE, FALSE);
+        return TRUE;
+    }
+    case FIELD_ENTRY_ACTION:
+        JoinChildTexts(node, "EntryAction", true, "\r\n", text);
+        Parse(text, TRUE, FALSE);
+        return TRUE;
+    case FIELD_EXIT_ACTION:
+        JoinChildTexts(node, "ExitAction", true, " ", text);
+        Parse(text, TRUE, FALSE);
+        return TRUE;
+    case FIELD_INPUT_ACTION:
+        JoinChildTexts(node, "Action", false, " ", text);
+        Parse(text, TRUE, FALSE);
+        return TRUE;
+    case FIELD_INPUT_CONDITION:
+    case FIELD_TRANS_CONDITION: {
+        CXmlNode child;
+        if (!node.FindChild("Condition", child))
+            return FALSE;
+        return ReadXmlCondition(child);
+    }
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CTokenList::ReadXmlCondition(CXmlNode& condition) {
+    CXmlNode first;
+    if (!condition.GetFirstChild(first))
+        return TRUE;
+    if (NodeName(first) == "ci") {
+        Parse(NodeText(first), TRUE, FALSE);
+        return TRUE;
+    }
+    std::string text;
+    ReadXmlApply(first, text);
+    text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
+    Parse(TrimLine(text), TRUE, FALSE);
+    return TRUE;
+}

@@ -1,0 +1,241 @@
+#include "model/xml/XmlDoc.h"
+
+#include "model/support/TextHelpers.h"
+#include "model/xml/XmlDocHolder.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <cerrno>
+#include <climits>
+
+namespace {
+
+// Nothing is ever loaded from outside the file: no DTD, no external entity, no network.
+xmlParserInputPtr RefuseExternal(const char*, const char*, xmlParserCtxtPtr) {
+    return nullptr;
+}
+
+class CExternalLoaderGuard {
+public:
+    CExternalLoaderGuard() : m_previous(xmlGetExternalEntityLoader()) {
+        xmlSetExternalEntityLoader(RefuseExternal);
+    }
+    ~CExternalLoaderGuard() { xmlSetExternalEntityLoader(m_previous); }
+    CExternalLoaderGuard(const CExternalLoaderGuard&) = delete;
+    CExternalLoaderGuard& operator=(const CExternalLoaderGuard&) = delete;
+
+private:
+    xmlExternalEntityLoader m_previous;
+};
+
+bool IsXmlSpace(xmlChar c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsBlankText(const xmlNode* node) {
+    if (node->type != XML_TEXT_NODE || node->content == nullptr)
+        return false;
+    for (const xmlChar* p = node->content; *p != 0; ++p) {
+        if (!IsXmlSpace(*p))
+            return false;
+    }
+    return true;
+}
+
+// Text of white space only between elements is layout, not content. Text that is all an element
+// holds stays: it is the element's text.
+void DropLayoutText(xmlNode* parent) {
+    std::vector<xmlNode*> pending{parent};
+    while (!pending.empty()) {
+        xmlNode* node = pending.back();
+        pending.pop_back();
+        bool hasElement = false;
+        for (xmlNode* child = node->children; child != nullptr; child = child->next)
+            hasElement = hasElement || child->type == XML_ELEMENT_NODE;
+        xmlNode* child = node->children;
+        while (child != nullptr) {
+            xmlNode* next = child->next;
+            if (hasElement && IsBlankText(child)) {
+                xmlUnlinkNode(child);
+                xmlFreeNode(child);
+            } else if (child->type == XML_ELEMENT_NODE) {
+                pending.push_back(child);
+            }
+            child = next;
+        }
+    }
+}
+
+} // namespace
+
+// --- XmlDocHolder ---
+
+XmlDocHolder::XmlDocHolder(xmlDocPtr doc) : m_doc(doc) {
+    std::string target = "ISO-8859-2";
+    if (doc != nullptr && doc->encoding != nullptr) {
+        std::string declared = ToUpperAscii(reinterpret_cast<const char*>(doc->encoding));
+        if (declared.rfind("UTF", 0) != 0 && declared.rfind("UCS", 0) != 0)
+            target = declared;
+    }
+    m_convert = iconv_open(target.c_str(), "UTF-8");
+    if (m_convert == reinterpret_cast<iconv_t>(-1))
+        m_convert = iconv_open("ISO-8859-2", "UTF-8");
+    if (doc != nullptr)
+        doc->_private = this;
+}
+
+XmlDocHolder::~XmlDocHolder() {
+    if (m_convert != reinterpret_cast<iconv_t>(-1))
+        iconv_close(m_convert);
+    if (m_doc != nullptr)
+        xmlFreeDoc(m_doc);
+}
+
+std::string XmlDocHolder::ToBytes(const xmlChar* utf8) const {
+    if (utf8 == nullptr)
+        return {};
+    std::string in(reinterpret_cast<const char*>(utf8));
+    bool ascii = true;
+    for (unsigned char c : in)
+        ascii = ascii && c < 0x80;
+    if (ascii || m_convert == reinterpret_cast<iconv_t>(-1))
+        return in;
+
+    iconv(m_convert, nullptr, nullptr, nullptr, nullptr);
+    std::string out(in.size(), '\0'); // an 8-bit encoding never needs more bytes than UTF-8
+    char* src = in.data();
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    while (srcLeft > 0) {
+        if (iconv(m_convert, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
+            break;
+        if (errno != EILSEQ && errno != EINVAL)
+            break;
+        // A character the encoding lacks: one "?" for the whole UTF-8 sequence.
+        std::size_t skip = 1;
+        while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
+            ++skip;
+        src += skip;
+        srcLeft -= skip;
+        if (dstLeft == 0)
+            break;
+        *dst++ = '?';
+        --dstLeft;
+    }
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+bool IsVisibleXmlNode(const xmlNode* node) {
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_ENTITY_REF_NODE:
+    case XML_PI_NODE:
+    case XML_COMMENT_NODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+xmlNode* FirstVisibleXmlChild(const xmlNode* node) {
+    // An entity reference is opaque: its content is never substituted.
+    if (node->type == XML_ENTITY_REF_NODE)
+        return nullptr;
+    xmlNode* child = node->children;
+    while (child != nullptr && !IsVisibleXmlNode(child))
+        child = child->next;
+    return child;
+}
+
+xmlNode* NextVisibleXmlSibling(const xmlNode* node) {
+    xmlNode* next = node->next;
+    while (next != nullptr && !IsVisibleXmlNode(next))
+        next = next->next;
+    return next;
+}
+
+// --- CXmlDoc ---
+
+CXmlDoc::CXmlDoc() = default;
+
+CXmlDoc::~CXmlDoc() = default;
+
+BOOL CXmlDoc::Load(const std::string& path) {
+    m_doc.reset();
+    m_strError.clear();
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const CException& e) {
+        m_strError = e.what();
+        return FALSE;
+    }
+    return Parse(std::string(bytes.begin(), bytes.end()), path);
+}
+
+BOOL CXmlDoc::LoadFromMemory(const std::string& bytes) {
+    return Parse(bytes, {});
+}
+
+BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
+    m_doc.reset();
+    m_strError.clear();
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        m_strError = "file too large";
+        return FALSE;
+    }
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (ctxt == nullptr) {
+        m_strError = "out of memory";
+        return FALSE;
+    }
+    xmlDocPtr doc = nullptr;
+    {
+        CExternalLoaderGuard guard;
+        // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_XINCLUDE: entities stay references and
+        // nothing outside the bytes is read.
+        doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
+                                url.empty() ? nullptr : url.c_str(), nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    }
+    if (doc == nullptr || !ctxt->wellFormed) {
+        const xmlError* error = xmlCtxtGetLastError(ctxt);
+        m_strError = error != nullptr && error->message != nullptr ? error->message : "not well-formed";
+        while (!m_strError.empty() && (m_strError.back() == '\n' || m_strError.back() == '\r'))
+            m_strError.pop_back();
+        if (error != nullptr && error->line > 0)
+            m_strError = "line " + std::to_string(error->line) + ": " + m_strError;
+        if (doc != nullptr)
+            xmlFreeDoc(doc);
+        xmlFreeParserCtxt(ctxt);
+        return FALSE;
+    }
+    xmlFreeParserCtxt(ctxt);
+    DropLayoutText(reinterpret_cast<xmlNode*>(doc));
+    m_doc = std::make_shared<XmlDocHolder>(doc);
+    return TRUE;
+}
+
+BOOL CXmlDoc::FindChild(const std::string& name, CXmlNode& out) const {
+    out = CXmlNode();
+    if (m_doc == nullptr)
+        return FALSE;
+    for (xmlNode* child = FirstVisibleXmlChild(reinterpret_cast<xmlNode*>(m_doc->m_doc)); child != nullptr;
+         child = NextVisibleXmlSibling(child)) {
+        CXmlNode node(m_doc, child);
+        std::string childName;
+        node.GetName(childName);
+        if (childName == name) {
+            out = node;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A loaded "vfsmml" XML file, read with libxml2. Loading never touches the network, loads no DTD and
+// no external entity, and substitutes no entity; text of white space only between elements is
+// dropped, so that the first child of an element is its first child element.
+//
+// Texts and names are given as 8-bit bytes in the file's declared single-byte encoding
+// (ISO-8859-2 for files declared as UTF-8 or without a declaration), so that the bytes a writer
+// wrote come back unchanged.
+
+#include "model/xml/XmlNode.h"
+#include "platform/core/Types.h"
+
+#include <memory>
+#include <string>
+
+class CXmlDoc {
+public:
+    CXmlDoc();
+    virtual ~CXmlDoc();
+    CXmlDoc(const CXmlDoc&) = delete;
+    CXmlDoc& operator=(const CXmlDoc&) = delete;
+
+    // TRUE when the file was read and is well-formed; an earlier document is dropped either way.
+    BOOL Load(const std::string& path);
+    // The same from bytes in memory.
+    BOOL LoadFromMemory(const std::string& bytes);
+    // What the parser reported when the last load failed.
+    const std::string& GetLastError() const { return m_strError; }
+
+    // The first child of the document node with that name (the root element); FALSE and an empty
+    // out when there is none or nothing is loaded.
+    BOOL FindChild(const std::string& name, CXmlNode& out) const;
+
+private:
+    std::shared_ptr<XmlDocHolder> m_doc;
+    // The url is the file's path, kept in the document as its base.
+    BOOL Parse(const std::string& bytes, const std::string& url);
+    std::string m_strError;
+};

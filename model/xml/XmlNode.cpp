@@ -1,0 +1,154 @@
+#include "model/xml/XmlNode.h"
+
+#include "model/support/ParseNumber.h"
+#include "model/xml/XmlDocHolder.h"
+
+#include <libxml/tree.h>
+
+namespace {
+
+std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
+    std::string result;
+    if (ns != nullptr && ns->prefix != nullptr) {
+        result = reinterpret_cast<const char*>(ns->prefix);
+        result += ':';
+    }
+    if (name != nullptr)
+        result += reinterpret_cast<const char*>(name);
+    return result;
+}
+
+} // namespace
+
+CXmlNode& CXmlNode::operator=(const CXmlNode& other) {
+    if (this != &other)
+        Set(other.m_doc, other.m_pNode);
+    return *this;
+}
+
+void CXmlNode::Set(const std::shared_ptr<XmlDocHolder>& doc, _xmlNode* pNode) {
+    m_doc = pNode != nullptr ? doc : nullptr;
+    m_pNode = pNode;
+    m_childMap.clear();
+    m_bMapBuilt = false;
+}
+
+_xmlNode* CXmlNode::Need(const char* operation) const {
+    if (m_pNode == nullptr)
+        throw CXmlException(std::string("XML node missing in ") + operation);
+    return m_pNode;
+}
+
+void CXmlNode::GetName(std::string& out) const {
+    const xmlNode* node = Need("GetName");
+    switch (node->type) {
+    case XML_TEXT_NODE:
+        out = "#text";
+        break;
+    case XML_CDATA_SECTION_NODE:
+        out = "#cdata-section";
+        break;
+    case XML_COMMENT_NODE:
+        out = "#comment";
+        break;
+    default:
+        out = m_doc->ToBytes(reinterpret_cast<const xmlChar*>(QualifiedName(node->name, node->ns).c_str()));
+    }
+}
+
+void CXmlNode::GetText(std::string& out) const {
+    const xmlNode* node = Need("GetText");
+    // The text of the first text or CDATA content, following first children down.
+    while (node != nullptr && node->type != XML_TEXT_NODE && node->type != XML_CDATA_SECTION_NODE)
+        node = FirstVisibleXmlChild(node);
+    out = node != nullptr ? m_doc->ToBytes(node->content) : std::string();
+}
+
+void CXmlNode::GetAttribute(std::string& out, const std::string& name) const {
+    const xmlNode* node = Need("GetAttribute");
+    out.clear();
+    if (node->type != XML_ELEMENT_NODE)
+        return;
+    for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
+        if (m_doc->ToBytes(reinterpret_cast<const xmlChar*>(QualifiedName(attr->name, attr->ns).c_str())) !=
+            name)
+            continue;
+        xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+        out = m_doc->ToBytes(value);
+        xmlFree(value);
+        return;
+    }
+}
+
+int CXmlNode::GetAttributeInt(const std::string& name) const {
+    std::string text;
+    GetAttribute(text, name);
+    int value = 0;
+    return !text.empty() && ParseInt(text, &value) ? value : kMissingInt;
+}
+
+BOOL CXmlNode::GetFirstChild(CXmlNode& out) const {
+    xmlNode* child = FirstVisibleXmlChild(Need("GetFirstChild"));
+    out.Set(m_doc, child);
+    return child != nullptr;
+}
+
+BOOL CXmlNode::GetNextSibling(CXmlNode& out) const {
+    xmlNode* next = NextVisibleXmlSibling(Need("GetNextSibling"));
+    out.Set(m_doc, next); // out may be this node: m_doc is read before it changes
+    return next != nullptr;
+}
+
+BOOL CXmlNode::FindNextSibling(const std::string& name, CXmlNode& inout) const {
+    inout.Need("FindNextSibling");
+    while (inout.GetNextSibling(inout)) {
+        std::string siblingName;
+        inout.GetName(siblingName);
+        if (siblingName == name)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CXmlNode::FindChild(const std::string& name, CXmlNode& out) const {
+    for (xmlNode* child = FirstVisibleXmlChild(Need("FindChild")); child != nullptr;
+         child = NextVisibleXmlSibling(child)) {
+        CXmlNode candidate(m_doc, child);
+        std::string childName;
+        candidate.GetName(childName);
+        if (childName == name) {
+            out.Set(m_doc, child);
+            return TRUE;
+        }
+    }
+    out.Set(nullptr, nullptr);
+    return FALSE;
+}
+
+BOOL CXmlNode::FindChildByMap(const std::string& name, CXmlNode& out) {
+    xmlNode* self = Need("FindChildByMap");
+    if (!m_bMapBuilt) {
+        m_childMap.clear();
+        for (xmlNode* child = FirstVisibleXmlChild(self); child != nullptr;
+             child = NextVisibleXmlSibling(child)) {
+            std::string childName;
+            CXmlNode(m_doc, child).GetName(childName);
+            m_childMap[childName] = child; // a later child of the same name replaces an earlier one
+        }
+        m_bMapBuilt = true;
+    }
+    auto it = m_childMap.find(name);
+    xmlNode* found = it != m_childMap.end() ? it->second : nullptr;
+    std::shared_ptr<XmlDocHolder> doc = m_doc; // out may be this node
+    out.Set(doc, found);
+    return found != nullptr;
+}
+
+std::string CXmlNode::GetChildText(const std::string& name) const {
+    CXmlNode child;
+    if (!FindChild(name, child))
+        throw CXmlException("XML element missing: " + name);
+    std::string text;
+    child.GetText(text);
+    return text;
+}
