@@ -1,5 +1,5 @@
 #pragma once
-// String ids of the texts that the documents show.
+// String ids of every text the documents show; the texts are in DocStrings.cpp.
 
 #include "platform/core/Types.h"
 
@@ -15,5 +15,25 @@ enum : UINT {
     IDS_PREFIX_USED_ELSEWHERE = 187,
     IDS_BUILD_FAILED = 8008,     // the build of a document failed
     IDS_BUILD_XML_FAILED = 8009, // the build succeeded, its XML file could not be written
-    IDS_BAD_OBJECTS = 8012,       // "%s": the file's path
+    IDS_BAD_OBJECTS = 8012,      // "%s": the file's path
+    IDS_FILES_BUILT = 250,       // "File(s) built succesfully !"
+
+    // XML export and import, and the unit build.
+    // The export wrote its file but not the support files beside it; %1 the directory.
+    IDS_XML_SUPPORT_NOT_COPIED = 9701,
+    // An imported command-input object whose name cannot name its command files; %1 the name.
+    IDS_XML_BAD_FILE_NAME = 9703,
+    // A file of the unit build could not be written; %1 the file, %2 why.
+    IDS_UNIT_WRITE_FAILED = 9704,
+    // The import of one file (the application's Import command).
+    IDS_XML_CANNOT_OPEN = 9710,
+    IDS_XML_NOT_VFSMML = 9711,
+    IDS_XML_INVALID_TYPE = 9712,
+    IDS_XML_INVALID_UNIT = 9713,
+    // The XML file of a document could not be written; %1 the file.
+    IDS_XML_EXPORT_FAILED = 9714,
+    // A project's XML given where one machine or unit is imported; %1 the file.
+    IDS_XML_PROJECT_FILE = 9715,
+    // A second "State" element of the same name; %1 the name.
+    IDS_XML_STATE_DROPPED = 9716,
 };

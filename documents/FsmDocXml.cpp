@@ -3,7 +3,7 @@
 
 #include "documents/DocLock.h"
 #include "documents/FsmDoc.h"
-#include "documents/XmlStrings.h"
+#include "documents/DocStrings.h"
 #include "documents/XmlSupport.h"
 #include "model/table/AlwaysTable.h"
 #include "model/types/DictTypes.h"

@@ -2,6 +2,7 @@
 
 #include "documents/DocBuilder.h"
 #include "documents/DocLock.h"
+#include "documents/DocStrings.h"
 #include "model/services/AppServices.h"
 #include "model/services/ListBox.h"
 #include "model/support/StringTable.h"
@@ -11,11 +12,6 @@
 IMPLEMENT_RUNTIME_CLASS(CTemplateDoc, CPrefixDoc)
 
 namespace {
-const CStringEntry kTemplateStrings[] = {
-    {IDS_FILES_BUILT, "File(s) built succesfully !"},
-};
-const bool s_registered = RegisterStrings(kTemplateStrings);
-
 int FillList(const CDict& dict, IListBox* pBox) {
     if (pBox == nullptr)
         return 0;
@@ -95,7 +91,6 @@ void CTemplateDoc::OnBuild() {
         return;
     if (Build() != 0)
         return;
-    (void)s_registered;
     Ui().Beep(MB_ICONASTERISK);
     SetStatusText(IDS_FILES_BUILT);
 }

@@ -73,6 +73,3 @@ private:
     CTmplCmdDict m_commands;
     BOOL m_madeFromMachine = FALSE;
 };
-
-// The string id of "File(s) built succesfully !".
-inline constexpr unsigned IDS_FILES_BUILT = 250;

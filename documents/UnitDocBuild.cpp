@@ -2,7 +2,7 @@
 // enumerations (.h), and the unit's XML file.
 
 #include "documents/UnitDoc.h"
-#include "documents/XmlStrings.h"
+#include "documents/DocStrings.h"
 #include "model/types/DictTypes.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"

@@ -2,9 +2,9 @@
 
 #include "documents/DocLock.h"
 #include "documents/UnitDoc.h"
-#include "documents/XmlStrings.h"
+#include "documents/DocStrings.h"
 #include "documents/XmlSupport.h"
-#include "model/dict/DictStrings.h"
+#include "model/ModelStrings.h"
 #include "model/types/DictTypes.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"

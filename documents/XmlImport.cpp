@@ -2,7 +2,7 @@
 
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
-#include "documents/XmlStrings.h"
+#include "documents/DocStrings.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/xml/XmlDoc.h"

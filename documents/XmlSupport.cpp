@@ -1,6 +1,6 @@
 #include "documents/XmlSupport.h"
 
-#include "documents/XmlStrings.h"
+#include "documents/DocStrings.h"
 #include "model/services/AppServices.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"

@@ -3,7 +3,7 @@
 
 #include "model/dict/AllDict.h"
 #include "model/dict/CmdFromTmpl.h"
-#include "model/dict/DictStrings.h"
+#include "model/ModelStrings.h"
 #include "model/types/DictTypes.h"
 #include "model/dict/FsmName.h"
 #include "model/dict/IdName.h"

@@ -2,7 +2,7 @@
 
 #include "model/services/AppServices.h"
 #include "model/dict/CmdFromTmpl.h"
-#include "model/dict/DictStrings.h"
+#include "model/ModelStrings.h"
 #include "model/support/FileVersion.h"
 #include "model/dict/FsmName.h"
 #include "model/dict/IdDict.h"

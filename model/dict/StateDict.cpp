@@ -1,7 +1,7 @@
 #include "model/dict/StateDict.h"
 
 #include "model/services/AppServices.h"
-#include "model/dict/DictStrings.h"
+#include "model/ModelStrings.h"
 #include "model/support/FileVersion.h"
 #include "model/dict/IdDict.h"
 #include "model/dict/IdDictOwner.h"

@@ -1,28 +1,16 @@
 #include "model/messages/ArrayForPrjMessages.h"
 
-#include "model/services/ListBox.h"
+#include "model/ModelStrings.h"
 #include "model/messages/MessageElement.h"
+#include "model/services/ListBox.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
-const CStringEntry kMessageStrings[] = {
-    {IDS_MSG_NOT_SET_ERROR, "ERROR Object %s: Property \"%s\" NOT SET"},
-    {IDS_MSG_DEFAULT_VALUE_WARNING, "WARNING Object %s: Property \"%s\" has default value"},
-    {IDS_MSG_NOT_SET_WARNING, "WARNING Object %s: Property \"%s\" NOT SET"},
-};
-const bool s_registered = RegisterStrings(kMessageStrings);
 
 std::string LoadFormat(UINT id) {
-    (void)s_registered;
-    std::string text;
-    if (!LoadString(id, text)) {
-        // The table is filled at start-up; a missing text would lose the message's meaning.
-        for (const CStringEntry& entry : kMessageStrings)
-            if (entry.id == id)
-                text = entry.text;
-    }
-    return text;
+    RegisterModelStrings();
+    return GetString(id);
 }
 } // namespace
 

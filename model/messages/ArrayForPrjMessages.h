@@ -13,13 +13,6 @@
 class IListBox;
 class IMessageElement;
 
-// String ids of the object-check messages.
-enum : UINT {
-    IDS_MSG_NOT_SET_ERROR = 177,
-    IDS_MSG_DEFAULT_VALUE_WARNING = 178,
-    IDS_MSG_NOT_SET_WARNING = 185,
-};
-
 class CArrayForPrjMessages {
 public:
     static constexpr WORD kNoCurrent = 0xFFFF;

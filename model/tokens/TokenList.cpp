@@ -5,7 +5,7 @@
 #include "model/dict/DictItem.h"
 #include "model/services/MachineContext.h"
 #include "model/support/StringTable.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "platform/core/Archive.h"
 
 IMPLEMENT_STORABLE_CLASS(CTokenList, CObject, 0)
@@ -42,7 +42,7 @@ bool IsSeparator(char c) {
 // The reserved always input: slot 0 of the input names.
 constexpr CToken kAlwaysInput(0, 0);
 
-const bool s_stringsRegistered = RegisterTokenStrings();
+const bool s_stringsRegistered = RegisterModelStrings();
 } // namespace
 
 CTokenList& CTokenList::operator=(const CTokenList& other) {

@@ -3,7 +3,7 @@
 #include "model/tokens/CondExpander.h"
 #include "model/dict/Dict.h"
 #include "model/tokens/TokenList.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 
 namespace {
 bool IsCondition(int kind) {
@@ -96,7 +96,7 @@ WORD CTokenList::CheckCondition() const {
     WORD code = CheckConditionCode(*this);
     if (code == COND_TOO_LONG)
         return IDS_COND_TOO_LONG;
-    return code == 0 ? WORD{0} : static_cast<WORD>(IDS_CHECK_BASE + code);
+    return code == 0 ? WORD{0} : static_cast<WORD>(kCheckMessageBase + code);
 }
 
 WORD CTokenList::CheckTokens() const {

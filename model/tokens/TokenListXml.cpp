@@ -3,7 +3,7 @@
 #include "model/tokens/Stack.h"
 #include "model/support/StringTable.h"
 #include "model/tokens/TokenList.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlNode.h"
 #include "platform/core/UiServices.h"

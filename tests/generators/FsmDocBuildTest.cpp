@@ -9,7 +9,7 @@
 #include "documents/ProjectFiles.h"
 #include "model/types/DictTypes.h"
 #include "model/dict/StateName.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "platform/core/FrameWnd.h"
 
 #include <gtest/gtest.h>

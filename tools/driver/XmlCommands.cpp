@@ -8,7 +8,7 @@
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlImport.h"
-#include "documents/XmlStrings.h"
+#include "documents/DocStrings.h"
 #include "documents/XmlSupport.h"
 #include "model/services/AppServices.h"
 #include "model/support/StringTable.h"

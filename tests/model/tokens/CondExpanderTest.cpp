@@ -1,7 +1,7 @@
 #include "model/tokens/CondExpander.h"
 #include "model/support/StringTable.h"
 #include "model/TokenFixture.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "platform/core/UiServices.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ TEST_F(CondExpanderTest, ErrorsLeaveTheListAsItWas) {
         const std::vector<DWORD> before = list.GetData();
         EXPECT_EQ(ExpandCondition(list), code) << text;
         EXPECT_EQ(list.GetData(), before) << text;
-        EXPECT_EQ(list.CheckCondition(), IDS_CHECK_BASE + code) << text;
+        EXPECT_EQ(list.CheckCondition(), kCheckMessageBase + code) << text;
     }
 }
 

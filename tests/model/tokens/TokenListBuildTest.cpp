@@ -1,5 +1,5 @@
 #include "model/TokenFixture.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "platform/core/Archive.h"
 #include "platform/core/UiServices.h"
 

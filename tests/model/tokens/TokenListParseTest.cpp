@@ -1,6 +1,6 @@
 #include "model/support/StringTable.h"
 #include "model/TokenFixture.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "platform/core/UiServices.h"
 
 #include <gtest/gtest.h>

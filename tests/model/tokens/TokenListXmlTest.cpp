@@ -1,7 +1,7 @@
 #include "model/tokens/CondExpander.h"
 #include "model/support/StringTable.h"
 #include "model/TokenFixture.h"
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlDoc.h"
 #include "platform/core/File.h"

@@ -1,9 +1,16 @@
-#include "model/tokens/TokenStrings.h"
+#include "model/ModelStrings.h"
 
 #include "model/support/StringTable.h"
 
 namespace {
-const CStringEntry kTokenStrings[] = {
+const CStringEntry kModelStrings[] = {
+    {IDS_INIT_RENAMED, "State Name \"Init\" changed to \"Init-Old\" \n during conversion!"},
+    {IDS_INIT_ADDED, "State Name \"Init\" automatically added during conversion\n you must use this name for "
+                     "the Init state\""},
+    {IDS_CHANGE_VFSM_OBJECT, "Do You want change name of VFSM ObjectID to another ObjectID?"},
+    {IDS_XML_OBJECT_DROPPED, "Object \"%1\" cannot be added to the dictionary; it is left out with its input "
+                             "and output names."},
+    {IDS_XML_NAME_DROPPED, "Name \"%1\" of object \"%2\" cannot be added to the dictionary; it is left out."},
     {IDS_TOKEN_UNKNOWN_NAME, "Unknown name"},
     {IDS_TOKEN_IGNORE_ALONE, "\"Ignore\" keyword must stay alone!"},
     {IDS_TOKEN_ONE_STATE_NAME, "You must specify only one state name in this field!"},
@@ -25,11 +32,14 @@ const CStringEntry kTokenStrings[] = {
     {IDS_COND_TOO_MANY_NAMES, "ERROR: Too many different names in the expresion "},
     {IDS_TOKEN_TOO_MANY_TOKENS, "The text is too long for one field!"},
     {IDS_COND_TOO_LONG, "ERROR: The expanded expression is too long for one field"},
+    {IDS_MSG_NOT_SET_ERROR, "ERROR Object %s: Property \"%s\" NOT SET"},
+    {IDS_MSG_DEFAULT_VALUE_WARNING, "WARNING Object %s: Property \"%s\" has default value"},
+    {IDS_MSG_NOT_SET_WARNING, "WARNING Object %s: Property \"%s\" NOT SET"},
 };
-const bool s_registered = RegisterTokenStrings();
+const bool s_registered = RegisterModelStrings();
 } // namespace
 
-bool RegisterTokenStrings() {
-    static const bool registered = RegisterStrings(kTokenStrings);
+bool RegisterModelStrings() {
+    static const bool registered = RegisterStrings(kModelStrings);
     return registered;
 }

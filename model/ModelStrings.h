@@ -1,0 +1,53 @@
+#pragma once
+// String ids of every text the model shows; the texts are in ModelStrings.cpp.
+
+#include "platform/core/Types.h"
+
+enum : UINT {
+    // Dictionaries.
+    IDS_INIT_RENAMED = 166,        // an old state "Init" was renamed during conversion
+    IDS_INIT_ADDED = 183,          // the init state was added during conversion
+    IDS_CHANGE_VFSM_OBJECT = 217,  // replacing a machine-state pair by a name on another object
+    IDS_XML_OBJECT_DROPPED = 9401, // an object of an imported machine could not be added
+    IDS_XML_NAME_DROPPED = 9702,   // an imported input or output name was refused; %1 the name, %2 its object
+
+    // Token lists and conditions.
+    IDS_TOKEN_UNKNOWN_NAME = 200,
+    IDS_TOKEN_IGNORE_ALONE = 201,
+    IDS_TOKEN_ONE_STATE_NAME = 202,
+    IDS_TOKEN_STATE_EXISTS = 203,
+    IDS_TOKEN_ALWAYS_ALONE = 204,
+
+    // Build check of a list (kCheckMessageBase + its code).
+    IDS_CHECK_STATE_WITHOUT_NAME = 253,
+    IDS_CHECK_ACTION_WITHOUT_CONDITION = 254,
+    IDS_CHECK_CONDITION_WITHOUT_ACTION = 255,
+    IDS_CHECK_BAD_IGNORE_LIST = 256,
+    IDS_CHECK_TRANSITION_WITHOUT_CONDITION = 257,
+    IDS_CHECK_CONDITION_WITHOUT_TRANSITION = 258,
+    IDS_COND_RIGHT_BRACKET = 261,
+    IDS_COND_LEFT_BRACKET = 262,
+    IDS_COND_AND = 263,
+    IDS_COND_OR = 264,
+    IDS_COND_MISSING_NAME = 265,
+    IDS_COND_MISSING_OPERATOR = 267,
+    IDS_COND_UNKNOWN = 268,
+    IDS_COND_TOO_MANY_NAMES = 269,
+
+    // A text that would give a list more tokens than it can store.
+    IDS_TOKEN_TOO_MANY_TOKENS = 9501,
+    // A condition whose expanded form would not fit into one list.
+    IDS_COND_TOO_LONG = 9502,
+
+    // Object checks of the builds.
+    IDS_MSG_NOT_SET_ERROR = 177,
+    IDS_MSG_DEFAULT_VALUE_WARNING = 178,
+    IDS_MSG_NOT_SET_WARNING = 185,
+};
+
+// The build check of a token list numbers its messages from here: the message of check code N is
+// kCheckMessageBase + N. An offset, not a text of its own.
+inline constexpr UINT kCheckMessageBase = 250;
+
+// Puts the texts into the string table (done at start-up; callable again at no cost).
+bool RegisterModelStrings();
