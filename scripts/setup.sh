@@ -9,6 +9,7 @@ packages=(
     libxml2-dev libxml2-utils xsltproc
     libjpeg62-turbo-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2
 )
 
 missing=()

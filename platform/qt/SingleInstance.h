@@ -1,0 +1,35 @@
+#pragma once
+// One running program per user (per configuration directory): the first start holds a lock file and
+// listens on a local socket; a later start finds it, tells it, and ends.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+class CSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit CSingleInstance(QObject* parent = nullptr);
+    ~CSingleInstance() override;
+
+    // True when this is the first instance (it now holds the lock and listens); false when another
+    // runs, which has been told of this start.
+    bool Acquire();
+    void Release();
+
+    // The name of the socket and lock of the current user's configuration directory.
+    static QString InstanceName();
+
+signals:
+    // Another start was refused.
+    void secondStarted();
+
+private:
+    bool TellRunning() const;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer* m_server = nullptr;
+};
