@@ -84,20 +84,25 @@ BOOL CPrjItemDocTemplate::SaveModifiedDocuments() {
 
 // --- CProjectDocTemplate
 
-CProjectDocTemplate::CProjectDocTemplate(UINT stringId, std::string docString)
+namespace {
+const CRuntimeClass* DocumentClassNamed(const std::string& name) {
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(name);
+    return pClass != nullptr && pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)) ? pClass : nullptr;
+}
+} // namespace
+
+CProjectDocTemplate::CProjectDocTemplate(UINT stringId, std::string docString, std::string className)
     : CDocTemplate(
           stringId,
-          []() -> CDocument* {
-              const CRuntimeClass* pClass = CRuntimeClass::FromName(kDocumentClass);
-              if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)))
-                  return nullptr;
-              return static_cast<CDocument*>(pClass->CreateObject());
+          [className]() -> CDocument* {
+              const CRuntimeClass* pClass = DocumentClassNamed(className);
+              return pClass != nullptr ? static_cast<CDocument*>(pClass->CreateObject()) : nullptr;
           },
-          std::move(docString)) {}
+          std::move(docString)),
+      m_className(className) {}
 
-bool CProjectDocTemplate::CanMakeProjects(bool tell) {
-    const CRuntimeClass* pClass = CRuntimeClass::FromName(kDocumentClass);
-    const bool available = pClass != nullptr && pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument));
+bool CProjectDocTemplate::CanMakeProjects(bool tell) const {
+    const bool available = DocumentClassNamed(m_className) != nullptr;
     if (!available && tell)
         Ui().MessageBox(GetString(IDS_NO_PROJECT_DOCUMENT), MB_OK | MB_ICONSTOP);
     return available;

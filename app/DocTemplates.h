@@ -29,7 +29,7 @@ class CProjectDocTemplate : public CDocTemplate {
 public:
     static constexpr const char* kDocumentClass = "CPrjDoc";
 
-    CProjectDocTemplate(UINT stringId, std::string docString);
+    CProjectDocTemplate(UINT stringId, std::string docString, std::string className = kDocumentClass);
 
     CDocument* CreateNewDocument() override;
     CDocument* OpenDocumentFile(const std::string& path, BOOL addToRecent = TRUE,
@@ -37,10 +37,11 @@ public:
 
     // The open project (at most one), or null.
     CDocument* GetProject() const { return GetDocuments().empty() ? nullptr : GetDocuments().front(); }
-    // Whether a project document class is linked in; without one the user has been told.
-    static bool CanMakeProjects(bool tell);
+    // Whether the project document class is linked in; when asked, the user is told that it is not.
+    bool CanMakeProjects(bool tell) const;
 
 private:
+    std::string m_className;
     // FALSE when the current project did not close (the user cancelled or it refused).
     BOOL CloseCurrentProject();
 };

@@ -262,7 +262,7 @@ void CFsmApp::OnOpenRecentProject(UINT id) {
     if (path.empty())
         return;
     // Without a project document the file is not at fault: its entry stays.
-    if (!CProjectDocTemplate::CanMakeProjects(true))
+    if (!m_pPrjTemplate->CanMakeProjects(true))
         return;
     m_pPrjTemplate->OpenDocumentFile(path);
     if (GetCurrentProjectDoc() == nullptr)

@@ -17,10 +17,6 @@ QColor ToColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-int MillimetresOf(int pixels, double dpi) {
-    return dpi > 0 ? int(std::lround(pixels * 25.4 / dpi)) : 0;
-}
-
 QPainter::CompositionMode CompositionOf(int rop) {
     switch (rop) {
     case R2_XORPEN:
@@ -42,6 +38,14 @@ QPainter::CompositionMode CompositionOf(int rop) {
 
 } // namespace
 
+int MillimetresOf(int pixels, double dpi) {
+    return dpi > 0 ? int(std::lround(pixels * 25.4 / dpi)) : 0;
+}
+
+int PhysicalMillimetres(double reportedMm, int pixels, double dpi) {
+    return reportedMm >= 1 ? int(std::lround(reportedMm)) : MillimetresOf(pixels, dpi);
+}
+
 CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology) {
     CDeviceCaps caps;
     caps.technology = technology;
@@ -49,8 +53,8 @@ CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology) {
     caps.vertRes = device.height();
     caps.logPixelsX = std::max(1, device.logicalDpiX());
     caps.logPixelsY = std::max(1, device.logicalDpiY());
-    caps.horzSize = device.widthMM() > 0 ? device.widthMM() : MillimetresOf(caps.horzRes, caps.logPixelsX);
-    caps.vertSize = device.heightMM() > 0 ? device.heightMM() : MillimetresOf(caps.vertRes, caps.logPixelsY);
+    caps.horzSize = PhysicalMillimetres(device.widthMM(), caps.horzRes, caps.logPixelsX);
+    caps.vertSize = PhysicalMillimetres(device.heightMM(), caps.vertRes, caps.logPixelsY);
     caps.bitsPixel = std::max(1, device.depth());
     return caps;
 }
@@ -223,11 +227,26 @@ void CQtDC::DoLineTo(CPoint from, CPoint to) {
     QPen pen = MakePen();
     if (pen.style() == Qt::NoPen)
         return;
-    m_painter.setPen(pen);
     if (pen.isCosmetic()) {
-        // One pixel wide: every pixel from the start up to, not including, the end.
-        m_painter.drawLine(a, b);
+        // One pixel wide: every pixel from the start up to, not including, the end, whichever way
+        // the line runs. The line is drawn to the pixel before the end, both ends included.
+        pen.setCapStyle(Qt::SquareCap);
+        m_painter.setPen(pen);
+        const int dx = b.x() - a.x(), dy = b.y() - a.y();
+        QPoint last;
+        if (std::abs(dx) >= std::abs(dy)) {
+            const int x = b.x() - (dx > 0 ? 1 : -1);
+            last = QPoint(x, a.y() + int(std::lround(double(dy) * (x - a.x()) / dx)));
+        } else {
+            const int y = b.y() - (dy > 0 ? 1 : -1);
+            last = QPoint(a.x() + int(std::lround(double(dx) * (y - a.y()) / dy)), y);
+        }
+        if (last == a)
+            m_painter.drawPoint(a);
+        else
+            m_painter.drawLine(a, last);
     } else {
+        m_painter.setPen(pen);
         m_painter.drawLine(QLineF(a, b));
     }
 }

@@ -14,6 +14,9 @@ class QPaintDevice;
 class QPrinter;
 class QWidget;
 
+// A physical size as reported, or worked out from pixels and resolution when it is reported as 0.
+int MillimetresOf(int pixels, double dpi);
+int PhysicalMillimetres(double reportedMm, int pixels, double dpi);
 // The device's values; a device that reports no physical size gets it from its resolution.
 CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology);
 // The primary screen's values (the defaults where there is no screen).

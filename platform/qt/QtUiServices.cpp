@@ -87,7 +87,9 @@ QString CQtUiServices::ToQtFilter(const std::string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        result << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // A description that names its patterns already is taken as it is.
+        result << (parts[i].contains(QLatin1Char('(')) ? parts[i]
+                                                       : QStringLiteral("%1 (%2)").arg(parts[i], patterns));
     }
     return result.join(QStringLiteral(";;"));
 }
