@@ -35,3 +35,7 @@ bool RegisterResourceStrings() {
 std::string_view CommandTableData() {
     return {g_commandTableData, g_commandTableData_size};
 }
+
+namespace {
+const bool s_registered = RegisterResourceStrings();
+} // namespace
