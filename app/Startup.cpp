@@ -11,6 +11,8 @@ int RunPendral(int argc, char* argv[], const CStartupOptions& options) {
     QApplication::setApplicationName(QStringLiteral("Pendral"));
     QApplication::setApplicationVersion(QStringLiteral(PENDRAL_VERSION));
 
+    if (options.beforeStart)
+        options.beforeStart();
     std::vector<std::string> arguments = options.arguments;
     if (!options.ownArguments)
         for (const QString& argument : QApplication::arguments().mid(1))

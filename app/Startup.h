@@ -10,6 +10,7 @@ class CFsmApp;
 
 struct CStartupOptions {
     bool scripted = false;                    // boxes and choosers never block
+    std::function<void()> beforeStart;        // runs once the Qt application exists
     std::function<void(CFsmApp&)> afterStart; // runs in the event loop after start-up
     bool ownArguments = false;                // use arguments instead of the command line's
     std::vector<std::string> arguments;
