@@ -12,6 +12,7 @@
 #include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
 #include "resources/Resources.h"
 
@@ -117,6 +118,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_settingsRead = true;
     SetAppServices(this);
     SetScreenDeviceCaps(QueryScreenDeviceCaps());
+    ApplyPaletteSysColors(QApplication::palette());
     m_profile = std::make_unique<CProfile>();
     m_profile->ReadRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     // 4.
