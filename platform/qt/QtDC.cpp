@@ -218,37 +218,43 @@ QBrush CQtDC::MakeBrush(const CBrush& brush) const {
     return QBrush(ToColor(brush.GetColor()));
 }
 
-void CQtDC::DoLineTo(CPoint from, CPoint to) {
-    if (!Prepare())
+void CQtDC::DrawLine(QPoint a, QPoint b, QPen pen) {
+    if (a == b || pen.style() == Qt::NoPen)
         return;
-    const QPoint a = Device(from), b = Device(to);
-    if (a == b)
-        return;
-    QPen pen = MakePen();
-    if (pen.style() == Qt::NoPen)
-        return;
-    if (pen.isCosmetic()) {
-        // One pixel wide: every pixel from the start up to, not including, the end, whichever way
-        // the line runs. The line is drawn to the pixel before the end, both ends included.
-        pen.setCapStyle(Qt::SquareCap);
-        m_painter.setPen(pen);
-        const int dx = b.x() - a.x(), dy = b.y() - a.y();
-        QPoint last;
-        if (std::abs(dx) >= std::abs(dy)) {
-            const int x = b.x() - (dx > 0 ? 1 : -1);
-            last = QPoint(x, a.y() + int(std::lround(double(dy) * (x - a.x()) / dx)));
-        } else {
-            const int y = b.y() - (dy > 0 ? 1 : -1);
-            last = QPoint(a.x() + int(std::lround(double(dx) * (y - a.y()) / dy)), y);
-        }
-        if (last == a)
-            m_painter.drawPoint(a);
-        else
-            m_painter.drawLine(a, last);
-    } else {
+    if (!pen.isCosmetic()) {
         m_painter.setPen(pen);
         m_painter.drawLine(QLineF(a, b));
+        return;
     }
+    // One pixel wide: every pixel from the start up to, not including, the end, whichever way the
+    // line runs. The line is drawn to the pixel before the end, both ends included.
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter.setPen(pen);
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    QPoint last;
+    if (std::abs(dx) >= std::abs(dy)) {
+        const int x = b.x() - (dx > 0 ? 1 : -1);
+        last = QPoint(x, a.y() + int(std::lround(double(dy) * (x - a.x()) / dx)));
+    } else {
+        const int y = b.y() - (dy > 0 ? 1 : -1);
+        last = QPoint(a.x() + int(std::lround(double(dx) * (y - a.y()) / dy)), y);
+    }
+    if (last == a)
+        m_painter.drawPoint(a);
+    else
+        m_painter.drawLine(a, last);
+}
+
+QPolygon CQtDC::DevicePolygon(const std::vector<CPoint>& points) const {
+    QPolygon polygon;
+    for (const CPoint& p : points)
+        polygon << Device(p);
+    return polygon;
+}
+
+void CQtDC::DoLineTo(CPoint from, CPoint to) {
+    if (Prepare())
+        DrawLine(Device(from), Device(to), MakePen());
 }
 
 void CQtDC::DoRectangle(const CRect& rect) {
@@ -297,22 +303,20 @@ void CQtDC::DoEllipse(const CRect& rect) {
 void CQtDC::DoPolygon(const std::vector<CPoint>& points) {
     if (!Prepare())
         return;
-    QPolygon polygon;
-    for (const CPoint& p : points)
-        polygon << Device(p);
     m_painter.setPen(MakePen());
     m_painter.setBrush(MakeBrush(GetCurrentBrush()));
-    m_painter.drawPolygon(polygon, GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    m_painter.drawPolygon(DevicePolygon(points),
+                          GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
 }
 
 void CQtDC::DoPolyline(const std::vector<CPoint>& points) {
     if (!Prepare())
         return;
-    QPolygon polygon;
-    for (const CPoint& p : points)
-        polygon << Device(p);
-    m_painter.setPen(MakePen());
-    m_painter.drawPolyline(polygon);
+    // Segment by segment, so that each leaves out its last pixel as a line does.
+    const QPolygon polygon = DevicePolygon(points);
+    const QPen pen = MakePen();
+    for (qsizetype i = 1; i < polygon.size(); ++i)
+        DrawLine(polygon[i - 1], polygon[i], pen);
 }
 
 void CQtDC::DoPolyBezier(const std::vector<CPoint>& points) {

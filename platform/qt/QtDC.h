@@ -70,6 +70,9 @@ private:
     QPoint Device(CPoint p) const;
     QRect DeviceRect(const CRect& rect) const; // normalised, right and bottom exclusive as a QRect
     QPen MakePen() const;
+    QPolygon DevicePolygon(const std::vector<CPoint>& points) const;
+    // A line by the device-context rule: its last pixel left out.
+    void DrawLine(QPoint a, QPoint b, QPen pen);
     QBrush MakeBrush(const CBrush& brush) const;
     QFont CurrentQFont() const;
     double HeightScale() const;

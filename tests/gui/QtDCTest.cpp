@@ -79,6 +79,20 @@ TEST(QtDCTest, LineToLeavesOutItsLastPixel) {
     }
 }
 
+TEST(QtDCTest, PolylineJoinsItsSegmentsAndLeavesOutTheLastPixel) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SetROP2(R2_XORPEN); // a pixel drawn twice would come back white
+        dc.SelectStockObject(WHITE_PEN);
+        const CPoint points[] = {{0, 10}, {5, 10}, {5, 15}};
+        dc.Polyline(points, 3);
+    }
+    EXPECT_EQ(InkedColumns(image, 10), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_NE(image.pixel(5, 14), kWhite);
+    EXPECT_EQ(image.pixel(5, 15), kWhite);
+}
+
 TEST(QtDCTest, MappingModeScalesWithTheSharedRounding) {
     QImage image = WhiteImage();
     {
