@@ -124,7 +124,8 @@ void CMainFrame::OpenProject(const std::string& path) {
 
 std::vector<unsigned char> CMainFrame::FrameRectBytes() const {
     // The normal geometry: a minimised or maximised window would be restored at the wrong size.
-    const QRect r = (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
+    const bool normal = !(isMaximized() || isMinimized() || isFullScreen());
+    const QRect r = normal || !m_normalRect.isValid() ? geometry() : m_normalRect;
     const int values[4] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     std::vector<unsigned char> bytes;
     for (int v : values)
@@ -174,6 +175,18 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     m_app.DocManager().CloseAllDocuments(FALSE);
     event->accept();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (windowState() == Qt::WindowNoState)
+        m_normalRect = geometry();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState)
+        m_normalRect = geometry();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -7,6 +7,7 @@
 #include "platform/qt/CommandManager.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::vector<CCmdTarget*> RoutingChain() const;
@@ -68,4 +71,5 @@ private:
     QLabel* m_indicatorLabel;
     int m_toolbarKind = 65535;
     int m_alerts = 0;
+    QRect m_normalRect; // the last geometry in the normal state
 };

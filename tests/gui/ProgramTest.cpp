@@ -164,4 +164,37 @@ TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
     EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1); // the bad unit's
 }
 
+TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
+    const QString fsm = Path(QStringLiteral("tank.fsm"));
+    {
+        CScopedHeadlessUi ui;
+        CFsmDoc made;
+        made.OnNewDocument();
+        made.SetPrefix("TNK");
+        ASSERT_TRUE(made.OnSaveDocument(fsm.toStdString()));
+    }
+    // File Open with a chosen file, then a cancelled one.
+    ASSERT_EQ(RunScript(QStringLiteral("file %1\ncommand 57601\nfile-cancel\ncommand 57601\ndump %2\n")
+                            .arg(fsm, Path(QStringLiteral("a.json")))),
+              0);
+    const QJsonArray opened = ReadDump(QStringLiteral("a.json"))[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toObject()[QStringLiteral("path")].toString(), fsm);
+
+    // The next start has the file in its recent list; its first entry opens it.
+    ASSERT_EQ(RunScript(QStringLiteral("dump %1\ncommand 57616\ndump %2\n")
+                            .arg(Path(QStringLiteral("b.json")), Path(QStringLiteral("c.json")))),
+              0);
+    EXPECT_TRUE(ReadDump(QStringLiteral("b.json"))[QStringLiteral("documents")].toArray().isEmpty());
+    EXPECT_EQ(ReadDump(QStringLiteral("b.json"))[QStringLiteral("recentFiles")].toArray(), QJsonArray{fsm});
+    EXPECT_EQ(ReadDump(QStringLiteral("c.json"))[QStringLiteral("documents")].toArray().size(), 1);
+
+    // A recent file that is gone leaves the list after the failed attempt.
+    QFile::remove(fsm);
+    ASSERT_EQ(RunScript(QStringLiteral("command 57616\ndump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
+    const QJsonObject gone = ReadDump(QStringLiteral("d.json"));
+    EXPECT_TRUE(gone[QStringLiteral("recentFiles")].toArray().isEmpty());
+    EXPECT_EQ(gone[QStringLiteral("messages")].toArray().size(), 1);
+}
+
 } // namespace
