@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -173,6 +176,32 @@ TEST(QtDCTest, PhysicalSizeComesFromTheResolutionWhenReportedAsNone) {
     const CDeviceCaps caps = QueryScreenDeviceCaps();
     EXPECT_GT(caps.horzSize, 0);
     EXPECT_GT(caps.logPixelsY, 0);
+}
+
+TEST(QtDCTest, PrintJobWritesItsPages) {
+    TestApp();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("job.pdf")));
+    CQtDC dc(&printer);
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_GT(dc.GetDeviceCaps(HORZSIZE), 100); // millimetres of a page
+    EXPECT_EQ(dc.StartPage(), SP_ERROR);        // before the job
+    ASSERT_GT(dc.StartDoc("Tank"), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.Rectangle(100, 100, 1000, 1000);
+        dc.TextOut(200, 200, "Page");
+        ASSERT_GT(dc.EndPage(), 0);
+    }
+    ASSERT_GT(dc.EndDoc(), 0);
+    QFile pdf(dir.filePath(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 2);
 }
 
 TEST(QtDCTest, LogFontAndQtFontRoundTrip) {
