@@ -120,6 +120,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     SetScreenDeviceCaps(QueryScreenDeviceCaps());
     ApplyPaletteSysColors(QApplication::palette());
     m_profile = std::make_unique<CProfile>();
+    // The file is written once the main window has been painted (see eventFilter).
+    m_profile->DeferWrites(true);
     m_profile->ReadRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     // 4.
     m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
@@ -225,6 +227,11 @@ void CFsmApp::ScheduleIdle() {
 bool CFsmApp::eventFilter(QObject* watched, QEvent* event) {
     if (IsInputEvent(event->type()))
         ScheduleIdle();
+    if (event->type() == QEvent::Paint && !m_firstPaintDone && m_pMainFrame != nullptr &&
+        watched == m_pMainFrame) {
+        m_firstPaintDone = true;
+        QTimer::singleShot(0, this, [this] { m_profile->DeferWrites(false); });
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -106,6 +106,7 @@ private:
     bool m_settingsRead = false;
     BOOL m_saving = FALSE;
     bool m_idlePending = false;
+    bool m_firstPaintDone = false;
     long m_idleCount = 0;
 
     CProjectDocTemplate* m_pPrjTemplate = nullptr;

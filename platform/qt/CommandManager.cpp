@@ -1,5 +1,6 @@
 #include "platform/qt/CommandManager.h"
 
+#include "platform/qt/CommandIcons.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QAction>
@@ -7,23 +8,8 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMetaEnum>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-
-namespace {
-
-QIcon StandardIcon(const std::string& name) {
-    if (name.empty())
-        return {};
-    const QMetaEnum pixmaps = QMetaEnum::fromType<QStyle::StandardPixmap>();
-    bool ok = false;
-    const int value = pixmaps.keyToValue(name.c_str(), &ok);
-    return ok ? QApplication::style()->standardIcon(QStyle::StandardPixmap(value)) : QIcon();
-}
-
-} // namespace
 
 CCommandManager::CCommandManager(const CCommandTable& table, QObject* parent)
     : QObject(parent), m_table(table) {}
@@ -43,7 +29,7 @@ QAction* CCommandManager::Action(UINT id) {
         action->setToolTip(ToQt(info->toolTip.empty() ? info->prompt : info->toolTip));
         if (!info->shortcut.empty())
             action->setShortcut(QKeySequence(QString::fromStdString(info->shortcut)));
-        action->setIcon(StandardIcon(info->icon));
+        action->setIcon(CommandIcon(info->icon));
     } else {
         action->setText(QString::number(id));
     }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-// A shortcut in the portable form of key sequences ("Ctrl+O"); an icon is the name of a standard
-// icon of the style ("SP_DialogOpenButton"). Each may be empty.
+// A shortcut in the portable form of key sequences ("Ctrl+O"); an icon is the name of one of the
+// drawn command icons ("open", platform/qt/CommandIcons.h). Each may be empty.
 struct CCommandInfo {
     UINT id = 0;
     std::string menuText;

@@ -7,6 +7,7 @@
 
 #include <QSettings>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,17 @@ public:
     void ReadRecentList(CRecentFileList& list, const std::string& section, const std::string& format) const;
     void WriteRecentList(const CRecentFileList& list, const std::string& section, const std::string& format);
 
-    void Sync() { m_settings.sync(); }
+    // While deferred, writes are kept in memory (and read back from there) and reach the file when
+    // deferring ends: writing the file waits on the disk, which start-up does not.
+    void DeferWrites(bool defer);
+    void Sync();
     QString FileName() const { return m_settings.fileName(); }
 
 private:
     QString Key(const std::string& section, const std::string& entry) const;
+    QVariant Value(const QString& key) const;
+    void SetValue(const QString& key, const QVariant& value);
     mutable QSettings m_settings;
+    bool m_defer = false;
+    std::map<QString, QVariant> m_pending; // an invalid value: removed
 };

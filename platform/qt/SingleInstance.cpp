@@ -4,10 +4,11 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
@@ -35,12 +36,14 @@ bool CSingleInstance::TellRunning() const {
 }
 
 bool CSingleInstance::Acquire() {
-    const QString dir = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(dir + QLatin1Char('/') + InstanceName() + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0);
+    const QByteArray lockPath =
+        (QDir::tempPath() + QLatin1Char('/') + InstanceName() + QStringLiteral(".lock")).toLocal8Bit();
+    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd < 0)
+        return true; // without a lock file the program still runs, as a single start
     // Another start may be between taking the lock and listening: try a few times.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (m_lock->tryLock(0)) {
+        if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
             QLocalServer::removeServer(InstanceName());
             m_server = new QLocalServer(this);
             m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -57,7 +60,8 @@ bool CSingleInstance::Acquire() {
             break;
         QThread::msleep(50);
     }
-    m_lock.reset();
+    ::close(m_lockFd);
+    m_lockFd = -1;
     return false;
 }
 
@@ -67,7 +71,7 @@ void CSingleInstance::Release() {
         delete m_server;
         m_server = nullptr;
     }
-    if (m_lock)
-        m_lock->unlock();
-    m_lock.reset();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // drops the lock
+    m_lockFd = -1;
 }

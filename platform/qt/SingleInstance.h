@@ -5,10 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
-class QLockFile;
 
 class CSingleInstance : public QObject {
     Q_OBJECT
@@ -30,6 +27,6 @@ signals:
 
 private:
     bool TellRunning() const;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1; // an exclusive lock the system drops when the process ends
     QLocalServer* m_server = nullptr;
 };
