@@ -16,20 +16,23 @@ WORD CDosTime::GetDosTime() const {
     return static_cast<WORD>((m_hour * 64 + m_minute) * 32 + m_second2);
 }
 
+namespace {
+// The first difference of the three fields, most significant first.
+int CompareFields(BYTE a0, BYTE a1, BYTE a2, BYTE b0, BYTE b1, BYTE b2) {
+    if (a0 != b0)
+        return a0 - b0;
+    if (a1 != b1)
+        return a1 - b1;
+    return a2 - b2;
+}
+} // namespace
+
 int CompareDosDate(const CDosDate& a, const CDosDate& b) {
-    if (a.m_year != b.m_year)
-        return a.m_year - b.m_year;
-    if (a.m_month != b.m_month)
-        return a.m_month - b.m_month;
-    return a.m_day - b.m_day;
+    return CompareFields(a.m_year, a.m_month, a.m_day, b.m_year, b.m_month, b.m_day);
 }
 
 int CompareDosTime(const CDosTime& a, const CDosTime& b) {
-    if (a.m_hour != b.m_hour)
-        return a.m_hour - b.m_hour;
-    if (a.m_minute != b.m_minute)
-        return a.m_minute - b.m_minute;
-    return a.m_second2 - b.m_second2;
+    return CompareFields(a.m_hour, a.m_minute, a.m_second2, b.m_hour, b.m_minute, b.m_second2);
 }
 
 int CompareDosDateTime(const CDosDateTime& a, const CDosDateTime& b) {

@@ -61,16 +61,20 @@ CConnDesc::CConnDesc(const CGraphVfsm* pFrom, const CGraphVfsm* pTo) {
 CGraphVfsm& CGraphVfsm::operator=(const CGraphVfsm& other) {
     if (this == &other)
         return *this;
+    CopyFrame(other);
     m_pTypeDict = other.m_pTypeDict;
-    m_bSelected = other.m_bSelected;
-    m_rect = other.m_rect;
-    m_textRect = other.m_rect;
     m_pElement = other.m_pElement;
     m_storedRef = other.m_storedRef;
-    m_bRounded = other.m_bRounded;
     if (other.m_nLoaded)
         m_storedConns = other.m_storedConns;
     return *this;
+}
+
+void CGraphVfsm::CopyFrame(const CGraphVfsm& other) {
+    m_bSelected = other.m_bSelected;
+    m_rect = other.m_rect;
+    m_textRect = other.m_rect;
+    m_bRounded = other.m_bRounded;
 }
 
 std::string CGraphVfsm::GetName() const {

@@ -148,6 +148,10 @@ public:
     std::vector<CVfsmConn*> m_outgoing; // in output-port order; not owned
     DWORD m_storedRef = CObjRef::kNull;
     std::vector<CVfsmConn> m_storedConns; // the connection records read with the box
+
+protected:
+    // What boxes and labels both copy: selection, rectangle (the text rectangle becomes it), rounded.
+    void CopyFrame(const CGraphVfsm& other);
 };
 
 class CVfsmLabel : public CGraphVfsm {

@@ -4,6 +4,7 @@
 #include "documents/PrefixDoc.h"
 #include "model/messages/ArrayForPrjMessages.h"
 #include "model/support/FileDosTime.h"
+#include "model/support/FileVersion.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
@@ -91,6 +92,8 @@ BOOL CVfsmFile::HasChangedOnDisk() const {
 }
 
 BOOL CVfsmFile::ReadFileHeader() {
+    // The header sets the document version context; whoever reads around us keeps theirs.
+    const CFileVersionScope keepVersion(g_FileVersion.major, g_FileVersion.minor);
     for (int kind : {DOC_KIND_VFSM, DOC_KIND_UNIT, DOC_KIND_TEMPLATE}) {
         CMemberHeaderDoc doc(kind);
         try {

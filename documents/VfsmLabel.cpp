@@ -10,10 +10,7 @@ IMPLEMENT_STORABLE_CLASS(CVfsmLabel, CGraphVfsm, 0)
 CVfsmLabel& CVfsmLabel::operator=(const CVfsmLabel& other) {
     if (this == &other)
         return *this;
-    m_bSelected = other.m_bSelected;
-    m_rect = other.m_rect;
-    m_textRect = other.m_rect;
-    m_bRounded = other.m_bRounded;
+    CopyFrame(other);
     m_pConn = other.m_pConn;
     m_key = other.m_key;
     m_strText = other.m_strText;

@@ -5,6 +5,7 @@
 
 #include "documents/VfsmFile.h"
 #include "model/messages/ArrayForPrjMessages.h"
+#include "model/support/FileVersion.h"
 #include "platform/core/Archive.h"
 
 #include <gmock/gmock.h>
@@ -178,6 +179,14 @@ TEST_F(VfsmFileTest, ReadFileHeaderTakesKindAndPrefixOfEveryVersionFrom095) {
     }
     CVfsmFile missing(Path("none.fsm"), 0, 0);
     EXPECT_FALSE(missing.ReadFileHeader());
+    // The version context of whatever is being read around the call stays.
+    const CFileVersionScope outer(0, 97);
+    CVfsmFile current(Path("m.fsm"), 0, 0);
+    FsmFile f;
+    f.Header("VFSM1.01", "PMP");
+    WriteBytes(Path("m.fsm"), f.Data());
+    EXPECT_TRUE(current.ReadFileHeader());
+    EXPECT_EQ(g_FileVersion, (CFileVersion{0, 97}));
     EXPECT_TRUE(Messages().empty()); // the caller decides what to tell
 }
 
