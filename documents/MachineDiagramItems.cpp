@@ -93,11 +93,15 @@ CObjRef CGraphVfsm::GetRef() const {
 }
 
 CPoint CGraphVfsm::GetOutputPort(int index) const {
+    if (m_bIsLabel)
+        return {};
     const LONG n = static_cast<LONG>(m_outgoing.size());
     return {m_rect.left + (index + 1) * m_rect.Width() / (n + 1), m_rect.bottom + 12};
 }
 
 CPoint CGraphVfsm::GetInputPort(int index) const {
+    if (m_bIsLabel)
+        return {};
     const LONG m = static_cast<LONG>(m_incoming.size());
     return {m_rect.left + (index + 1) * m_rect.Width() / (m + 1), m_rect.top - 13};
 }

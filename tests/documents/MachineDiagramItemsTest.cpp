@@ -328,6 +328,23 @@ TEST_F(MachineDiagramTest, LabelRecordKeepsItsKeyWithoutAConnection) {
     EXPECT_EQ(static_cast<CVfsmLabel&>(*clone).m_storedKey, loaded.m_storedKey);
 }
 
+TEST_F(MachineDiagramTest, PortAndConnectionOperationsOfALabelDoNothing) {
+    auto box = Box(m_a, {0, 0, 100, 100});
+    CVfsmLabel label;
+    label.m_rect = {0, 0, 100, 100};
+    CVfsmConn conn;
+    label.ConnectTo(box.get(), &conn);
+    label.AddExternalInput(&conn);
+    EXPECT_TRUE(label.m_outgoing.empty());
+    EXPECT_TRUE(label.m_incoming.empty());
+    EXPECT_TRUE(box->m_incoming.empty());
+    EXPECT_EQ(label.GetOutputPort(0), CPoint());
+    EXPECT_FALSE(label.RemoveSignal(CObjRef(20, 1), nullptr, TRUE));
+    label.SetConn(&conn);
+    label.RemoveConnections(FALSE, nullptr, TRUE);
+    EXPECT_EQ(label.m_pConn, nullptr);
+}
+
 TEST_F(MachineDiagramTest, CutOrHostileRecordsFailAsArchiveErrors) {
     CGraphVfsm box(1);
     EXPECT_THROW(Load(box, LE({1, 2, 3})), CArchiveException);
