@@ -5,7 +5,11 @@
 #include "documents/XmlSupport.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlDoc.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace unittest {
@@ -90,6 +94,52 @@ TEST_F(UnitTest, InputNamesCutShortLeaveAlways) {
     ASSERT_TRUE(unit->OnOpenDocument(Path("cut.unt")));
     EXPECT_EQ(SortedNames(unit->GetInputDict()), std::vector<std::string>{"always"});
     EXPECT_EQ(unit->GetInputDict().GetIdDict(), unit->GetIdDict());
+}
+
+// A disk that fails: the first read is served, every later one fails as a damaged disk would.
+class CFailingSecondRead : public CFile {
+public:
+    explicit CFailingSecondRead(std::vector<std::uint8_t> data) : m_data(std::move(data)) {}
+    std::size_t Read(void* buffer, std::size_t count) override {
+        if (m_reads++ > 0)
+            throw CFileException(CFileException::hardIO, EIO, "pump.unt");
+        count = std::min(count, m_data.size() - m_position);
+        std::memcpy(buffer, m_data.data() + m_position, count);
+        m_position += count;
+        return count;
+    }
+    void Write(const void*, std::size_t) override {}
+    std::uint64_t GetPosition() const override { return m_position; }
+    std::uint64_t GetLength() const override { return m_data.size(); }
+
+private:
+    std::vector<std::uint8_t> m_data;
+    std::size_t m_position = 0;
+    int m_reads = 0;
+};
+
+TEST_F(UnitTest, FailingDiskReadInTheTailFailsTheOpen) {
+    // The first read-ahead ends inside the input names: a long description fills it up to there.
+    auto file = [](std::size_t descriptionLength) {
+        FsmFile f;
+        f.Header("UNIT1.01", "ABC");
+        f.IdDict(1, {{0, "Cmd", 2, std::string(descriptionLength, 'd')}});
+        return f;
+    };
+    const std::size_t fixed = file(300).Data().size() - 300;
+    const std::size_t description = 64 * 1024 - 8 - fixed;
+    FsmFile f = file(description);
+    f.InputDict(0, 2, {{0, "always", 0xFFFF, 0, 1}, {1, "go", 0, 4, 0}});
+    f.Str("the description");
+
+    CFailingSecondRead disk(f.Data());
+    auto unit = MakeUnit();
+    CArchive ar(&disk, CArchive::load);
+    ar.m_pDocument = unit.get();
+    EXPECT_THROW(unit->Serialize(ar), CFileException);
+    // The failure came in the tail: the objects before it were read.
+    ASSERT_EQ(unit->GetIdDict()->GetCount(), 1);
+    EXPECT_EQ(unit->GetIdDict()->GetIdAt(0)->GetDescription().size(), description);
 }
 
 TEST_F(UnitTest, MachineFileIsRefused) {
