@@ -270,6 +270,23 @@ TEST_F(FsmFileTest, FileEndingAfterTheViewSettingsKeepsItsDiagram) {
     EXPECT_EQ(withRef->GetDiagramFrameRect(), CRect());
 }
 
+TEST_F(FsmFileTest, DamagedDiagramRecordGivesTheDefaultPointAndFrame) {
+    FsmFile f;
+    SampleTables(f);
+    f.Marker();
+    f.AlwaysRecord(30, 50, 120, 80);
+    // The first state's outgoing list refers to an object that was never written.
+    f.StateRecord("Init", 65, 150, {{nullptr, 0x7000}});
+    // What follows would read as a point and a rectangle.
+    f.Point(7, 8);
+    f.Rect(1, 2, 3, 4);
+    auto doc = Open(f.Data());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsDiagramGenerated());
+    EXPECT_EQ(doc->GetRefPoint(), CPoint(20, 40)); // the generated "Always" box's corner
+    EXPECT_EQ(doc->GetDiagramFrameRect(), CRect());
+}
+
 TEST_F(FsmFileTest, MarkerIsNotCompared) {
     FsmFile f = SampleMachine();
     std::vector<std::uint8_t> bytes = f.Data();
