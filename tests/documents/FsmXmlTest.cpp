@@ -2,13 +2,15 @@
 
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
-#include "model/table/AlwaysTable.h"
 #include "model/dict/CmdFromTmpl.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
-#include "model/table/Table.h"
 #include "model/dict/TmplCmdName.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
 #include "model/xml/XMLWriter.h"
+
+#include <climits>
 
 namespace unittest {
 namespace {
@@ -467,6 +469,24 @@ TEST_F(FsmXmlTest, ArrowsOfImportedTransitions) {
     }
     EXPECT_EQ(arrows, (std::vector<std::string>{"Run a row 1 at 13;14", "Run b row 2 at 15;16",
                                                 "Init b row 3 at 17;18 loop"}));
+}
+
+// Positions beyond the 32-bit range are clamped on reading; the chord test of the arrow between
+// two such states must still work out (it overflowed in 32 bits).
+TEST_F(FsmXmlTest, FarStatePositionsDoNotOverflowTheChordTest) {
+    const std::string ids =
+        "<IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>"
+        "<IOid id=\"2\"><Name>K</Name><Type>DI</Type><Input><Name>a</Name><Value>HIGH</Value></Input></IOid>";
+    auto doc =
+        Import(MachineXml(ids + State("Init", Trans("Run", "a", "0;0"), " Pos=\"-9999999999;-9999999999\"") +
+                          State("Run", "", " Pos=\"9999999999;9999999999\"")));
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(Messages());
+    auto* node = dynamic_cast<CFsmGraphicObjectState*>(doc->GetTableAt(1)->GetGraphicObject());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_position, CPoint(INT_MIN, INT_MIN));
+    ASSERT_EQ(node->GetOutgoing().size(), 1u);
+    EXPECT_EQ(node->GetOutgoing().front()->m_shape, CFsmGraphicObjectTrans::SHAPE_STRAIGHT)
+        << "the middle lies on the chord";
 }
 
 } // namespace
