@@ -10,8 +10,13 @@
 #include "model/xml/XmlNode.h"
 #include "platform/core/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+
+// The deepest nesting of elements a written file may have: the parser refuses files nested more
+// deeply than about this (without its option for huge files), and so do other readers.
+inline constexpr std::size_t kXmlMaxDepth = 256;
 
 class CXmlDoc {
 public:

@@ -2,10 +2,12 @@
 
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
+#include "model/ModelStrings.h"
 #include "model/dict/CmdFromTmpl.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
 #include "model/dict/TmplCmdName.h"
+#include "model/support/StringTable.h"
 #include "model/table/AlwaysTable.h"
 #include "model/table/Table.h"
 #include "model/xml/XMLWriter.h"
@@ -347,6 +349,21 @@ TEST_F(FsmXmlTest, ExportFailures) {
         doc->GetTableAt(2)->GetTransRow(1)->GetConditionField().SetText("( go", 0);
         EXPECT_FALSE(doc->ExportXml());
         EXPECT_EQ(ReadText(Path("lamp.xml")), "old");
+    }
+    {
+        SCOPED_TRACE("a condition nested deeper than a reader accepts writes no file");
+        auto doc = Open(SampleMachine().Data(), "lamp.fsm");
+        ASSERT_NE(doc, nullptr);
+        WriteBytes(Path("lamp.xml"), {'o', 'l', 'd'});
+        std::string deep;
+        for (int i = 0; i < 300; ++i)
+            deep += i % 2 ? "halt | (" : "go & (";
+        deep += "go" + std::string(300, ')');
+        doc->GetTableAt(2)->GetTransRow(1)->GetConditionField().SetText(deep, 0);
+        m_ui->Clear();
+        EXPECT_FALSE(doc->ExportXml());
+        EXPECT_EQ(ReadText(Path("lamp.xml")), "old");
+        EXPECT_EQ(Messages(), std::vector<std::string>{GetString(IDS_COND_TOO_DEEP_FOR_XML)});
     }
 }
 
