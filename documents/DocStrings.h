@@ -36,4 +36,6 @@ enum : UINT {
     IDS_XML_PROJECT_FILE = 9715,
     // A second "State" element of the same name; %1 the name.
     IDS_XML_STATE_DROPPED = 9716,
+    // The XML file holds "?" for bytes that windows-1250 leaves undefined; %1 the file.
+    IDS_XML_UNDEFINED_BYTES = 9721,
 };

@@ -77,10 +77,6 @@ char ByteOrQuestionMark(char32_t character, const ReverseTable& table) {
 
 } // namespace
 
-bool IsDefinedInWindows1250(unsigned char byte) {
-    return byte < 0x80 || kWindows1250[byte - 0x80] != 0;
-}
-
 std::string CodePageFromUtf16(const std::uint16_t* units, std::size_t count, CodePage page) {
     const ReverseTable& table = Reverse(page);
     std::string out;

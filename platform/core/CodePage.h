@@ -10,8 +10,11 @@
 
 enum class CodePage { Windows1250, Iso8859_2 };
 
-// False for the five bytes that windows-1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98).
-bool IsDefinedInWindows1250(unsigned char byte);
+// False for the five bytes that windows-1250 leaves undefined. Inline: writers test every byte.
+inline bool IsDefinedInWindows1250(unsigned char byte) {
+    return byte < 0x81 || byte > 0x98 ||
+           (byte != 0x81 && byte != 0x83 && byte != 0x88 && byte != 0x90 && byte != 0x98);
+}
 
 std::string CodePageFromUtf16(const std::uint16_t* units, std::size_t count,
                               CodePage page = CodePage::Windows1250);

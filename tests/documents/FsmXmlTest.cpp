@@ -74,7 +74,7 @@ std::vector<std::string> Summary(const CFsmDoc& doc) {
 }
 
 std::string MachineXml(const std::string& body, const std::string& attributes = {}) {
-    return "<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>\n<vfsmml><VFSM type=\"vfsm\"" + attributes +
+    return "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\n<vfsmml><VFSM type=\"vfsm\"" + attributes +
            "><Type>m</Type>" + body + "</VFSM></vfsmml>";
 }
 
