@@ -17,8 +17,16 @@ struct PlaceCase {
     const char* expected;
 };
 
+void ExpectPlaced(std::initializer_list<PlaceCase> cases) {
+    for (const PlaceCase& c : cases) {
+        std::string path = c.path;
+        PlaceFileInDir(path, c.setting);
+        EXPECT_EQ(path, c.expected) << c.path << " with " << c.setting;
+    }
+}
+
 TEST(PathOpsTest, PlaceFileInDir) {
-    const PlaceCase cases[] = {
+    ExpectPlaced({
         {"/prj/plant.prj", "Conf", "/prj/Conf/plant.prj"},
         {"/prj/plant.prj", "Conf/", "/prj/Conf/plant.prj"},
         {"/prj/plant.prj", "/out", "/out/plant.prj"},
@@ -28,12 +36,7 @@ TEST(PathOpsTest, PlaceFileInDir) {
         {"plant.prj", "Conf", "Conf/plant.prj"},
         {"plant.prj", "/out", "/out/plant.prj"},
         {"a/b/plant.prj", "../c", "a/b/../c/plant.prj"},
-    };
-    for (const PlaceCase& c : cases) {
-        std::string path = c.path;
-        PlaceFileInDir(path, c.setting);
-        EXPECT_EQ(path, c.expected) << c.path << " with " << c.setting;
-    }
+    });
 }
 
 // A drive prefix read from a file must not turn into a relative directory named "C:".
@@ -49,15 +52,10 @@ TEST(PathOpsTest, DrivePathsAreNeverJoinedAsRelative) {
     for (const auto& [path, expected] : native)
         EXPECT_EQ(ToNativePath(path), expected) << path;
 
-    const PlaceCase placed[] = {
+    ExpectPlaced({
         {"/prj/plant.prj", "D:\\out", "/D:/out/plant.prj"},
         {"C:\\prj\\plant.prj", "Conf", "/C:/prj/Conf/plant.prj"},
-    };
-    for (const PlaceCase& c : placed) {
-        std::string path = c.path;
-        PlaceFileInDir(path, c.setting);
-        EXPECT_EQ(path, c.expected) << c.path << " with " << c.setting;
-    }
+    });
 
     // A member that lay beside the project on Windows is looked for beside the project here.
     std::string dir = ToNativePath("C:\\old\\units\\");
