@@ -37,6 +37,9 @@ const CStringEntry kDocStrings[] = {
     {IDS_MEMBER_OUTPUT_CLASH_ERROR,
      "Error: The member files \"%1\" and \"%2\" write the same generated files. Remove or rename one of "
      "them."},
+    {IDS_XML_UNDEFINED_BYTES,
+     "Some characters in \"%1\" are not characters of windows-1250; they were written "
+     "as \"?\"."},
 };
 const bool s_registered = RegisterStrings(kDocStrings);
 } // namespace

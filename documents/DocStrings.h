@@ -43,4 +43,6 @@ enum : UINT {
     IDS_MEMBER_OUTPUT_CLASH = 9801,
     // The same, found in a project that already holds both; %1 and %2 the two files.
     IDS_MEMBER_OUTPUT_CLASH_ERROR = 9802,
+    // The XML file holds "?" for bytes that windows-1250 leaves undefined; %1 the file.
+    IDS_XML_UNDEFINED_BYTES = 9721,
 };

@@ -119,7 +119,13 @@ BOOL CPrefixDoc::OnNewDocument() {
     return TRUE;
 }
 
+BOOL CPrefixDoc::OnOpenDocument(const std::string& path) {
+    const CFileVersionScope version;
+    return CDocument::OnOpenDocument(path);
+}
+
 BOOL CPrefixDoc::OnSaveDocument(const std::string& path) {
+    const CFileVersionScope version;
     if (!m_prefixSet && !ChangePrefix(path)) {
         Ui().MessageBox(GetString(IDS_NO_PREFIX_ACCEPTED) + path + "\r" + GetString(IDS_CANNOT_SAVE),
                         MB_OK | MB_ICONEXCLAMATION);

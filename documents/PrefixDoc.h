@@ -42,6 +42,8 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     BOOL OnNewDocument() override;
+    // The file-version context is put back when the open ends, whatever the outcome.
+    BOOL OnOpenDocument(const std::string& path) override;
     // Asks for a prefix first when the document has none; FALSE (nothing written) when refused.
     BOOL OnSaveDocument(const std::string& path) override;
 

@@ -4,14 +4,15 @@
 #include "FsmFixture.h"
 
 #include "documents/DocStrings.h"
-#include "model/table/AlwaysTable.h"
-#include "model/types/DictTypes.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/dict/IdName.h"
 #include "model/dict/StateName.h"
+#include "model/support/FileVersion.h"
 #include "model/support/StringTable.h"
+#include "model/table/AlwaysTable.h"
 #include "model/table/Table.h"
 #include "model/table/TableItem.h"
+#include "model/types/DictTypes.h"
 
 #include <gmock/gmock.h>
 
@@ -127,6 +128,24 @@ TEST_F(FsmFileTest, VersionsFrom095To101OpenOthersAreRefused) {
             ASSERT_GT(saved.size(), 9u);
             EXPECT_EQ(std::string(saved.begin() + 1, saved.begin() + 9), "VFSM1.01") << c.signature;
         }
+    }
+}
+
+// Records archived outside a document (clipboard, copies) read the context after any load.
+TEST_F(FsmFileTest, FileVersionContextIsRestoredWhenALoadEnds) {
+    const std::vector<std::uint8_t> tables = SampleMachine("VFSM0.96", SampleEnd::AfterTables).Data();
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool opens;
+    } cases[] = {
+        {"an old file", SampleMachine("VFSM0.96").Data(), true},
+        {"an old file cut in its tables", {tables.begin(), tables.end() - 5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Open(c.bytes) != nullptr, c.opens);
+        EXPECT_EQ(g_FileVersion, (CFileVersion{kProgramVersionMajor, kProgramVersionMinor}));
     }
 }
 
@@ -249,6 +268,23 @@ TEST_F(FsmFileTest, FileEndingAfterTheViewSettingsKeepsItsDiagram) {
     auto withRef = Open(SampleMachine("VFSM1.01", SampleEnd::AfterRefPoint).Data(), "ref.fsm");
     ASSERT_NE(withRef, nullptr);
     EXPECT_EQ(withRef->GetDiagramFrameRect(), CRect());
+}
+
+TEST_F(FsmFileTest, DamagedDiagramRecordGivesTheDefaultPointAndFrame) {
+    FsmFile f;
+    SampleTables(f);
+    f.Marker();
+    f.AlwaysRecord(30, 50, 120, 80);
+    // The first state's outgoing list refers to an object that was never written.
+    f.StateRecord("Init", 65, 150, {{nullptr, 0x7000}});
+    // What follows would read as a point and a rectangle.
+    f.Point(7, 8);
+    f.Rect(1, 2, 3, 4);
+    auto doc = Open(f.Data());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsDiagramGenerated());
+    EXPECT_EQ(doc->GetRefPoint(), CPoint(20, 40)); // the generated "Always" box's corner
+    EXPECT_EQ(doc->GetDiagramFrameRect(), CRect());
 }
 
 TEST_F(FsmFileTest, MarkerIsNotCompared) {

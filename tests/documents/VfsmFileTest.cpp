@@ -124,7 +124,8 @@ TEST_F(VfsmFileTest, RecordWrittenOnWindowsGetsANativePath) {
     CVfsmFile m;
     CArchive ar(&file, CArchive::load);
     m.Serialize(ar);
-    EXPECT_EQ(m.GetDir(), "C:/plant/");
+    // A drive path names nothing here: it stays absolute, never joined as relative.
+    EXPECT_EQ(m.GetDir(), "/C:/plant/");
     EXPECT_EQ(m.GetFileName(), "Pump.fsm");
 }
 

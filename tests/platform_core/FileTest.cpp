@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <set>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -85,6 +87,48 @@ TEST_F(FileTest, SafeFileReplacesTheTargetOnlyOnCommitAndKeepsItsPermissions) {
     EXPECT_EQ(ReadWholeFile(path), content);
     EXPECT_EQ(ModeOf(path), 0640u);
     EXPECT_EQ(Entries(), std::set<std::string>{"doc.prj"});
+}
+
+// A colleague's file in a shared group directory: the owner cannot be kept, the group can.
+TEST_F(FileTest, SafeSaveKeepsTheGroupWhenItCannotKeepTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two users are needed: runs as root, which plays both";
+    constexpr uid_t kOwner = 54321;
+    constexpr uid_t kEditor = 54322;
+    constexpr gid_t kEditorGroup = 54323;
+    constexpr gid_t kSharedGroup = 54324;
+    const std::string path = PathOf("shared.fsm");
+    WriteWholeFile(path, "old", 3);
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kSharedGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The editor: a member of the shared group only.
+        int status = 1;
+        if (::setgroups(1, &kSharedGroup) == 0 && ::setgid(kEditorGroup) == 0 && ::setuid(kEditor) == 0) {
+            try {
+                CSafeFile file(path);
+                file.Write("new", 3);
+                file.Commit();
+                status = 0;
+            } catch (...) {
+                status = 2;
+            }
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadWholeFile(path), Bytes({'n', 'e', 'w'}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kEditor);
+    EXPECT_EQ(st.st_gid, kSharedGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(FileTest, NewFileGetsTheDefaultPermissions) {

@@ -56,7 +56,7 @@ protected:
     std::ostringstream m_err;
 };
 
-const char* const kMachine = R"(<?xml version="1.0" encoding="iso-8859-2" ?>
+const char* const kMachine = R"(<?xml version="1.0" encoding="windows-1250" ?>
 <vfsmml>
   <VFSM type="vfsm" RefPoint="20;40">
     <Type>motor</Type>
