@@ -9,7 +9,10 @@
 // table: [n CAlwaysInput]); the cursor row and the cursor row number name the same row (number -1:
 // the comment; 0 the state row, 1..n the input rows, n+1..n+m the transition rows).
 
-#include "model/table/TableItem.h"
+#include "model/table/Comment.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
+#include "model/table/Trans.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 

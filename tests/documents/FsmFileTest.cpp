@@ -4,14 +4,13 @@
 #include "FsmFixture.h"
 
 #include "documents/DocStrings.h"
-#include "model/table/AlwaysTable.h"
-#include "model/types/DictTypes.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/dict/IdName.h"
 #include "model/dict/StateName.h"
 #include "model/support/StringTable.h"
+#include "model/table/AlwaysTable.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/types/DictTypes.h"
 
 #include <gmock/gmock.h>
 

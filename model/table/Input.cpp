@@ -1,0 +1,87 @@
+#include "model/table/Input.h"
+
+#include "model/tokens/TokenList.h"
+#include "model/xml/XMLWriter.h"
+
+IMPLEMENT_RUNTIME_CLASS(CInput, CTwoFieldRow)
+IMPLEMENT_RUNTIME_CLASS(CAlwaysInput, CInput)
+
+CInput::CInput(IMachineContext* machine)
+    : CTwoFieldRow(CONDITION), m_first(std::make_unique<CEmptyField>(kFirstCellWidth)),
+      m_condition(std::make_unique<CField>(machine, FIELD_INPUT_CONDITION, kConditionWidth)),
+      m_action(std::make_unique<CField>(machine, FIELD_INPUT_ACTION, kActionWidth)) {
+    m_cursor = CONDITION;
+}
+
+CInput& CInput::operator=(const CInput& other) {
+    AssignRow(other);
+    return *this;
+}
+
+void CInput::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
+    const int h = (m_height + 1) * cell->cy;
+    m_first->Draw(pDC, origin, cell, h, flags);
+    m_condition->Draw(pDC, origin, cell, h, flags);
+    m_action->Draw(pDC, origin, cell, h, flags);
+    origin.y += h;
+}
+
+void CInput::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
+    origin.x += (m_first->GetWidth() + 1) * cell->cx - 1;
+    if (m_cursor == ACTION)
+        origin.x += (m_condition->GetWidth() + 1) * cell->cx - 1;
+    CField* field = GetCurrentField();
+    (field != nullptr ? field : m_condition.get())->GetTextRect(origin, cell, out);
+}
+
+void CInput::SetCursor(int where, BOOL select) {
+    switch (where) {
+    case CURSOR_KEEP:
+        break;
+    case CURSOR_FIRST:
+    case FIRST:
+    case CONDITION:
+        m_cursor = CONDITION;
+        break;
+    case CURSOR_LAST:
+    case ACTION:
+        m_cursor = ACTION;
+        break;
+    default:
+        return; // names no cell
+    }
+    if (CField* field = GetCurrentField())
+        field->SetSelected(select);
+}
+
+int CInput::GetCursorKind() const {
+    if (m_cursor == CONDITION)
+        return FIELD_INPUT_CONDITION;
+    if (m_cursor == ACTION)
+        return FIELD_INPUT_ACTION;
+    return FIELD_NONE;
+}
+
+BOOL CInput::WriteXml(CXMLWriter& writer) const {
+    if (!HasXmlContent())
+        return TRUE;
+    writer.StartElement("InputAction");
+    const BOOL ok = GetConditionList()->WriteXml(writer) && GetActionList()->WriteXml(writer);
+    writer.EndElement();
+    return ok;
+}
+
+BOOL CInput::ReadXml(CXmlNode& node) {
+    GetConditionList()->ReadXml(node);
+    GetActionList()->ReadXml(node);
+    return TRUE;
+}
+
+CAlwaysInput::CAlwaysInput(IMachineContext* machine) : CInput(machine) {
+    m_first = std::make_unique<CStaticField>(kFirstCellWidth, "Always");
+}
+
+CAlwaysInput& CAlwaysInput::operator=(const CAlwaysInput& other) {
+    CInput::operator=(other);
+    return *this;
+}

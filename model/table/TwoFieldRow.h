@@ -1,0 +1,38 @@
+#pragma once
+// The base of the rows of two text cells under the cursor (the input-action and transition rows):
+// the cursor moves between them, the row is as high as the higher one, and the record is the
+// height and the two cells. Not stored on its own: the rows keep their own class names.
+
+#include "model/table/TableItem.h"
+
+class CTwoFieldRow : public CTableItem {
+    DECLARE_RUNTIME_CLASS(CTwoFieldRow)
+public:
+    void Serialize(CArchive& ar) override;
+    CField* GetCurrentField() const override;
+    BOOL MoveCursorVertical(int dir, int* old) override;
+    BOOL MoveCursorHorizontal(int dir) override;
+    int SetCursorFieldHeight(int lines) override;
+    int CalcHeight(CDC* pDC, const CSize* cell, UINT flags) override;
+    BOOL UsesToken(const CToken& token) const override;
+
+    // Empties both text cells (the last input row of a table is emptied instead of deleted).
+    void Clear();
+
+protected:
+    // firstTextCell: the cell index of the first text cell; the second follows it.
+    explicit CTwoFieldRow(int firstTextCell) : m_firstTextCell(firstTextCell) {}
+    // Copies the height and both text cells and puts the cursor on cell 0.
+    void AssignRow(const CTwoFieldRow& other);
+    // n: 0 or 1.
+    virtual CField& TextCell(int n) const = 0;
+    // TRUE when a text cell holds a name or raw text kept from a lenient parse: the row then has an
+    // XML element, so that an export loses nothing.
+    BOOL HasXmlContent() const;
+
+private:
+    int m_firstTextCell;
+
+    CField* CellAt(int index) const;
+    void UpdateHeight();
+};
