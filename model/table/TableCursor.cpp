@@ -103,23 +103,23 @@ int CTable::GetCursorKind() const {
     return m_cursorRow->GetCursorKind();
 }
 
-int CTable::GetCursorRowKind() const {
+CTable::RowKind CTable::GetCursorRowKind() const {
     if (IsCursorOnComment() || m_cursorRow == nullptr)
-        return -1;
+        return ROW_COMMENT;
     if (m_cursorRow->IsKindOf(RUNTIME_CLASS(CState)))
-        return 0;
+        return ROW_STATE;
     if (m_cursorRow->IsKindOf(RUNTIME_CLASS(CTrans)))
-        return 2;
-    return 1;
+        return ROW_TRANS;
+    return ROW_INPUT;
 }
 
 BOOL CTable::IsCursorOnInputOrTransRow() const {
-    const int kind = GetCursorRowKind();
-    return kind == 1 || kind == 2;
+    const RowKind kind = GetCursorRowKind();
+    return kind == ROW_INPUT || kind == ROW_TRANS;
 }
 
 BOOL CTable::IsCursorOnStateRow() const {
-    return GetCursorRowKind() == 0;
+    return GetCursorRowKind() == ROW_STATE;
 }
 
 BOOL CTable::IsCursorOnStateName() const {
