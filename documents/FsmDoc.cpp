@@ -219,13 +219,7 @@ void CFsmDoc::OnFileSaveAs() {
         Ui().MessageBox(GetString(IDS_ERROR_IN_EXPRESSION), MB_OK | MB_ICONSTOP);
         return;
     }
-    // The new file gets the prefix dialog; a save that does not happen keeps the old state.
-    const BOOL hadPrefix = IsPrefixSet();
-    ClearPrefixSetFlag();
-    RestoreCurrentDirectory();
-    if (!DoSave({}, TRUE))
-        RestorePrefixSetFlag(hadPrefix);
-    SaveCurrentDirectory();
+    SaveAsWithNewPrefix();
 }
 
 void CFsmDoc::OnFileClose() {
