@@ -3,6 +3,9 @@
 // the "Always" table and state tables whose cells are parsed from text, a headless application,
 // UI and project (whose message list the state checks fill), and helpers to read generated files.
 
+#include "model/MachineFixture.h"
+#include "model/TableFixture.h"
+
 #include "generators/BuildText.h"
 #include "generators/FsmBuild.h"
 #include "model/dict/AllDict.h"
@@ -36,15 +39,6 @@
 
 namespace build_fixture {
 
-class CStubOwner : public IIdDictOwner {
-public:
-    explicit CStubOwner(CIdDict* ids) : m_ids(ids) {}
-    CIdDict* GetIdDict() override { return m_ids; }
-
-private:
-    CIdDict* m_ids;
-};
-
 // Records what the build asks of the view that shows errors.
 class CRecordingView : public IFsmView {
 public:
@@ -70,13 +64,8 @@ public:
     void ReleaseDC(CDC*) override {}
 };
 
-class CTestMachine : public IMachineContext {
+class CTestMachine : public Machine, public IMachineContext {
 public:
-    CIdDict ids;
-    CStubOwner owner{&ids};
-    CAllDict dicts{&owner, &ids};
-    CScopedHeadlessApp app;
-    CScopedHeadlessUi ui;
     CHeadlessProject project;
     CRecordingView view;
     std::string prefix = "ABC";
@@ -86,9 +75,7 @@ public:
     // one empty row. No state table yet.
     explicit CTestMachine(const std::string& templateName = {}) {
         app->SetCurrentProject(&project);
-        ids.SetOwnCommandObject(templateName);
-        inputs().AddOwned(std::make_unique<CInputName>("always", 0xFFFF, 0, TRUE, FALSE));
-        states().AddInitState();
+        MakeNew(templateName);
         auto always = std::make_unique<CAlwaysTable>(this);
         always->Init(this);
         tables.push_back(std::move(always));
@@ -102,38 +89,12 @@ public:
         return lists;
     }
 
-    CInputDict& inputs() { return dicts.GetInputDict(); }
-    CIODict& outputs() { return dicts.GetOutputDict(); }
-    CStateDict& states() { return dicts.GetStateDict(); }
-
-    WORD Object(const std::string& name, WORD type, const std::string& description = {}) {
-        return ids.AddOwned(std::make_unique<CIdName>(name, type, description));
-    }
-    WORD Input(const std::string& name, WORD object, WORD value, BOOL negated = FALSE, BOOL init = FALSE) {
-        return inputs().AddOwned(std::make_unique<CInputName>(name, object, value, init, negated));
-    }
-    WORD Output(const std::string& name, WORD object, WORD value) {
-        return outputs().AddOwned(std::make_unique<COutName>(name, object, value));
-    }
     WORD State(const std::string& name) {
         return states().AddOwned(std::make_unique<CStateName>(name, static_cast<short>(-1)));
     }
-    CTemplateData& Template(const std::string& name) {
-        auto data = std::make_unique<CTemplateData>();
-        CTemplateData& ref = *data;
-        app->GetTemplateMap().SetAt(name, std::move(data));
-        return ref;
-    }
-
     // A state table named after a state of the dictionary, with that many input and transition rows.
     CTable& Table(const std::string& stateName, int inputRows = 1, int transRows = 1) {
-        auto table = std::make_unique<CTable>(this);
-        table->Init(this, &stateName);
-        for (int i = 1; i < inputRows; ++i)
-            table->AppendInputRow(std::make_unique<CInput>(this), nullptr);
-        for (int i = 1; i < transRows; ++i)
-            table->AppendTransRow(std::make_unique<CTrans>(this), nullptr);
-        tables.push_back(std::move(table));
+        tables.push_back(table_fixture::MakeTable(this, inputRows, transRows, stateName.c_str()));
         return *tables.back();
     }
     CTable& Always() { return *tables.front(); }

@@ -100,16 +100,18 @@ Bytes DocFixture::ReadBytes(const std::string& name) const {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void DocFixture::WriteDocFile(const std::string& name, const std::vector<std::string>& items) const {
+Bytes DocBytes(const std::vector<std::string>& items) {
     CMemFile memory;
-    {
-        CArchive ar(&memory, CArchive::store);
-        std::vector<std::string> copy = items;
-        ar << std::string("TEST");
-        ar.SerializeStrings(copy);
-        ar.Close();
-    }
-    WriteBytes(name, memory.Data());
+    CArchive ar(&memory, CArchive::store);
+    std::vector<std::string> copy = items;
+    ar << std::string("TEST");
+    ar.SerializeStrings(copy);
+    ar.Close();
+    return memory.Data();
+}
+
+void DocFixture::WriteDocFile(const std::string& name, const std::vector<std::string>& items) const {
+    WriteBytes(name, DocBytes(items));
 }
 
 std::vector<std::string> DocFixture::Entries() const {

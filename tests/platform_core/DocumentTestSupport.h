@@ -75,6 +75,9 @@ public:
 
 inline constexpr const char* kDocString = "\nTest\nTest\nTest Files (*.tst)\n.tst\n\n";
 
+// The bytes of a file as the test document saves it.
+Bytes DocBytes(const std::vector<std::string>& items);
+
 class DocFixture : public ::testing::Test {
 protected:
     void SetUp() override;
