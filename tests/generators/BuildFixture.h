@@ -3,6 +3,7 @@
 // the "Always" table and state tables whose cells are parsed from text, a headless application,
 // UI and project (whose message list the state checks fill), and helpers to read generated files.
 
+#include "TestDir.h"
 #include "model/MachineFixture.h"
 #include "model/TableFixture.h"
 
@@ -165,22 +166,10 @@ inline std::string ReadText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A fresh directory under the test's temporary directory.
-class CTempDir {
+// A fresh directory of the test's own.
+class CTempDir : public CTestDir {
 public:
-    CTempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("pendral-build-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~CTempDir() { std::filesystem::remove_all(m_path); }
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
-    const std::filesystem::path& Dir() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
+    CTempDir() : CTestDir("build") {}
 };
 
 } // namespace build_fixture

@@ -76,17 +76,8 @@ void CDocTestFrame::InitialUpdateFrame(CDocument*, bool) {
     m_pView->OnInitialUpdate();
 }
 
-void DocFixture::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pendral_doc_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-}
-
 void DocFixture::TearDown() {
     CSafeFile::InjectWriteFailureAfter(-1);
-    std::error_code ec;
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(m_dir, ec);
 }
 
 void DocFixture::WriteBytes(const std::string& name, const Bytes& bytes) const {
