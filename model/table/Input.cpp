@@ -18,14 +18,6 @@ CInput& CInput::operator=(const CInput& other) {
     return *this;
 }
 
-void CInput::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
-    const int h = (m_height + 1) * cell->cy;
-    m_first->Draw(pDC, origin, cell, h, flags);
-    m_condition->Draw(pDC, origin, cell, h, flags);
-    m_action->Draw(pDC, origin, cell, h, flags);
-    origin.y += h;
-}
-
 void CInput::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
     origin.x += (m_first->GetWidth() + 1) * cell->cx - 1;
     if (m_cursor == ACTION)

@@ -17,7 +17,6 @@ public:
     // Copies the height and the condition and action cells.
     CInput& operator=(const CInput& other);
 
-    void Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) override;
     void GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) override;
     void SetCursor(int where, BOOL select) override;
     int GetCursorKind() const override;
@@ -36,7 +35,9 @@ protected:
     std::unique_ptr<CField> m_condition;
     std::unique_ptr<CField> m_action;
 
-    CField& TextCell(int n) const override { return n == 0 ? *m_condition : *m_action; }
+    CField& Cell(int index) const override {
+        return index == 0 ? *m_first : index == 1 ? *m_condition : *m_action;
+    }
 };
 
 // The first cell reads "Always".

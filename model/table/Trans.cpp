@@ -34,14 +34,6 @@ CTrans& CTrans::operator=(const CTrans& other) {
     return *this;
 }
 
-void CTrans::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
-    const int h = (m_height + 1) * cell->cy;
-    m_nextState->Draw(pDC, origin, cell, h, flags);
-    m_condition->Draw(pDC, origin, cell, h, flags);
-    m_dummy->Draw(pDC, origin, cell, h, flags);
-    origin.y += h;
-}
-
 void CTrans::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
     if (m_cursor == CONDITION)
         origin.x += (m_nextState->GetWidth() + 1) * cell->cx - 1;

@@ -17,7 +17,6 @@ public:
     // Copies the height and the next-state and condition cells (not priority and position).
     CTrans& operator=(const CTrans& other);
 
-    void Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) override;
     void GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) override;
     void SetCursor(int where, BOOL select) override;
     int GetCursorKind() const override;
@@ -44,5 +43,7 @@ private:
     std::unique_ptr<CField> m_condition;
     std::unique_ptr<CField> m_dummy;
 
-    CField& TextCell(int n) const override { return n == 0 ? *m_nextState : *m_condition; }
+    CField& Cell(int index) const override {
+        return index == 0 ? *m_nextState : index == 1 ? *m_condition : *m_dummy;
+    }
 };

@@ -22,12 +22,16 @@ void CTwoFieldRow::Serialize(CArchive& ar) {
     TextCell(1).Serialize(ar);
 }
 
+void CTwoFieldRow::Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) {
+    const int h = (m_height + 1) * cell->cy;
+    for (int index = 0; index < 3; ++index)
+        Cell(index).Draw(pDC, origin, cell, h, flags);
+    origin.y += h;
+}
+
 CField* CTwoFieldRow::CellAt(int index) const {
-    if (index == m_firstTextCell)
-        return &TextCell(0);
-    if (index == m_firstTextCell + 1)
-        return &TextCell(1);
-    return nullptr;
+    const bool text = index == m_firstTextCell || index == m_firstTextCell + 1;
+    return text ? &Cell(index) : nullptr;
 }
 
 CField* CTwoFieldRow::GetCurrentField() const {

@@ -9,6 +9,8 @@ class CTwoFieldRow : public CTableItem {
     DECLARE_RUNTIME_CLASS(CTwoFieldRow)
 public:
     void Serialize(CArchive& ar) override;
+    // The three cells side by side.
+    void Draw(CDC* pDC, CPoint& origin, const CSize* cell, UINT flags) override;
     CField* GetCurrentField() const override;
     BOOL MoveCursorVertical(int dir, int* old) override;
     BOOL MoveCursorHorizontal(int dir) override;
@@ -24,8 +26,10 @@ protected:
     explicit CTwoFieldRow(int firstTextCell) : m_firstTextCell(firstTextCell) {}
     // Copies the height and both text cells and puts the cursor on cell 0.
     void AssignRow(const CTwoFieldRow& other);
+    // The cell at index 0, 1 or 2.
+    virtual CField& Cell(int index) const = 0;
     // n: 0 or 1.
-    virtual CField& TextCell(int n) const = 0;
+    CField& TextCell(int n) const { return Cell(m_firstTextCell + n); }
     // TRUE when a text cell holds a name or raw text kept from a lenient parse: the row then has an
     // XML element, so that an export loses nothing.
     BOOL HasXmlContent() const;
