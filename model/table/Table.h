@@ -186,6 +186,9 @@ protected:
     void PutCursorOnRow(int index, int where);
     void PutCursorOnComment();
     BOOL MoveCursorOffComment(int dir);
+    // Onto the cell `where` of the row before the cursor row (dir < 0; the comment before the first
+    // row) or after it; FALSE after the last row.
+    BOOL MoveCursorToNeighbourRow(int dir, int where);
     void DeleteRows();
     // Keeps the cursor on its row while the row at the index goes.
     void RemoveRowAt(int index);
