@@ -146,6 +146,10 @@ void CTable::Serialize(CArchive& ar) {
         rows.push_back(std::make_unique<CTrans>(m_owner));
         rows.back()->Serialize(ar);
     }
+    TakeLoadedRows(std::move(rows), std::move(comment), inputs, transitions);
+}
+
+void CTable::TakeLoadedRows(RowList rows, std::unique_ptr<CComment> comment, WORD inputs, WORD transitions) {
     DeleteRows();
     m_rows = std::move(rows);
     m_comment = std::move(comment);

@@ -206,6 +206,9 @@ protected:
     void ForgetAllRowLinks();
     void CopyRowsFrom(const CTable& source);
     void SerializeComment(CArchive& ar, std::unique_ptr<CComment>& comment);
+    // The end of a load that read the whole record: the new rows and comment replace the old ones,
+    // the cursor on the comment.
+    void TakeLoadedRows(RowList rows, std::unique_ptr<CComment> comment, WORD inputs, WORD transitions);
 
     // A hit region: a rectangle and the cell it stands for.
     struct HitRegion {
