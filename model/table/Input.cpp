@@ -7,11 +7,10 @@ IMPLEMENT_RUNTIME_CLASS(CInput, CTwoFieldRow)
 IMPLEMENT_RUNTIME_CLASS(CAlwaysInput, CInput)
 
 CInput::CInput(IMachineContext* machine)
-    : CTwoFieldRow(CONDITION), m_first(std::make_unique<CEmptyField>(kFirstCellWidth)),
+    : CTwoFieldRow(CONDITION, FIELD_INPUT_CONDITION, FIELD_INPUT_ACTION),
+      m_first(std::make_unique<CEmptyField>(kFirstCellWidth)),
       m_condition(std::make_unique<CField>(machine, FIELD_INPUT_CONDITION, kConditionWidth)),
-      m_action(std::make_unique<CField>(machine, FIELD_INPUT_ACTION, kActionWidth)) {
-    m_cursor = CONDITION;
-}
+      m_action(std::make_unique<CField>(machine, FIELD_INPUT_ACTION, kActionWidth)) {}
 
 CInput& CInput::operator=(const CInput& other) {
     AssignRow(other);
@@ -24,34 +23,6 @@ void CInput::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
         origin.x += (m_condition->GetWidth() + 1) * cell->cx - 1;
     CField* field = GetCurrentField();
     (field != nullptr ? field : m_condition.get())->GetTextRect(origin, cell, out);
-}
-
-void CInput::SetCursor(int where, BOOL select) {
-    switch (where) {
-    case CURSOR_KEEP:
-        break;
-    case CURSOR_FIRST:
-    case FIRST:
-    case CONDITION:
-        m_cursor = CONDITION;
-        break;
-    case CURSOR_LAST:
-    case ACTION:
-        m_cursor = ACTION;
-        break;
-    default:
-        return; // names no cell
-    }
-    if (CField* field = GetCurrentField())
-        field->SetSelected(select);
-}
-
-int CInput::GetCursorKind() const {
-    if (m_cursor == CONDITION)
-        return FIELD_INPUT_CONDITION;
-    if (m_cursor == ACTION)
-        return FIELD_INPUT_ACTION;
-    return FIELD_NONE;
 }
 
 BOOL CInput::WriteXml(CXMLWriter& writer) const {

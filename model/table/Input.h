@@ -18,8 +18,6 @@ public:
     CInput& operator=(const CInput& other);
 
     void GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) override;
-    void SetCursor(int where, BOOL select) override;
-    int GetCursorKind() const override;
     // "InputAction" with the condition and the action; nothing when neither holds a name.
     BOOL WriteXml(CXMLWriter& writer) const override;
     BOOL ReadXml(CXmlNode& node) override;

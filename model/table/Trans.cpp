@@ -22,12 +22,10 @@ int ReadDecimal(const std::string& text) {
 } // namespace
 
 CTrans::CTrans(IMachineContext* machine)
-    : CTwoFieldRow(NEXT_STATE),
+    : CTwoFieldRow(NEXT_STATE, FIELD_NEXT_STATE, FIELD_TRANS_CONDITION),
       m_nextState(std::make_unique<CField>(machine, FIELD_NEXT_STATE, kNextStateWidth)),
       m_condition(std::make_unique<CField>(machine, FIELD_TRANS_CONDITION, kConditionWidth)),
-      m_dummy(std::make_unique<CDummyField>(kDummyWidth)) {
-    m_cursor = NEXT_STATE;
-}
+      m_dummy(std::make_unique<CDummyField>(kDummyWidth)) {}
 
 CTrans& CTrans::operator=(const CTrans& other) {
     AssignRow(other);
@@ -39,34 +37,6 @@ void CTrans::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
         origin.x += (m_nextState->GetWidth() + 1) * cell->cx - 1;
     CField* field = GetCurrentField();
     (field != nullptr ? field : m_nextState.get())->GetTextRect(origin, cell, out);
-}
-
-void CTrans::SetCursor(int where, BOOL select) {
-    switch (where) {
-    case CURSOR_KEEP:
-        break;
-    case CURSOR_FIRST:
-    case NEXT_STATE:
-        m_cursor = NEXT_STATE;
-        break;
-    case CURSOR_LAST:
-    case CONDITION:
-    case DUMMY:
-        m_cursor = CONDITION;
-        break;
-    default:
-        return; // names no cell
-    }
-    if (CField* field = GetCurrentField())
-        field->SetSelected(select);
-}
-
-int CTrans::GetCursorKind() const {
-    if (m_cursor == NEXT_STATE)
-        return FIELD_NEXT_STATE;
-    if (m_cursor == CONDITION)
-        return FIELD_TRANS_CONDITION;
-    return FIELD_NONE;
 }
 
 BOOL CTrans::WriteXml(CXMLWriter& writer) const {

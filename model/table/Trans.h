@@ -18,8 +18,6 @@ public:
     CTrans& operator=(const CTrans& other);
 
     void GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) override;
-    void SetCursor(int where, BOOL select) override;
-    int GetCursorKind() const override;
     // "Transition" with its position, its priority, the condition and the next state; nothing when
     // neither cell holds a name. Reading takes the position; the table reads the priority.
     BOOL WriteXml(CXMLWriter& writer) const override;

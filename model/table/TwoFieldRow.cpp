@@ -57,6 +57,28 @@ BOOL CTwoFieldRow::MoveCursorHorizontal(int dir) {
     return FALSE;
 }
 
+void CTwoFieldRow::SetCursor(int where, BOOL select) {
+    if (where == CURSOR_FIRST)
+        where = m_firstTextCell;
+    else if (where == CURSOR_LAST)
+        where = m_firstTextCell + 1;
+    if (where != CURSOR_KEEP) {
+        if (where < 0 || where > 2)
+            return;
+        m_cursor = where <= m_firstTextCell ? m_firstTextCell : m_firstTextCell + 1;
+    }
+    if (CField* field = GetCurrentField())
+        field->SetSelected(select);
+}
+
+int CTwoFieldRow::GetCursorKind() const {
+    if (m_cursor == m_firstTextCell)
+        return m_textKinds[0];
+    if (m_cursor == m_firstTextCell + 1)
+        return m_textKinds[1];
+    return FIELD_NONE;
+}
+
 void CTwoFieldRow::UpdateHeight() {
     m_height = std::max(TextCell(0).GetHeight(), TextCell(1).GetHeight());
 }

@@ -14,16 +14,24 @@ public:
     CField* GetCurrentField() const override;
     BOOL MoveCursorVertical(int dir, int* old) override;
     BOOL MoveCursorHorizontal(int dir) override;
+    // A cell index (one left of the text cells gives the first, one right the second), CURSOR_FIRST,
+    // CURSOR_LAST or CURSOR_KEEP; anything else names no cell and changes nothing.
+    void SetCursor(int where, BOOL select) override;
     int SetCursorFieldHeight(int lines) override;
     int CalcHeight(CDC* pDC, const CSize* cell, UINT flags) override;
+    int GetCursorKind() const override;
     BOOL UsesToken(const CToken& token) const override;
 
     // Empties both text cells (the last input row of a table is emptied instead of deleted).
     void Clear();
 
 protected:
-    // firstTextCell: the cell index of the first text cell; the second follows it.
-    explicit CTwoFieldRow(int firstTextCell) : m_firstTextCell(firstTextCell) {}
+    // firstTextCell: the cell index of the first text cell, where the cursor starts; the second
+    // follows it. The kinds are the field kinds the two text cells stand for.
+    CTwoFieldRow(int firstTextCell, int firstKind, int secondKind)
+        : m_firstTextCell(firstTextCell), m_textKinds{firstKind, secondKind} {
+        m_cursor = firstTextCell;
+    }
     // Copies the height and both text cells and puts the cursor on cell 0.
     void AssignRow(const CTwoFieldRow& other);
     // The cell at index 0, 1 or 2.
@@ -36,6 +44,7 @@ protected:
 
 private:
     int m_firstTextCell;
+    int m_textKinds[2];
 
     CField* CellAt(int index) const;
     void UpdateHeight();

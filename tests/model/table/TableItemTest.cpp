@@ -111,6 +111,7 @@ TEST_F(Rows, CursorCodesAndKinds) {
         CTableItem* row;
         int where;
         int kind;
+        bool selects = true;
     };
     const Case cases[] = {
         {&state, CURSOR_FIRST, FIELD_STATE_NAME},
@@ -122,10 +123,13 @@ TEST_F(Rows, CursorCodesAndKinds) {
         {&input, CURSOR_LAST, FIELD_INPUT_ACTION},
         {&input, 0, FIELD_INPUT_CONDITION},
         {&input, 1, FIELD_INPUT_CONDITION},
+        {&input, 3, FIELD_INPUT_CONDITION, false}, // names no cell: nothing changes
+        {&input, CURSOR_KEEP, FIELD_INPUT_CONDITION},
         {&input, 2, FIELD_INPUT_ACTION},
         {&trans, CURSOR_FIRST, FIELD_NEXT_STATE},
         {&trans, CURSOR_LAST, FIELD_TRANS_CONDITION},
         {&trans, 0, FIELD_NEXT_STATE},
+        {&trans, 3, FIELD_NEXT_STATE, false},
         {&trans, 1, FIELD_TRANS_CONDITION},
         {&trans, 2, FIELD_TRANS_CONDITION},
         {&comment, CURSOR_FIRST, FIELD_COMMENT},
@@ -135,7 +139,7 @@ TEST_F(Rows, CursorCodesAndKinds) {
         EXPECT_EQ(c.row->GetCursorKind(), c.kind)
             << c.row->GetRuntimeClass()->m_lpszClassName << " " << c.where;
         if (CField* field = c.row->GetCurrentField()) {
-            EXPECT_TRUE(field->IsSelected());
+            EXPECT_EQ(field->IsSelected(), c.selects);
             field->SetSelected(FALSE);
         }
     }
