@@ -38,7 +38,7 @@ protected:
     }
 };
 
-// The first cell reads "Always".
+// An input-action row of the "Always" table: the first cell reads "Always".
 class CAlwaysInput : public CInput {
     DECLARE_RUNTIME_CLASS(CAlwaysInput)
 public:
