@@ -229,6 +229,15 @@ std::string CPrefixDoc::GetOutputBasePath(BOOL xml) {
     return path;
 }
 
+void CPrefixDoc::SaveAsWithNewPrefix() {
+    const BOOL hadPrefix = m_prefixSet;
+    m_prefixSet = FALSE;
+    RestoreCurrentDirectory();
+    if (!DoSave({}, TRUE))
+        m_prefixSet = hadPrefix;
+    SaveCurrentDirectory();
+}
+
 void SaveCurrentDirectory() {
     std::string buffer(PATH_MAX, '\0');
     if (::getcwd(buffer.data(), buffer.size()) != nullptr)

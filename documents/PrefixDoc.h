@@ -88,8 +88,9 @@ public:
 protected:
     // The first view of the document, the prefix dialog's parent; null when none.
     CView* GetFirstView() const;
-    void ClearPrefixSetFlag() { m_prefixSet = FALSE; }
-    void RestorePrefixSetFlag(BOOL set) { m_prefixSet = set; }
+    // Save As of the machine and unit documents, in the remembered directory: the new file gets
+    // the prefix dialog; a save that does not happen keeps the prefix as it was.
+    void SaveAsWithNewPrefix();
 
 private:
     int m_kind = DOC_KIND_UNDECIDED;

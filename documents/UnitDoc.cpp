@@ -76,10 +76,5 @@ void CUnitDoc::OnFileSave() {
 }
 
 void CUnitDoc::OnFileSaveAs() {
-    const BOOL hadPrefix = IsPrefixSet();
-    ClearPrefixSetFlag();
-    RestoreCurrentDirectory();
-    if (!DoSave({}, TRUE))
-        RestorePrefixSetFlag(hadPrefix);
-    SaveCurrentDirectory();
+    SaveAsWithNewPrefix();
 }

@@ -1,7 +1,7 @@
 #include "model/diagram/FsmGraphicObject.h"
 
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 
 #include <algorithm>
 #include <cmath>

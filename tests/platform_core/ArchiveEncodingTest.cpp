@@ -1,6 +1,7 @@
 // Golden bytes of every stored form, and round trips through memory and disk.
 
 #include "ArchiveTestClasses.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -377,9 +378,9 @@ TEST(ArchiveEncoding, UntaggedRecordIsOnlyTheObjectsOwnRecord) {
 }
 
 TEST(ArchiveFiles, RoundTripThroughADiskFileKnowsTheFullPath) {
-    auto dir = std::filesystem::temp_directory_path() / ("pendral_archive_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "doc.fsm").string();
+    const CTestDir temp("archive");
+    const std::filesystem::path& dir = temp.Dir();
+    const std::string path = temp.Path("doc.fsm");
     CTestNode node;
     node.m_name = std::string(300, 'n');
     node.m_children.push_back(std::make_unique<CTestLeaf>());
@@ -407,5 +408,4 @@ TEST(ArchiveFiles, RoundTripThroughADiskFileKnowsTheFullPath) {
         EXPECT_EQ(big, std::string(100000, 'b'));
         EXPECT_EQ(ar.BytesLeft(), 0u);
     }
-    std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // the text streams.
 
 #include "platform/core/File.h"
+#include "TestDir.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 
@@ -26,16 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pendral_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        CSafeFile::InjectWriteFailureAfter(-1);
-        fs::remove_all(m_dir);
-    }
-    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+    void TearDown() override { CSafeFile::InjectWriteFailureAfter(-1); }
+    std::string PathOf(const std::string& name) const { return m_temp.Path(name); }
     std::set<std::string> Entries() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(m_dir))
@@ -53,7 +46,8 @@ protected:
         EXPECT_EQ(::stat(path.c_str(), &st), 0);
         return st.st_mode & 07777;
     }
-    fs::path m_dir;
+    CTestDir m_temp{"file"};
+    const fs::path m_dir = m_temp.Dir();
 };
 
 template <class Fn> int FileCause(Fn fn, std::string* fileName = nullptr) {

@@ -1,4 +1,5 @@
 #include "model/support/PathOps.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -119,16 +120,9 @@ TEST(PathOpsTest, RelocateDirectory) {
 
 class PathOpsDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("pendral-pathops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-    std::string P(const std::string& rest) const { return (m_root / rest).string(); }
-    fs::path m_root;
+    std::string P(const std::string& rest) const { return m_temp.Path(rest); }
+    CTestDir m_temp{"pathops"};
+    const fs::path m_root = m_temp.Dir();
 };
 
 TEST_F(PathOpsDiskTest, EnsureFileDirectoryCreatesEveryMissingParent) {
