@@ -38,14 +38,18 @@ inline bool IsFileOlderThan(BYTE major, BYTE minor) {
 // Sets the context for a scope and puts the previous value back (tests, nested archives).
 class CFileVersionScope {
 public:
-    CFileVersionScope(BYTE major, BYTE minor) : m_previous(g_FileVersion) {
-        g_FileVersion.major = major;
-        g_FileVersion.minor = minor;
+    CFileVersionScope(BYTE major, BYTE minor) : CFileVersionScope(g_FileVersion, major, minor) {}
+    // The same for another version context (the project file's).
+    CFileVersionScope(CFileVersion& context, BYTE major, BYTE minor)
+        : m_context(context), m_previous(context) {
+        m_context.major = major;
+        m_context.minor = minor;
     }
-    ~CFileVersionScope() { g_FileVersion = m_previous; }
+    ~CFileVersionScope() { m_context = m_previous; }
     CFileVersionScope(const CFileVersionScope&) = delete;
     CFileVersionScope& operator=(const CFileVersionScope&) = delete;
 
 private:
+    CFileVersion& m_context;
     CFileVersion m_previous;
 };
