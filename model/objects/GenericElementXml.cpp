@@ -201,6 +201,6 @@ void CGenericElement::ReadXmlDescription(CXmlNode& objectNode) {
     if (!objectNode.FindChild("Description", description))
         return;
     description.GetAttribute(m_strLink, "link");
-    description.GetText(m_strDescription);
+    m_strDescription = ReadBlockText(description);
     RestoreLineEnds(m_strDescription);
 }
