@@ -17,6 +17,16 @@
 
 namespace {
 
+// Every part found in the text, each after the one before.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+    std::size_t at = 0;
+    for (const std::string& part : parts) {
+        const std::size_t found = text.find(part, at);
+        ASSERT_NE(found, std::string::npos) << part << "\n" << text;
+        at = found;
+    }
+}
+
 // The object ids of a member file, by slot.
 struct IdSpec {
     const char* name;
@@ -302,12 +312,7 @@ TEST_F(FsmTypesTest, XmlOfObjects) {
     const std::vector<std::string> order = {
         "<Name>CommPort</Name>", "<Value>COM1</Value>",   "<Name>PhysAddr</Name>", "<Value>12</Value>",
         "<Name>In</Name>",       "<Value>Sensor</Value>", "<Name>Out</Name>",      "<Value></Value>"};
-    std::size_t at = 0;
-    for (const std::string& part : order) {
-        const std::size_t found = xml.find(part, at);
-        ASSERT_NE(found, std::string::npos) << part << "\n" << xml;
-        at = found;
-    }
+    ExpectInOrder(xml, order);
 
     // Reading binds through the import's names; a missing PhysAddr is 0, a too wide one is reported.
     m_project.RecordImportName("Sensor", sensor->GetRef());
@@ -344,12 +349,7 @@ TEST_F(FsmTypesTest, XmlOfATypeWithItsMember) {
     const std::vector<std::string> order = {
         "<!-- Mixer VFSM -->",  "<VFSM type=\"vfsm\">", "<Type>Mixer</Type>", "<Description>d</Description>",
         "<Prefix>MIX</Prefix>", "<Name>M1</Name>",      "<Nested>x</Nested>", "</VFSM>"};
-    std::size_t at = 0;
-    for (const std::string& part : order) {
-        const std::size_t found = xml.find(part, at);
-        ASSERT_NE(found, std::string::npos) << part << "\n" << xml;
-        at = found;
-    }
+    ExpectInOrder(xml, order);
 }
 
 TEST_F(FsmTypesTest, ConfigurationOfVfsmAndUnitObjects) {
