@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -203,13 +205,14 @@ inline std::string ReadText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A fresh directory under the test's temporary directory.
+// A fresh directory under the test's temporary directory, named after the test and the process so
+// that the test runs of several build trees at once do not share it.
 class CTempDir {
 public:
     CTempDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("pendral-build-" + std::string(info->test_suite_name()) + "-" + info->name());
+        m_path = std::filesystem::temp_directory_path() / ("pendral-build-" + std::string(info->test_suite_name()) +
+                                                           "-" + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
