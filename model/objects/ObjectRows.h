@@ -1,0 +1,51 @@
+#pragma once
+// Small property-grid and check helpers that several object types share.
+
+#include "platform/core/Types.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class CArrayForPrjMessages;
+class CGenericElement;
+class CPropCtrl;
+class CPropInfo;
+
+// Object type ids of the project's table that the object types refer to.
+enum : WORD {
+    TYPEID_CMD = 2,
+    TYPEID_TI = 3,
+    TYPEID_AL = 4,
+    TYPEID_DI = 5,
+    TYPEID_DO = 6,
+    TYPEID_NO = 7,
+    TYPEID_NI = 8,
+    TYPEID_SWIP = 9,
+    TYPEID_XDA = 10,
+    TYPEID_PAR = 11,
+    TYPEID_OFUN = 12,
+    TYPEID_STR = 13,
+    TYPEID_CNT = 14,
+    TYPEID_DAT = 15,
+    TYPEID_ECNT = 17,
+    TYPEID_UDC = 18,
+    TYPEID_TAB = 19,
+};
+
+// A row with the value as its text and the options as its choices.
+CPropInfo* AddOptionRow(CPropCtrl& grid, UINT id, const std::string& name, const std::string& value,
+                        int rowType, const std::vector<std::string>& options);
+// The objects of each type, in this order of types, as object choices.
+void AddTypeChoicesOf(CGenericElement& element, CPropInfo* pRow, std::initializer_list<WORD> typeIds);
+void DisableRow(CPropInfo* pRow, bool disabled);
+// The row's text into the field; a row that is missing leaves the field as it is.
+void TakeRowText(const CPropCtrl& grid, UINT id, std::string& field);
+
+// The messages of the project the application has open; null when none.
+CArrayForPrjMessages* ProjectMessages();
+// A text that a message format takes as it stands: every "%" doubled.
+std::string EscapePercent(const std::string& text);
+
+// Every object of every VFSM type, then of every unit type, as object choices.
+void AddMachineAndUnitChoices(CPropInfo* pRow);
