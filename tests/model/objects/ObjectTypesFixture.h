@@ -13,6 +13,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/ObjectDialogs.h"
+#include "model/services/PropCtrl.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlDoc.h"
 #include "model/xml/XmlNode.h"
@@ -130,4 +131,17 @@ inline std::uint32_t FloatBits(float value) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
+}
+
+// Deletes an object the way the project does: references to it are dropped first.
+inline void DeleteObject(CHeadlessProject& project, CGenericElement* pElement) {
+    project.RemoveObject(pElement);
+    pElement->GetOwnerDict()->RemoveAt(pElement->GetSlot());
+}
+
+// Sets a grid row as its editor would leave it.
+inline void EditRow(CPropCtrl& grid, UINT id, const std::string& text, int data = -1) {
+    CPropInfo* pRow = grid.FindProp(id);
+    ASSERT_NE(pRow, nullptr) << id;
+    pRow->m_value = CPropValue(text, data);
 }
