@@ -2,7 +2,7 @@
 // The alarm object (type "Al"): a category number and a text that may name value objects ("%" and
 // the name) and string resources ("IDS_..."); and its dictionary.
 
-#include "model/objects/GenericElement.h"
+#include "model/objects/ElementType.h"
 #include "model/objects/TypedDict.h"
 
 enum : UINT {
@@ -11,22 +11,9 @@ enum : UINT {
 };
 
 class CAlElement : public CGenericElement {
-    DECLARE_STORABLE_CLASS(CAlElement)
-public:
-    CAlElement() = default;
-    explicit CAlElement(std::string name) : CGenericElement(std::move(name)) {}
-
-    void Serialize(CArchive& ar) override;
-    void WriteXml(CXMLWriter& writer) override;
-    int ReadXml(CXmlNode& node) override;
-    void CopyProperties(const CGenericElement& source) override;
-    BOOL IsSame(const CGenericElement& other) const override;
-    int Edit() override { return 1; }
+    DECLARE_ELEMENT_TYPE(CAlElement, CGenericElement)
     DWORD GetTypeCode() const override { return ELEMENT_AL; }
-    void WriteConfig(CTextOutput& out) override;
     BOOL ValidateEdit(CPropCtrl& grid, UINT rowId, std::string& text) override;
-    void FillPropertyGrid(CPropCtrl& grid) override;
-    BOOL ReadBackEdits(CPropCtrl& grid, int* pFailedId) override;
 
     // Reports every token of the text that names no value object or string resource of the
     // project the application has open.

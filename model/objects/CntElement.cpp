@@ -133,18 +133,15 @@ void CCntElement::FillPropertyGrid(CPropCtrl& grid) {
 BOOL CCntElement::ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) {
     if (rowId != PROPID_CNT_BY_VALUE)
         return CGenericElement::ApplyEdit(grid, rowId, newText);
-    grid.GetBool(PROPID_CNT_BY_VALUE, m_bByValue);
-    EnableByValuePair(grid, m_bByValue, PROPID_CNT_VALUE, PROPID_CNT_OBJECT);
+    ApplyByValueRow(grid, PROPID_CNT_BY_VALUE, m_bByValue, PROPID_CNT_VALUE, PROPID_CNT_OBJECT);
     return TRUE;
 }
 
 BOOL CCntElement::ReadBackEdits(CPropCtrl& grid, int* pFailedId) {
     if (!CGenericElement::ReadBackEdits(grid, pFailedId))
         return FALSE;
-    DWORD flag = 0;
-    if (!ReadBoolRow(grid, PROPID_CNT_BY_VALUE, &flag, pFailedId))
+    if (!ReadFlagRow(grid, PROPID_CNT_BY_VALUE, m_bByValue, pFailedId))
         return FALSE;
-    m_bByValue = flag != 0 ? TRUE : FALSE;
     if (m_bByValue) {
         WORD number = 0;
         if (!ReadUShortRow(grid, PROPID_CNT_VALUE, &number, pFailedId))

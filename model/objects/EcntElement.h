@@ -3,6 +3,7 @@
 // its dictionary.
 
 #include "model/objects/CntElement.h"
+#include "model/objects/ElementType.h"
 #include "model/objects/InputValue.h"
 
 enum : UINT {
@@ -12,23 +13,11 @@ enum : UINT {
 };
 
 class CEcntElement : public CCntElement {
-    DECLARE_STORABLE_CLASS(CEcntElement)
-public:
-    CEcntElement() = default;
-    explicit CEcntElement(std::string name) : CCntElement(std::move(name)) {}
-
-    void Serialize(CArchive& ar) override;
-    void WriteXml(CXMLWriter& writer) override;
-    int ReadXml(CXmlNode& node) override;
-    void CopyProperties(const CGenericElement& source) override;
-    BOOL IsSame(const CGenericElement& other) const override;
-    void WriteConfig(CTextOutput& out) override;
+    DECLARE_ELEMENT_TYPE(CEcntElement, CCntElement)
     BOOL UsesObject(const CObjRef& ref) const override;
     void DropReference(const CObjRef& ref) override;
     BOOL ValidateEdit(CPropCtrl& grid, UINT rowId, std::string& text) override;
-    void FillPropertyGrid(CPropCtrl& grid) override;
     BOOL ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) override;
-    BOOL ReadBackEdits(CPropCtrl& grid, int* pFailedId) override;
 
     CInputValue m_up; // UpInput and UpValue
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The numeric input object (type "Ni"): a scaled value with a threshold, and its dictionary.
 
-#include "model/objects/GenericElement.h"
+#include "model/objects/ElementType.h"
 #include "model/objects/NumericScaling.h"
 #include "model/objects/TypedDict.h"
 
@@ -11,24 +11,11 @@ enum : UINT {
 };
 
 class CNiElement : public CGenericElement {
-    DECLARE_STORABLE_CLASS(CNiElement)
-public:
-    CNiElement() = default;
-    explicit CNiElement(std::string name) : CGenericElement(std::move(name)) {}
-
-    void Serialize(CArchive& ar) override;
-    void WriteXml(CXMLWriter& writer) override;
-    int ReadXml(CXmlNode& node) override;
-    void CopyProperties(const CGenericElement& source) override;
-    BOOL IsSame(const CGenericElement& other) const override;
-    int Edit() override { return 1; }
+    DECLARE_ELEMENT_TYPE(CNiElement, CGenericElement)
     DWORD GetTypeCode() const override { return ELEMENT_NI; }
-    void WriteConfig(CTextOutput& out) override;
     std::string GetFormat() const override { return m_scaling.m_strFormat; }
     BOOL ValidateEdit(CPropCtrl& grid, UINT rowId, std::string& text) override;
-    void FillPropertyGrid(CPropCtrl& grid) override;
     BOOL ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) override;
-    BOOL ReadBackEdits(CPropCtrl& grid, int* pFailedId) override;
 
     CNumericScaling& Scaling() { return m_scaling; }
     const CNumericScaling& Scaling() const { return m_scaling; }

@@ -56,3 +56,16 @@ void AddMachineAndUnitChoices(CPropInfo* pRow) {
     if (const CUnitTypesDict* pUnits = pTable->GetUnitTypes())
         pUnits->AddObjectChoices(pRow);
 }
+
+void ApplyByValueRow(CPropCtrl& grid, UINT flagRowId, BOOL& flag, UINT valueRowId, UINT objectRowId) {
+    grid.GetBool(flagRowId, flag);
+    EnableByValuePair(grid, flag, valueRowId, objectRowId);
+}
+
+BOOL ReadFlagRow(CPropCtrl& grid, UINT rowId, BOOL& flag, int* pFailedId) {
+    DWORD value = 0;
+    if (!CGenericElement::ReadBoolRow(grid, rowId, &value, pFailedId))
+        return FALSE;
+    flag = value != 0 ? TRUE : FALSE;
+    return TRUE;
+}

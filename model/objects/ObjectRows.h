@@ -49,3 +49,8 @@ std::string EscapePercent(const std::string& text);
 
 // Every object of every VFSM type, then of every unit type, as object choices.
 void AddMachineAndUnitChoices(CPropInfo* pRow);
+
+// A changed by-value row: the flag follows it at once, and so do the enabled rows of its pair.
+void ApplyByValueRow(CPropCtrl& grid, UINT flagRowId, BOOL& flag, UINT valueRowId, UINT objectRowId);
+// A boolean row into a flag ("Invalid boolean value" and the row id on failure).
+BOOL ReadFlagRow(CPropCtrl& grid, UINT rowId, BOOL& flag, int* pFailedId);

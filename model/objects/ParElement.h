@@ -3,7 +3,7 @@
 // an initial value, and its dictionary. A text format keeps the initial value as a text, every
 // other format as a float; the object keeps both.
 
-#include "model/objects/GenericElement.h"
+#include "model/objects/ElementType.h"
 #include "model/objects/TypedDict.h"
 
 enum : UINT {
@@ -16,24 +16,11 @@ enum : UINT {
 };
 
 class CParElement : public CGenericElement {
-    DECLARE_STORABLE_CLASS(CParElement)
-public:
-    CParElement() = default;
-    explicit CParElement(std::string name) : CGenericElement(std::move(name)) {}
-
-    void Serialize(CArchive& ar) override;
-    void WriteXml(CXMLWriter& writer) override;
-    int ReadXml(CXmlNode& node) override;
-    void CopyProperties(const CGenericElement& source) override;
-    BOOL IsSame(const CGenericElement& other) const override;
-    int Edit() override { return 1; }
+    DECLARE_ELEMENT_TYPE(CParElement, CGenericElement)
     DWORD GetTypeCode() const override { return ELEMENT_PAR; }
-    void WriteConfig(CTextOutput& out) override;
     std::string GetFormat() const override { return m_strFormat; }
     BOOL ValidateEdit(CPropCtrl& grid, UINT rowId, std::string& text) override;
-    void FillPropertyGrid(CPropCtrl& grid) override;
     BOOL ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) override;
-    BOOL ReadBackEdits(CPropCtrl& grid, int* pFailedId) override;
 
     std::string m_strCategory;
     std::string m_strFormat;

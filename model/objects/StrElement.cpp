@@ -143,8 +143,7 @@ void CStrElement::FillPropertyGrid(CPropCtrl& grid) {
 BOOL CStrElement::ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) {
     if (rowId != PROPID_STR_BY_VALUE)
         return CGenericElement::ApplyEdit(grid, rowId, newText);
-    grid.GetBool(PROPID_STR_BY_VALUE, m_bByValue);
-    EnableByValuePair(grid, m_bByValue, PROPID_STR_EXPRESSION, PROPID_STR_EXPR_OBJECT);
+    ApplyByValueRow(grid, PROPID_STR_BY_VALUE, m_bByValue, PROPID_STR_EXPRESSION, PROPID_STR_EXPR_OBJECT);
     return TRUE;
 }
 
@@ -152,10 +151,8 @@ BOOL CStrElement::ReadBackEdits(CPropCtrl& grid, int* pFailedId) {
     if (!CGenericElement::ReadBackEdits(grid, pFailedId) ||
         !ReadRefRow(grid, PROPID_STR_INPUT, &m_input, pFailedId))
         return FALSE;
-    DWORD flag = 0;
-    if (!ReadBoolRow(grid, PROPID_STR_BY_VALUE, &flag, pFailedId))
+    if (!ReadFlagRow(grid, PROPID_STR_BY_VALUE, m_bByValue, pFailedId))
         return FALSE;
-    m_bByValue = flag != 0 ? TRUE : FALSE;
     if (m_bByValue)
         TakeRowText(grid, PROPID_STR_EXPRESSION, m_strRegularExpression);
     else if (!ReadRefRow(grid, PROPID_STR_EXPR_OBJECT, &m_expression, pFailedId))

@@ -3,7 +3,7 @@
 // expression, given as a text or by an object that holds it, and lists the objects that receive
 // the matched substrings; and its dictionary.
 
-#include "model/objects/GenericElement.h"
+#include "model/objects/ElementType.h"
 #include "model/objects/TypedDict.h"
 
 #include <vector>
@@ -16,24 +16,11 @@ enum : UINT {
 };
 
 class CStrElement : public CGenericElement {
-    DECLARE_STORABLE_CLASS(CStrElement)
-public:
-    CStrElement() = default;
-    explicit CStrElement(std::string name) : CGenericElement(std::move(name)) {}
-
-    void Serialize(CArchive& ar) override;
-    void WriteXml(CXMLWriter& writer) override;
-    int ReadXml(CXmlNode& node) override;
-    void CopyProperties(const CGenericElement& source) override;
-    BOOL IsSame(const CGenericElement& other) const override;
-    int Edit() override { return 1; }
+    DECLARE_ELEMENT_TYPE(CStrElement, CGenericElement)
     DWORD GetTypeCode() const override { return ELEMENT_STR; }
-    void WriteConfig(CTextOutput& out) override;
     BOOL UsesObject(const CObjRef& ref) const override;
     void DropReference(const CObjRef& ref) override;
-    void FillPropertyGrid(CPropCtrl& grid) override;
     BOOL ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) override;
-    BOOL ReadBackEdits(CPropCtrl& grid, int* pFailedId) override;
     BOOL EditExtra(CPropCtrl& grid, UINT rowId) override;
 
     // The substring count is the list's length.

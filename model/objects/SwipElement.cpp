@@ -90,10 +90,8 @@ void AddLimitRows(CSwipElement& element, CPropCtrl& grid, const LimitRows& rows,
 
 BOOL ReadLimitRows(CSwipElement& element, CPropCtrl& grid, const LimitRows& rows, CSwipLimit& limit,
                    int* pFailedId) {
-    DWORD flag = 0;
-    if (!CGenericElement::ReadBoolRow(grid, rows.byValue, &flag, pFailedId))
+    if (!ReadFlagRow(grid, rows.byValue, limit.m_bByValue, pFailedId))
         return FALSE;
-    limit.m_bByValue = flag != 0 ? TRUE : FALSE;
     CObjRef ref;
     if (!element.ReadByValueOrObject(grid, limit.m_bByValue, rows.value, &limit.m_fValue, rows.object, &ref,
                                      pFailedId))
@@ -205,8 +203,7 @@ BOOL CSwipElement::ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& new
     for (auto [pRows, pLimit] : {std::pair{&kLowRows, &m_low}, std::pair{&kHighRows, &m_high}}) {
         if (rowId != pRows->byValue)
             continue;
-        grid.GetBool(rowId, pLimit->m_bByValue);
-        EnableByValuePair(grid, pLimit->m_bByValue, pRows->value, pRows->object);
+        ApplyByValueRow(grid, rowId, pLimit->m_bByValue, pRows->value, pRows->object);
         return TRUE;
     }
     return CGenericElement::ApplyEdit(grid, rowId, newText);

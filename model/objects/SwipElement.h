@@ -2,7 +2,7 @@
 // The switch point object (type "Swip"): watches an input object against a low and a high limit,
 // each a constant or a parameter; and its dictionary.
 
-#include "model/objects/GenericElement.h"
+#include "model/objects/ElementType.h"
 #include "model/objects/TypedDict.h"
 
 enum : UINT {
@@ -29,25 +29,12 @@ struct CSwipLimit {
 };
 
 class CSwipElement : public CGenericElement {
-    DECLARE_STORABLE_CLASS(CSwipElement)
-public:
-    CSwipElement() = default;
-    explicit CSwipElement(std::string name) : CGenericElement(std::move(name)) {}
-
-    void Serialize(CArchive& ar) override;
-    void WriteXml(CXMLWriter& writer) override;
-    int ReadXml(CXmlNode& node) override;
-    void CopyProperties(const CGenericElement& source) override;
-    BOOL IsSame(const CGenericElement& other) const override;
-    int Edit() override { return 1; }
+    DECLARE_ELEMENT_TYPE(CSwipElement, CGenericElement)
     DWORD GetTypeCode() const override { return ELEMENT_SWIP; }
-    void WriteConfig(CTextOutput& out) override;
     BOOL UsesObject(const CObjRef& ref) const override;
     void DropReference(const CObjRef& ref) override;
     BOOL ValidateEdit(CPropCtrl& grid, UINT rowId, std::string& text) override;
-    void FillPropertyGrid(CPropCtrl& grid) override;
     BOOL ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) override;
-    BOOL ReadBackEdits(CPropCtrl& grid, int* pFailedId) override;
 
     CObjRef m_input;
     CSwipLimit m_low;
