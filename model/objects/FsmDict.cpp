@@ -64,6 +64,10 @@ CGenericElement* CFsmDict::CreateElement(const std::string& name) {
     return new CFsmElement(name);
 }
 
+const CRuntimeClass* CFsmDict::GetItemClass() const {
+    return RUNTIME_CLASS(CFsmElement);
+}
+
 ITemplate* CFsmDict::GetTemplate() const {
     return App().GetTemplateMap().Lookup(GetTypeName());
 }

@@ -24,6 +24,7 @@ public:
     void WriteXml(CXMLWriter& writer) override;
     int ReadXml(CXmlNode& node) override;
     CGenericElement* CreateElement(const std::string& name) override;
+    const CRuntimeClass* GetItemClass() const override;
     // The values are the states of the machine's template (looked up by the type name).
     void FillValueNameList(CPropInfo* pRow) override;
     void FillValueCombo(IListBox* pCombo) override;

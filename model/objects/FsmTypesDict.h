@@ -3,6 +3,7 @@
 // type leaves its entry empty, so the other types keep their ids. The set owns its dictionaries.
 
 #include "model/messages/ObjRef.h"
+#include "model/objects/FsmDict.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 

@@ -32,8 +32,10 @@ void CGenericDict::Serialize(CArchive& ar) {
 }
 
 WORD CGenericDict::Add(CDictItem* pItem) {
-    auto* element = DynamicDowncast<CGenericElement>(pItem);
-    return element != nullptr ? AddElement(element) : kNoSlot;
+    // Only elements of the dictionary's own kind (a VFSM type holds VFSM objects).
+    if (pItem == nullptr || !pItem->IsKindOf(GetItemClass()))
+        return kNoSlot;
+    return AddElement(static_cast<CGenericElement*>(pItem));
 }
 
 WORD CGenericDict::AddElement(CGenericElement* pElement) {

@@ -171,29 +171,29 @@ BOOL CGenericElement::GetXmlRangedProperty(const std::string& name, long long mi
     return TRUE;
 }
 
-BOOL CGenericElement::GetXmlWordProperty(const std::string& name, WORD* out, UINT propertyId) const {
+namespace {
+// A whole-number property in the width of T.
+template <class T>
+BOOL GetRangedAs(const CGenericElement& element, const std::string& name, T* out, UINT propertyId) {
     long long value = 0;
-    if (!GetXmlRangedProperty(name, 0, 0xFFFF, &value, propertyId))
+    if (!element.GetXmlRangedProperty(name, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
+                                      &value, propertyId))
         return FALSE;
-    *out = static_cast<WORD>(value);
+    *out = static_cast<T>(value);
     return TRUE;
+}
+} // namespace
+
+BOOL CGenericElement::GetXmlWordProperty(const std::string& name, WORD* out, UINT propertyId) const {
+    return GetRangedAs(*this, name, out, propertyId);
 }
 
 BOOL CGenericElement::GetXmlShortProperty(const std::string& name, short* out, UINT propertyId) const {
-    long long value = 0;
-    if (!GetXmlRangedProperty(name, std::numeric_limits<short>::min(), std::numeric_limits<short>::max(),
-                              &value, propertyId))
-        return FALSE;
-    *out = static_cast<short>(value);
-    return TRUE;
+    return GetRangedAs(*this, name, out, propertyId);
 }
 
 BOOL CGenericElement::GetXmlByteProperty(const std::string& name, BYTE* out, UINT propertyId) const {
-    long long value = 0;
-    if (!GetXmlRangedProperty(name, 0, 0xFF, &value, propertyId))
-        return FALSE;
-    *out = static_cast<BYTE>(value);
-    return TRUE;
+    return GetRangedAs(*this, name, out, propertyId);
 }
 
 void CGenericElement::ReadXmlDescription(CXmlNode& objectNode) {
@@ -201,6 +201,6 @@ void CGenericElement::ReadXmlDescription(CXmlNode& objectNode) {
     if (!objectNode.FindChild("Description", description))
         return;
     description.GetAttribute(m_strLink, "link");
-    description.GetText(m_strDescription);
+    m_strDescription = ReadBlockText(description);
     RestoreLineEnds(m_strDescription);
 }

@@ -93,7 +93,12 @@ void CPrjTypesDict::DeleteAll() {
 
 void CPrjTypesDict::Serialize(CArchive& ar) {
     if (ar.IsLoading()) {
-        Load(ar);
+        try {
+            Load(ar);
+        } catch (...) {
+            DeleteAll(); // no half-read table
+            throw;
+        }
         return;
     }
     ar << static_cast<WORD>(m_slots.size()) << m_nTypeCount;
