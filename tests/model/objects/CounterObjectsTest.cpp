@@ -60,8 +60,8 @@ TEST_F(CounterObjectsTest, ObjectConstantWithoutObjectIsNotSet) {
     m_pCnt->m_bByValue = FALSE;
     m_pCnt->m_dwConst = CObjRef::kNull;
     ClearMessages();
-    EXPECT_EQ(ConfigText(*m_pCnt), "  Const = \"\"\n");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR Object C: Property \"Const\" NOT SET #174"});
+    EXPECT_EQ(ObjectConfig(*m_pCnt), "  Const = \"\"\n");
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{"ERROR Object C: Property \"Const\" NOT SET #174"});
 }
 
 TEST_F(CounterObjectsTest, DeletingTheConstantObjectMakesItNull) {
@@ -146,7 +146,7 @@ TEST_F(CounterObjectsTest, EventCounterValueRowFollowsTheInputType) {
     EditRow(grid, PROPID_ECNT_UP_NUMBER, "12");
     EXPECT_TRUE(pEcnt->ReadBackEdits(grid, nullptr));
     EXPECT_EQ(pEcnt->m_up, (CInputValue{m_pXda->GetRef(), 12}));
-    EXPECT_EQ(ConfigText(*pEcnt), "  Const = 0\n  Input = \"Area\"\n  UpValue = 12\n");
+    EXPECT_EQ(ObjectConfig(*pEcnt), "  Const = 0\n  Input = \"Area\"\n  UpValue = 12\n");
 
     EditRow(grid, PROPID_ECNT_UP_NUMBER, "x");
     int failed = 0;
@@ -175,11 +175,12 @@ TEST_F(CounterObjectsTest, UpDownCounterPairsWithoutInputOrValue) {
     pUdc->m_pairs[CUdcElement::Up] = {m_pDi->GetRef(), 0};
     pUdc->m_pairs[CUdcElement::Clear] = {m_pXda->GetRef(), 0xFFFF};
     ClearMessages();
-    EXPECT_EQ(ConfigText(*pUdc),
+    EXPECT_EQ(ObjectConfig(*pUdc),
               "  Unit = \"h\"\n  UpInput = \"Button\"\n  UpValue = 0\n  ClearInput = \"Area\"\n"
               "  ClearValue = 0\n");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"WARNING Object U: Property \"DownInput\" NOT SET #203",
-                                                    "ERROR Object U: Property \"ClearValue\" NOT SET #225"}));
+    EXPECT_EQ(MessageLines(),
+              (std::vector<std::string>{"WARNING Object U: Property \"DownInput\" NOT SET #203",
+                                        "ERROR Object U: Property \"ClearValue\" NOT SET #225"}));
 }
 
 TEST_F(CounterObjectsTest, UpDownCounterXmlLeavesPairsWithoutInputAlone) {
@@ -197,7 +198,7 @@ TEST_F(CounterObjectsTest, UpDownCounterXmlLeavesPairsWithoutInputAlone) {
 TEST_F(CounterObjectsTest, TimerWritesConstBeforeClock) {
     auto* pTi = Add<CTiElement>(3, "T");
     pTi->m_strClock = "min";
-    EXPECT_EQ(ConfigText(*pTi), "  Const = 0\n  Clock = \"min\"\n");
+    EXPECT_EQ(ObjectConfig(*pTi), "  Const = 0\n  Clock = \"min\"\n");
     EXPECT_EQ(XmlProperties(XmlText(*pTi))[0].first, "Const");
 }
 

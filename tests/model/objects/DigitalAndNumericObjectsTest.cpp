@@ -54,7 +54,7 @@ using DigitalObjectsTest = ObjectTypesFixture;
 TEST_F(DigitalObjectsTest, InvertClearWritesNoPropertyAndReadsBackClear) {
     auto* pDi = Add<CDiElement>(5, "Start");
     EXPECT_TRUE(XmlProperties(XmlText(*pDi)).empty());
-    EXPECT_EQ(ConfigText(*pDi), "  Invert = 0\n");
+    EXPECT_EQ(ObjectConfig(*pDi), "  Invert = 0\n");
     auto fresh = std::make_unique<CDiElement>("Start");
     fresh->SetInvert(TRUE);
     WithObjectNode(XmlText(*pDi), [&](CXmlNode& node) { fresh->ReadXml(node); });
@@ -95,10 +95,10 @@ protected:
 TEST_F(NumericObjectsTest, TextFormatLeavesScalingOutOfOutputConfigurationOnly) {
     m_pNo->Scaling().m_strFormat = "char";
     m_pNi->Scaling().m_strFormat = "char";
-    const std::string no = ConfigText(*m_pNo);
+    const std::string no = ObjectConfig(*m_pNo);
     EXPECT_EQ(no.find("Scale"), std::string::npos) << no;
     EXPECT_EQ(no.find("Offset"), std::string::npos) << no;
-    const std::string ni = ConfigText(*m_pNi);
+    const std::string ni = ObjectConfig(*m_pNi);
     EXPECT_NE(ni.find("  ScaleMode = \"\"\n  ScaleFactor = 1\n  Offset = 0\n  Threshold = 0\n"),
               std::string::npos)
         << ni;
@@ -106,7 +106,7 @@ TEST_F(NumericObjectsTest, TextFormatLeavesScalingOutOfOutputConfigurationOnly) 
 
 TEST_F(NumericObjectsTest, StoredFormatNamesOfOutputs) {
     m_pNo->Scaling().m_strFormat = "ushort";
-    EXPECT_NE(ConfigText(*m_pNo).find("  Format = \"uint\"\n"), std::string::npos);
+    EXPECT_NE(ObjectConfig(*m_pNo).find("  Format = \"uint\"\n"), std::string::npos);
     EXPECT_EQ(XmlProperties(XmlText(*m_pNo))[0].second, "ushort");
 
     // "string" is no format of outputs: XML leaves it empty and the archive keeps "<none>".
@@ -138,8 +138,8 @@ TEST_F(NumericObjectsTest, FormatMismatchWithTheOutputObjectIgnoresCase) {
     for (const Case& c : {Case{"FLOAT", false}, Case{"long", true}}) {
         m_pPar->m_strFormat = c.parFormat;
         ClearMessages();
-        ConfigText(*m_pNo);
-        const auto texts = Messages();
+        ObjectConfig(*m_pNo);
+        const auto texts = MessageLines();
         const std::string warning = "WARNING Object Valve: Format mismatch with object Level #181";
         EXPECT_EQ(std::count(texts.begin(), texts.end(), warning), c.warned ? 1 : 0) << c.parFormat;
     }
@@ -152,8 +152,8 @@ TEST_F(NumericObjectsTest, OutputDataOfADeletedObjectIsNotSetAndNotCompared) {
     m_pPar->GetOwnerDict()->RemoveAt(gone.GetSlot()); // without dropping: a stale reference
     EXPECT_FALSE(m_pNo->GetOutData().IsNull());
     ClearMessages();
-    EXPECT_NE(ConfigText(*m_pNo).find("  OutData = \"\"\n"), std::string::npos);
-    const auto texts = Messages();
+    EXPECT_NE(ObjectConfig(*m_pNo).find("  OutData = \"\"\n"), std::string::npos);
+    const auto texts = MessageLines();
     EXPECT_EQ(texts.back(), "ERROR Object Valve: Property \"OutData\" NOT SET #186");
     EXPECT_EQ(XmlProperties(XmlText(*m_pNo)).back().second, "");
 }

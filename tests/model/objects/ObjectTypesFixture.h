@@ -1,8 +1,8 @@
 #pragma once
-// A project with a few objects of the value types, a machine type with one object, and the object
-// under test: the headless project is current and open, so references resolve, XML names are
-// looked up and configuration checks reach its message list.
+// The object tests' project with the dictionaries of the linked object types: references resolve,
+// XML names are looked up and configuration checks reach the project's message list.
 
+#include "model/ObjectFixture.h"
 #include "model/messages/ArrayForPrjMessages.h"
 #include "model/messages/PrjMessage.h"
 #include "model/objects/FsmDict.h"
@@ -27,65 +27,46 @@
 #include <utility>
 #include <vector>
 
-class ObjectTypesFixture : public ::testing::Test {
+class ObjectTypesFixture : public ObjectFixture {
 protected:
-    ObjectTypesFixture() : m_scope(&m_project) {
-        m_scope.Keep();
+    // The table with the dictionaries of the linked types, and one machine type.
+    ObjectTypesFixture() {
+        m_table.DeleteAll();
         m_table.CreateDicts();
-        m_table.SetFsmTypes(&m_machines);
-        m_table.SetUnitTypes(&m_units);
-        m_project.SetPrjTypesDict(&m_table);
-        m_app->SetCurrentProject(&m_project);
         m_machines.AddDict(std::make_unique<CFsmDict>());
     }
 
     // Adds an object of the type (ids of the project's table, 1000 for the machine type) and
     // records its name for the XML look-ups.
     template <class T = CGenericElement> T* Add(WORD typeId, const std::string& name) {
-        CGenericDict* pDict = m_table.GetDict(typeId);
-        EXPECT_NE(pDict, nullptr);
-        CGenericElement* pElement = pDict->CreateElement(name);
-        EXPECT_NE(pDict->Add(pElement), 0xFFFF) << name;
+        CGenericElement* pElement = AddObject(typeId, name);
+        EXPECT_NE(pElement, nullptr) << name;
         m_project.RecordImportName(name, pElement->GetRef());
         return static_cast<T*>(pElement);
     }
 
     // The object's configuration lines after its head line, with LF line ends.
-    static std::string ConfigText(CGenericElement& element) {
-        CMemFile file;
-        {
-            CTextOutput out(file);
-            element.WriteConfig(out);
-            out.Close();
-        }
-        std::string text(file.Data().begin(), file.Data().end());
+    static std::string ObjectConfig(CGenericElement& element) {
         std::string lf;
-        for (char c : text)
+        for (char c : ConfigText([&](CTextOutput& out) { element.WriteConfig(out); }))
             if (c != '\r')
                 lf += c;
         return lf.substr(lf.find('\n') + 1);
     }
 
     static std::string XmlText(CGenericElement& element) {
-        CMemFile file;
-        CXMLWriter writer;
-        writer.Open(file);
-        element.WriteXml(writer);
-        writer.Close();
-        return std::string(file.Data().begin(), file.Data().end());
+        return WriteXmlText([&](CXMLWriter& writer) { element.WriteXml(writer); });
     }
 
     // Parses XML text and hands its Object element to the reader.
-    template <class F> static void WithObjectNode(const std::string& xml, F&& read) {
-        CXmlDoc doc;
-        ASSERT_TRUE(doc.LoadFromMemory(xml)) << doc.GetLastError();
-        CXmlNode node;
-        ASSERT_TRUE(doc.FindChild("Object", node));
+    template <class F> void WithObjectNode(const std::string& xml, F&& read) {
+        CXmlNode node = ParseRoot(xml);
+        ASSERT_FALSE(node.IsNull()) << xml;
         read(node);
     }
 
     // The (name, value) pairs of the Property elements, in order.
-    static std::vector<std::pair<std::string, std::string>> XmlProperties(const std::string& xml) {
+    std::vector<std::pair<std::string, std::string>> XmlProperties(const std::string& xml) {
         std::vector<std::pair<std::string, std::string>> pairs;
         WithObjectNode(xml, [&](CXmlNode& object) {
             CXmlNode property;
@@ -106,24 +87,14 @@ protected:
     }
 
     // The texts of the project's messages, each followed by " #" and its property id.
-    std::vector<std::string> Messages() {
+    std::vector<std::string> MessageLines() {
         std::vector<std::string> texts;
-        CArrayForPrjMessages* pMessages = m_project.GetMessages();
-        for (int i = 0; i < pMessages->GetSize(); ++i)
-            texts.push_back(pMessages->GetAt(i)->m_strText + " #" +
-                            std::to_string(static_cast<int>(pMessages->GetAt(i)->m_nProperty)));
+        for (int i = 0; i < Messages().GetSize(); ++i)
+            texts.push_back(Messages().GetAt(i)->m_strText + " #" +
+                            std::to_string(static_cast<int>(Messages().GetAt(i)->m_nProperty)));
         return texts;
     }
-    void ClearMessages() { m_project.GetMessages()->RemoveAll(); }
-
-    CScopedHeadlessApp m_app;
-    CScopedHeadlessUi m_ui;
-    CScopedHeadlessObjectDialogs m_dialogs;
-    CHeadlessProject m_project;
-    CCurrentPrjDocScope m_scope;
-    CFsmTypesDict m_machines;
-    CUnitTypesDict m_units;
-    CPrjTypesDict m_table;
+    void ClearMessages() { Messages().RemoveAll(); }
 };
 
 // Float bits for golden records.

@@ -522,25 +522,19 @@ TEST_P(ObjectTypesTable, XmlPropertiesAndReadBack) {
 }
 
 TEST_P(ObjectTypesTable, ConfigurationLines) {
-    CMemFile file;
-    {
-        CTextOutput out(file);
-        m_pObject->WriteConfig(out);
-        out.Close();
-    }
-    const std::string all(file.Data().begin(), file.Data().end());
+    const std::string all = ConfigText([&](CTextOutput& out) { m_pObject->WriteConfig(out); });
     EXPECT_EQ(all.substr(0, all.find("\r\n")), GetParam().head);
-    EXPECT_EQ(ConfigText(*m_pObject), GetParam().config);
+    EXPECT_EQ(ObjectConfig(*m_pObject), GetParam().config);
 }
 
 TEST_P(ObjectTypesTable, NewObjectChecks) {
     auto* pNew = Add(GetParam().typeId, "New");
     ClearMessages();
-    ConfigText(*pNew);
+    ObjectConfig(*pNew);
     std::vector<std::string> expected;
     for (const Msg& m : GetParam().newObjectMessages)
         expected.push_back(MessageText(m, "New"));
-    EXPECT_EQ(Messages(), expected);
+    EXPECT_EQ(MessageLines(), expected);
 }
 
 TEST_P(ObjectTypesTable, GridRowsAndReadBack) {

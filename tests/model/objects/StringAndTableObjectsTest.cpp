@@ -27,7 +27,7 @@ TEST_F(StringAndTableObjectsTest, SubstringsOfVanishedObjectsAreSkippedButCounte
     m_pStr->m_input = m_pDat->GetRef();
     m_pStr->m_substrings = {m_pNi->GetRef(), pGone->GetRef(), m_pPar->GetRef()};
     pGone->GetOwnerDict()->RemoveAt(pGone->GetSlot()); // a stale reference
-    const std::string config = ConfigText(*m_pStr);
+    const std::string config = ObjectConfig(*m_pStr);
     EXPECT_NE(config.find("  Substring1 = \"N\"\n  Substring3 = \"P\"\n"), std::string::npos) << config;
     EXPECT_EQ(config.find("Substring2"), std::string::npos);
     const auto props = XmlProperties(XmlText(*m_pStr));
@@ -58,8 +58,9 @@ TEST_F(StringAndTableObjectsTest, ExpressionFromXmlIsAnObjectWhenItNamesOne) {
     m_pStr->CopyProperties(*byValue);
     m_pStr->SetName("S");
     ClearMessages();
-    ConfigText(*m_pStr);
-    EXPECT_EQ(Messages().back(), "WARNING Object S: Property \"RegularExpression\" has default value #7026");
+    ObjectConfig(*m_pStr);
+    EXPECT_EQ(MessageLines().back(),
+              "WARNING Object S: Property \"RegularExpression\" has default value #7026");
 }
 
 TEST_F(StringAndTableObjectsTest, NegativeSubstringCountReadsAsNone) {

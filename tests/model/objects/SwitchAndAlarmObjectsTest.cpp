@@ -55,8 +55,8 @@ TEST_F(SwitchAndAlarmObjectsTest, DeletedLimitParameterIsReportedNotSet) {
     EXPECT_EQ(m_pSwip->m_low.m_nParSlot, 0xFFFF);
     EXPECT_TRUE(m_pSwip->m_high.m_bByValue);
     ClearMessages();
-    EXPECT_EQ(ConfigText(*m_pSwip), "  Input = \"Level\"\n  LimitLow = \"\"\n  LimitHigh = 1\n");
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR Object S: Property \"LimitLow\" NOT SET #193"});
+    EXPECT_EQ(ObjectConfig(*m_pSwip), "  Input = \"Level\"\n  LimitLow = \"\"\n  LimitHigh = 1\n");
+    EXPECT_EQ(MessageLines(), std::vector<std::string>{"ERROR Object S: Property \"LimitLow\" NOT SET #193"});
 }
 
 TEST_F(SwitchAndAlarmObjectsTest, ByValueRowsSwitchTheirPairAtOnce) {
@@ -90,7 +90,7 @@ protected:
         m_pAl->m_strText = text;
         ClearMessages();
         m_pAl->CheckText();
-        return Messages();
+        return MessageLines();
     }
     CAlElement* m_pAl;
 };
@@ -121,8 +121,8 @@ TEST_F(AlarmTextTest, TokensNameValueObjectsAndStringResources) {
 TEST_F(AlarmTextTest, TextLineIsWrittenWithoutMessageWhenEmpty) {
     m_pAl->m_nCategory = 2;
     ClearMessages();
-    EXPECT_EQ(ConfigText(*m_pAl), "  Cat = 2\n  Text = \"\"\n");
-    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(ObjectConfig(*m_pAl), "  Cat = 2\n  Text = \"\"\n");
+    EXPECT_TRUE(MessageLines().empty());
 }
 
 TEST_F(AlarmTextTest, WithoutStringResourcesEveryIdIsReported) {
@@ -151,7 +151,7 @@ TEST_F(AlarmTextTest, CategoryIsCheckedInItsStoredWidth) {
     const std::string xml = "<Object><Property><Name>Category</Name><Value>70000</Value></Property></Object>";
     WithObjectNode(xml, [&](CXmlNode& node) { m_pAl->ReadXml(node); });
     EXPECT_EQ(m_pAl->m_nCategory, 0);
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(MessageLines().size(), 1u);
 }
 
 TEST_F(AlarmTextTest, MultiLineTextKeepsItsLineBreaks) {
@@ -161,8 +161,8 @@ TEST_F(AlarmTextTest, MultiLineTextKeepsItsLineBreaks) {
     EXPECT_TRUE(m_pAl->ReadBackEdits(grid, nullptr));
     EXPECT_EQ(m_pAl->m_strText, "first\r\nsecond");
     ClearMessages();
-    EXPECT_NE(ConfigText(*m_pAl).find("  Text = \"first\nsecond\"\n"), std::string::npos);
-    EXPECT_EQ(Messages().size(), 1u); // only the category's default
+    EXPECT_NE(ObjectConfig(*m_pAl).find("  Text = \"first\nsecond\"\n"), std::string::npos);
+    EXPECT_EQ(MessageLines().size(), 1u); // only the category's default
 }
 
 } // namespace

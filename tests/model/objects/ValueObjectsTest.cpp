@@ -23,7 +23,7 @@ TEST_F(ValueObjectsTest, TextParameterKeepsItsInitialText) {
     const auto xml = XmlProperties(XmlText(*m_pPar));
     ASSERT_EQ(xml.size(), 4u);
     EXPECT_EQ(xml[3], (std::pair<std::string, std::string>("InitValue", "A")));
-    const std::string config = ConfigText(*m_pPar);
+    const std::string config = ObjectConfig(*m_pPar);
     EXPECT_NE(config.find("  InitValue = \"A\"\n"), std::string::npos);
     EXPECT_EQ(config.find("Limit"), std::string::npos);
 
@@ -43,8 +43,8 @@ TEST_F(ValueObjectsTest, TextParameterKeepsItsInitialText) {
 TEST_F(ValueObjectsTest, EmptyInitialTextOfAStringParameterIsADefault) {
     m_pPar->m_strFormat = "string";
     ClearMessages();
-    ConfigText(*m_pPar);
-    EXPECT_EQ(Messages().back(), "WARNING Object Speed: Property \"InitValue\" has default value #111");
+    ObjectConfig(*m_pPar);
+    EXPECT_EQ(MessageLines().back(), "WARNING Object Speed: Property \"InitValue\" has default value #111");
 }
 
 TEST_F(ValueObjectsTest, LegacyFormatOfAnArchivedParameter) {
@@ -55,7 +55,7 @@ TEST_F(ValueObjectsTest, LegacyFormatOfAnArchivedParameter) {
     LoadBytes(record.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.m_strFormat, "short");
     EXPECT_EQ(loaded.m_fInitValue, 4.0f);
-    EXPECT_NE(ConfigText(loaded).find("  Format = \"int\"\n"), std::string::npos);
+    EXPECT_NE(ObjectConfig(loaded).find("  Format = \"int\"\n"), std::string::npos);
 }
 
 TEST_F(ValueObjectsTest, InitialValueIsCheckedAgainstTheFormat) {
@@ -118,7 +118,7 @@ TEST_F(ValueObjectsTest, TransferAreaSizeKeepsItsWidth) {
     const std::string xml = "<Object><Property><Name>Size</Name><Value>70000</Value></Property></Object>";
     WithObjectNode(xml, [&](CXmlNode& node) { pXda->ReadXml(node); });
     EXPECT_EQ(pXda->m_nSize, 12);
-    EXPECT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(MessageLines().size(), 1u);
 
     CPropCtrl grid;
     pXda->FillPropertyGrid(grid);
@@ -151,8 +151,9 @@ TEST_F(ValueObjectsTest, OutputFunctionKeepsItsUnitAndLosesAVanishedOne) {
     DeleteObject(m_project, pMachine);
     EXPECT_TRUE(pFun->m_unitName.IsNull());
     ClearMessages();
-    EXPECT_NE(ConfigText(*pFun).find("  UnitName = \"\"\n"), std::string::npos);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR Object Fun: Property \"UnitName\" NOT SET #201"});
+    EXPECT_NE(ObjectConfig(*pFun).find("  UnitName = \"\"\n"), std::string::npos);
+    EXPECT_EQ(MessageLines(),
+              std::vector<std::string>{"ERROR Object Fun: Property \"UnitName\" NOT SET #201"});
 }
 
 } // namespace
