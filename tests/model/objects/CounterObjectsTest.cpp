@@ -202,4 +202,31 @@ TEST_F(CounterObjectsTest, TimerWritesConstBeforeClock) {
     EXPECT_EQ(XmlProperties(XmlText(*pTi))[0].first, "Const");
 }
 
+TEST_F(CounterObjectsTest, UpDownCounterUnitIsReadFromVersion07On) {
+    ArchiveBytes old;
+    old.Str("U").U32(CObjRef::kNull).U32(CObjRef::kNull).U32(CObjRef::kNull).U16(1).U16(2).U16(3);
+    CUdcElement loaded;
+    {
+        CPrjFileVersionScope version(0, 6);
+        LoadBytes(old.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
+    }
+    EXPECT_EQ(loaded.m_strUnit, "");
+    EXPECT_EQ(loaded.m_pairs[CUdcElement::Clear].m_nValue, 3);
+
+    ArchiveBytes current;
+    current.Str("U")
+        .Str("mA")
+        .U32(CObjRef::kNull)
+        .U32(CObjRef::kNull)
+        .U32(CObjRef::kNull)
+        .U16(1)
+        .U16(2)
+        .U16(3);
+    {
+        CPrjFileVersionScope version(0, 7);
+        LoadBytes(current.Bytes(), [&](CArchive& ar) { loaded.Serialize(ar); });
+    }
+    EXPECT_EQ(loaded.m_strUnit, "mA");
+}
+
 } // namespace
