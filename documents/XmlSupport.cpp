@@ -67,23 +67,27 @@ void CopyXmlSupportFilesFor(const std::string& xmlPath) {
 }
 
 void WriteXmlFrameHead(CXMLWriter& writer) {
-    writer.WriteLine("<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>");
+    writer.WriteLine("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
     writer.WriteLine("<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>");
 }
 
 BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body) {
     CMemFile memory;
+    bool replaced = false;
     {
         CXMLWriter writer;
         writer.Open(memory);
         const BOOL ok = body(writer);
         if (!writer.Close() || !ok)
             return FALSE;
+        replaced = writer.ReplacedUndefinedBytes();
     }
     try {
         WriteWholeFile(path, memory.Data().data(), memory.Data().size());
     } catch (const CException&) {
         return FALSE;
     }
+    if (replaced)
+        Ui().MessageBox(FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), path), MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }

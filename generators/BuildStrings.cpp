@@ -21,6 +21,10 @@ const CStringEntry kBuildStrings[] = {
                                    "which this build writes. Rename "
                                    "the object."},
     {IDS_BUILD_WRITE_FAILED, "Build failed: %1"},
+    {IDS_BUILD_RES_CANNOT_OPEN, "Error: Resource string file \"%1\" cannot be opened!"},
+    {IDS_BUILD_RES_TOO_MANY, "Error: Resource string file \"%1\" holds more than 65536 strings!"},
+    {IDS_BUILD_RES_CANNOT_WRITE, "Error: \"%1\" could not be written: %2"},
+    {IDS_BUILD_RES_DUPLICATE, "Error: Resource string id \"%1\" is defined more than once in \"%2\"!"},
 };
 const bool s_registered = RegisterBuildStrings();
 } // namespace

@@ -1,12 +1,11 @@
 #include "generators/GeneratedFile.h"
 
 #include "generators/BuildStrings.h"
-#include "model/support/StringTable.h"
 #include "model/messages/Warning.h"
+#include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
-namespace {
 std::string TextOf(const std::exception& error) {
     std::string text;
     if (const auto* own = dynamic_cast<const CException*>(&error);
@@ -14,7 +13,6 @@ std::string TextOf(const std::exception& error) {
         return text;
     return error.what();
 }
-} // namespace
 
 void ReportBuildFailure(const std::string& reason) {
     ShowWarning(FormatString1(GetBuildString(IDS_BUILD_WRITE_FAILED), reason));

@@ -3,6 +3,7 @@
 
 #include "platform/core/Types.h"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -15,3 +16,6 @@ bool WriteGeneratedFile(const std::string& path, const std::function<BOOL(CTextO
 
 // Reports a build that could not write its files: "Build failed: " and the reason.
 void ReportBuildFailure(const std::string& reason);
+
+// The text that tells the user what went wrong: the exception's own message where it has one.
+std::string TextOf(const std::exception& error);

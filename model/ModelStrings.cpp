@@ -32,6 +32,7 @@ const CStringEntry kModelStrings[] = {
     {IDS_COND_TOO_MANY_NAMES, "ERROR: Too many different names in the expresion "},
     {IDS_TOKEN_TOO_MANY_TOKENS, "The text is too long for one field!"},
     {IDS_COND_TOO_LONG, "ERROR: The expanded expression is too long for one field"},
+    {IDS_COND_TOO_DEEP_FOR_XML, "ERROR: The expression is nested too deeply to be written to XML"},
     {IDS_MSG_NOT_SET_ERROR, "ERROR Object %s: Property \"%s\" NOT SET"},
     {IDS_MSG_DEFAULT_VALUE_WARNING, "WARNING Object %s: Property \"%s\" has default value"},
     {IDS_MSG_NOT_SET_WARNING, "WARNING Object %s: Property \"%s\" NOT SET"},

@@ -38,6 +38,8 @@ enum : UINT {
     IDS_TOKEN_TOO_MANY_TOKENS = 9501,
     // A condition whose expanded form would not fit into one list.
     IDS_COND_TOO_LONG = 9502,
+    // A condition nested deeper than an XML reader accepts.
+    IDS_COND_TOO_DEEP_FOR_XML = 9720,
 
     // Object checks of the builds.
     IDS_MSG_NOT_SET_ERROR = 177,

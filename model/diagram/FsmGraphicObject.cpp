@@ -1,7 +1,7 @@
 #include "model/diagram/FsmGraphicObject.h"
 
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,14 +73,15 @@ CFsmGraphicObjectState* NodeOf(const CTable* table) {
     return table == nullptr ? nullptr : DynamicDowncast<CFsmGraphicObjectState>(table->GetGraphicObject());
 }
 
-// Even-odd test of a point against a polygon.
+// Even-odd test of a point against a polygon. The differences of two coordinates need 33 bits.
 bool InsidePolygon(CPoint p, const CPoint* poly, int count) {
     bool inside = false;
     for (int i = 0, j = count - 1; i < count; j = i++) {
         const CPoint& a = poly[i];
         const CPoint& b = poly[j];
         if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + double(p.y - a.y) * double(b.x - a.x) / double(b.y - a.y);
+            const double x = a.x + double(std::int64_t(p.y) - a.y) * double(std::int64_t(b.x) - a.x) /
+                                       double(std::int64_t(b.y) - a.y);
             if (p.x < x)
                 inside = !inside;
         }

@@ -1,5 +1,6 @@
 #include "model/objects/FsmTypesDict.h"
 
+#include "model/objects/DictSlots.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/GenericElement.h"
 #include "model/objects/UnitDict.h"
@@ -37,14 +38,7 @@ void CFsmTypesDict::Serialize(CArchive& ar) {
 }
 
 int CFsmTypesDict::WriteXml(CXMLWriter& writer) {
-    int written = 0;
-    for (const auto& dict : m_dicts) {
-        if (dict == nullptr)
-            continue;
-        dict->WriteXml(writer);
-        ++written;
-    }
-    return written;
+    return ForEachDict(m_dicts, [&](CFsmDict& dict) { dict.WriteXml(writer); });
 }
 
 int CFsmTypesDict::ReadXml(CXmlNode&) {
@@ -99,42 +93,25 @@ CFsmDict* CFsmTypesDict::GetAt(WORD index) const {
 }
 
 WORD CFsmTypesDict::GetDictCount() const {
-    WORD count = 0;
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr)
-            ++count;
-    return count;
+    return ForEachDict(m_dicts, [](const CFsmDict&) {});
 }
 
 int CFsmTypesDict::WriteConfig(CTextOutput& out) {
-    int written = 0;
-    for (const auto& dict : m_dicts) {
-        if (dict == nullptr)
-            continue;
-        dict->WriteConfig(out);
-        ++written;
-    }
-    return written;
+    return ForEachDict(m_dicts, [&](CFsmDict& dict) { dict.WriteConfig(out); });
 }
 
 void CFsmTypesDict::ResolveAttribTypes() {
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr)
-            dict->ResolveAttribTypes();
+    ForEachDict(m_dicts, [](CFsmDict& dict) { dict.ResolveAttribTypes(); });
 }
 
 BOOL CFsmTypesDict::FindUsers(const CObjRef& ref, std::string* pNames) const {
     BOOL found = FALSE;
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr && dict->FindUsers(ref, pNames))
-            found = TRUE;
+    ForEachDict(m_dicts, [&](const CFsmDict& dict) { found = dict.FindUsers(ref, pNames) || found; });
     return found;
 }
 
 void CFsmTypesDict::DropReferences(const CObjRef& ref) {
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr)
-            dict->DropReferences(ref);
+    ForEachDict(m_dicts, [&](CFsmDict& dict) { dict.DropReferences(ref); });
 }
 
 void CFsmTypesDict::FillTypeList(IListBox* pList, BOOL texts) const {
@@ -149,27 +126,18 @@ void CFsmTypesDict::FillTypeList(IListBox* pList, BOOL texts) const {
 }
 
 void CFsmTypesDict::FillComboWithObjects(IListBox* pCombo) const {
-    if (pCombo == nullptr)
-        return;
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr)
-            dict->FillCombo(pCombo);
+    if (pCombo != nullptr)
+        ForEachDict(m_dicts, [&](CFsmDict& dict) { dict.FillCombo(pCombo); });
 }
 
 void CFsmTypesDict::AddObjectChoices(CPropInfo* pRow) const {
-    if (pRow == nullptr)
-        return;
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr)
-            dict->FillObjectRefList(pRow);
+    if (pRow != nullptr)
+        ForEachDict(m_dicts, [&](CFsmDict& dict) { dict.FillObjectRefList(pRow); });
 }
 
 void CFsmTypesDict::FillListWithObjects(IListBox* pList) const {
-    if (pList == nullptr)
-        return;
-    for (const auto& dict : m_dicts)
-        if (dict != nullptr)
-            dict->FillObjectList(pList, nullptr);
+    if (pList != nullptr)
+        ForEachDict(m_dicts, [&](CFsmDict& dict) { dict.FillObjectList(pList, nullptr); });
 }
 
 void CFsmTypesDict::FillComboBasedOn(const std::string& templateName, IListBox* pCombo) const {

@@ -34,6 +34,13 @@ std::map<std::string, std::string>& SharedProperties() {
     return table;
 }
 
+// The value of a property of the object read last, or null.
+const std::string* FindSharedProperty(const std::string& name) {
+    const auto& table = SharedProperties();
+    auto it = table.find(name);
+    return it != table.end() ? &it->second : nullptr;
+}
+
 void WriteProperty(CXMLWriter& writer, const std::string& name, const std::string& value) {
     writer.StartElement("Property");
     writer.Element("Name", name);
@@ -115,51 +122,39 @@ const std::map<std::string, std::string>& CGenericElement::XmlProperties() {
 }
 
 BOOL CGenericElement::GetXmlTextProperty(const std::string& name, std::string& out) {
-    const auto& table = SharedProperties();
-    auto it = table.find(name);
-    if (it == table.end()) {
-        out.clear();
-        return FALSE;
-    }
-    out = it->second;
-    return TRUE;
+    const std::string* text = FindSharedProperty(name);
+    out = text != nullptr ? *text : std::string();
+    return text != nullptr ? TRUE : FALSE;
 }
 
 BOOL CGenericElement::GetXmlIntProperty(const std::string& name, int* out) {
-    const auto& table = SharedProperties();
-    auto it = table.find(name);
-    if (it == table.end())
-        return FALSE;
-    *out = ReadLeadingInt(it->second);
-    return TRUE;
+    const std::string* text = FindSharedProperty(name);
+    if (text != nullptr)
+        *out = ReadLeadingInt(*text);
+    return text != nullptr ? TRUE : FALSE;
 }
 
 BOOL CGenericElement::GetXmlFloatProperty(const std::string& name, float* out) {
-    const auto& table = SharedProperties();
-    auto it = table.find(name);
-    if (it == table.end())
-        return FALSE;
-    *out = static_cast<float>(ReadLeadingDouble(it->second));
-    return TRUE;
+    const std::string* text = FindSharedProperty(name);
+    if (text != nullptr)
+        *out = static_cast<float>(ReadLeadingDouble(*text));
+    return text != nullptr ? TRUE : FALSE;
 }
 
 BOOL CGenericElement::GetXmlBoolProperty(const std::string& name, BYTE* out) {
-    const auto& table = SharedProperties();
-    auto it = table.find(name);
-    if (it == table.end())
-        return FALSE;
-    *out = EqualsNoCase(it->second, "true") ? 1 : 0;
-    return TRUE;
+    const std::string* text = FindSharedProperty(name);
+    if (text != nullptr)
+        *out = EqualsNoCase(*text, "true") ? 1 : 0;
+    return text != nullptr ? TRUE : FALSE;
 }
 
 BOOL CGenericElement::GetXmlRangedProperty(const std::string& name, long long minValue, long long maxValue,
                                            long long* out, UINT propertyId) const {
-    const auto& table = SharedProperties();
-    auto it = table.find(name);
-    if (it == table.end())
+    const std::string* text = FindSharedProperty(name);
+    if (text == nullptr)
         return FALSE;
     std::size_t end = 0;
-    const long long value = ReadLeadingInteger(it->second, 0, &end);
+    const long long value = ReadLeadingInteger(*text, 0, &end);
     if (value < minValue || value > maxValue) {
         ICurrentProject* project = GetCurrentProject();
         CArrayForPrjMessages* messages = project != nullptr ? project->GetMessages() : nullptr;

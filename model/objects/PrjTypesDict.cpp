@@ -2,6 +2,7 @@
 
 #include "model/ModelStrings.h"
 #include "model/messages/Warning.h"
+#include "model/objects/DictSlots.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/FsmTypesDict.h"
 #include "model/objects/GenericDict.h"
@@ -162,14 +163,7 @@ void CPrjTypesDict::Load(CArchive& ar) {
 }
 
 WORD CPrjTypesDict::WriteXml(CXMLWriter& writer) {
-    WORD written = 0;
-    for (const auto& dict : m_slots) {
-        if (dict == nullptr)
-            continue;
-        dict->WriteXml(writer);
-        ++written;
-    }
-    return written;
+    return ForEachDict(m_slots, [&](CGenericDict& dict) { dict.WriteXml(writer); });
 }
 
 int CPrjTypesDict::ReadXml(CXmlNode&) {
@@ -235,29 +229,16 @@ CGenericDict* CPrjTypesDict::GetNthDict(WORD n) const {
 }
 
 WORD CPrjTypesDict::GetDictCount() const {
-    WORD count = 0;
-    for (const auto& dict : m_slots)
-        if (dict != nullptr)
-            ++count;
-    return count;
+    return ForEachDict(m_slots, [](const CGenericDict&) {});
 }
 
 WORD CPrjTypesDict::WriteConfig(CTextOutput& out) {
-    WORD written = 0;
-    for (const auto& dict : m_slots) {
-        if (dict == nullptr)
-            continue;
-        dict->WriteConfig(out);
-        ++written;
-    }
-    return written;
+    return ForEachDict(m_slots, [&](CGenericDict& dict) { dict.WriteConfig(out); });
 }
 
 BOOL CPrjTypesDict::FindUsers(const CObjRef& ref, std::string* pNames) const {
     BOOL found = FALSE;
-    for (const auto& dict : m_slots)
-        if (dict != nullptr && dict->FindUsers(ref, pNames))
-            found = TRUE;
+    ForEachDict(m_slots, [&](const CGenericDict& dict) { found = dict.FindUsers(ref, pNames) || found; });
     if (m_pFsmTypes != nullptr && m_pFsmTypes->FindUsers(ref, pNames))
         found = TRUE;
     if (m_pUnitTypes != nullptr && m_pUnitTypes->FindUsers(ref, pNames))
@@ -266,9 +247,7 @@ BOOL CPrjTypesDict::FindUsers(const CObjRef& ref, std::string* pNames) const {
 }
 
 void CPrjTypesDict::DropReferences(const CObjRef& ref) {
-    for (const auto& dict : m_slots)
-        if (dict != nullptr)
-            dict->DropReferences(ref);
+    ForEachDict(m_slots, [&](CGenericDict& dict) { dict.DropReferences(ref); });
     if (m_pFsmTypes != nullptr)
         m_pFsmTypes->DropReferences(ref);
     if (m_pUnitTypes != nullptr)

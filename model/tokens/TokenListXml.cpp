@@ -1,10 +1,11 @@
 // The XML elements of a token list: writing (with the prefix form of a condition) and reading.
 
-#include "model/tokens/Stack.h"
-#include "model/support/StringTable.h"
-#include "model/tokens/TokenList.h"
 #include "model/ModelStrings.h"
+#include "model/support/StringTable.h"
+#include "model/tokens/Stack.h"
+#include "model/tokens/TokenList.h"
 #include "model/xml/XMLWriter.h"
+#include "model/xml/XmlDoc.h"
 #include "model/xml/XmlNode.h"
 #include "platform/core/UiServices.h"
 
@@ -73,6 +74,58 @@ bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& ou
     std::reverse(output.begin(), output.end());
     return true;
 }
+
+// The elements of a condition's prefix form in order: an "apply" with its operator, an operand, the
+// end of an "apply". A run of one operator is one element.
+template <class Visitor> void VisitApplies(const std::vector<XmlItem>& prefix, Visitor& visitor) {
+    struct Level {
+        CToken op;
+        int expected;
+        int count;
+    };
+    std::vector<Level> levels{{CToken(), 2, 0}};
+    for (const XmlItem& item : prefix) {
+        if (item.token.IsOperator()) {
+            if (levels.size() > 1 && item.token == levels.back().op) {
+                ++levels.back().expected;
+                continue;
+            }
+            visitor.Apply(item.token);
+            ++levels.back().count;
+            levels.push_back({item.token, 2, 0});
+        } else if (item.IsOperand()) {
+            visitor.Operand(item.text);
+            ++levels.back().count;
+            // Level 0 is the condition itself, closed by the caller; a malformed condition can give
+            // it more operands than it expects.
+            while (levels.size() > 1 && levels.back().count == levels.back().expected) {
+                visitor.End();
+                levels.pop_back();
+            }
+        }
+    }
+    for (std::size_t open = levels.size(); open > 1; --open)
+        visitor.End();
+}
+
+struct ApplyDepth {
+    std::size_t open = 0;
+    std::size_t deepest = 0;
+    void Apply(CToken) { deepest = std::max(deepest, ++open); }
+    void Operand(const std::string&) {}
+    void End() { --open; }
+};
+
+struct ApplyWriter {
+    CXMLWriter& writer;
+    void Apply(CToken op) {
+        writer.StartElement("apply");
+        writer.StartElement(op.IsAnd() ? "and" : "or");
+        writer.EndElement();
+    }
+    void Operand(const std::string& text) { writer.Element("ci", text); }
+    void End() { writer.EndElement(); }
+};
 
 std::string NodeName(CXmlNode& node) {
     std::string name;
@@ -197,43 +250,24 @@ BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
         writer.Element("Condition", "");
         return TRUE;
     }
-    writer.StartElement("Condition");
     if (operands == 1) {
+        writer.StartElement("Condition");
         auto it = std::find_if(items.begin(), items.end(), [](const XmlItem& i) { return i.IsOperand(); });
         writer.Element("ci", it->text);
         writer.EndElement();
         return TRUE;
     }
-    struct Level {
-        CToken op;
-        int expected;
-        int count;
-    };
-    std::vector<Level> levels{{CToken(), 2, 0}};
-    for (const XmlItem& item : prefix) {
-        if (item.token.IsOperator()) {
-            if (levels.size() > 1 && item.token == levels.back().op) {
-                ++levels.back().expected; // a run of one operator is one element
-                continue;
-            }
-            writer.StartElement("apply");
-            ++levels.back().count;
-            levels.push_back({item.token, 2, 0});
-            writer.StartElement(item.token.IsAnd() ? "and" : "or");
-            writer.EndElement();
-        } else if (item.IsOperand()) {
-            writer.Element("ci", item.text);
-            ++levels.back().count;
-            // Level 0 is the condition itself, closed at the end; a malformed condition can give it
-            // more operands than it expects.
-            while (levels.size() > 1 && levels.back().count == levels.back().expected) {
-                writer.EndElement();
-                levels.pop_back();
-            }
-        }
+    // A file nested deeper than a reader accepts could never be read back: the condition, its
+    // applies and their operands must fit below the elements already open.
+    ApplyDepth depth;
+    VisitApplies(prefix, depth);
+    if (writer.GetOpenCount() + 1 + depth.deepest + 1 > kXmlMaxDepth) {
+        Ui().MessageBox(GetString(IDS_COND_TOO_DEEP_FOR_XML), MB_OK | MB_ICONSTOP);
+        return FALSE;
     }
-    for (std::size_t open = levels.size(); open > 1; --open)
-        writer.EndElement();
+    writer.StartElement("Condition");
+    ApplyWriter elements{writer};
+    VisitApplies(prefix, elements);
     writer.EndElement();
     return TRUE;
 }

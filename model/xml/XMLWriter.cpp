@@ -1,8 +1,11 @@
 #include "model/xml/XMLWriter.h"
 
 #include "model/support/ParseNumber.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+
+#include <algorithm>
 
 CXMLWriter::CXMLWriter() = default;
 
@@ -15,6 +18,7 @@ BOOL CXMLWriter::Open(const std::string& path) {
         Close();
     m_bFailed = false;
     m_bClosed = false;
+    m_bReplacedUndefined = false;
     try {
         m_output = std::make_unique<CTextOutput>(path);
     } catch (const CException&) {
@@ -29,6 +33,7 @@ BOOL CXMLWriter::Open(CFile& file) {
         Close();
     m_bFailed = false;
     m_bClosed = false;
+    m_bReplacedUndefined = false;
     m_output = std::make_unique<CTextOutput>(file);
     return TRUE;
 }
@@ -54,7 +59,18 @@ bool CXMLWriter::Put(const std::string& text) {
     if (m_output == nullptr || m_bFailed || m_bClosed)
         return false;
     try {
-        *m_output << text;
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return IsDefinedInWindows1250(static_cast<unsigned char>(c)); })) {
+            *m_output << text;
+        } else {
+            // The file declares windows-1250: a byte it leaves undefined would make it unreadable.
+            std::string defined = text;
+            for (char& c : defined)
+                if (!IsDefinedInWindows1250(static_cast<unsigned char>(c)))
+                    c = '?';
+            m_bReplacedUndefined = true;
+            *m_output << defined;
+        }
     } catch (const CException&) {
         m_bFailed = true;
         return false;

@@ -10,6 +10,9 @@
 //
 // The file is written through a safe file: it replaces the target only when Close (or the
 // destructor) succeeds. A failed open, write or close is reported by the results.
+//
+// The texts are the model's windows-1250 bytes as they are, and the frame declares that encoding;
+// the five bytes that windows-1250 leaves undefined are written as "?" (ReplacedUndefinedBytes).
 
 #include "platform/core/Types.h"
 
@@ -38,6 +41,8 @@ public:
     BOOL Close();
     // No write has failed so far.
     BOOL IsOk() const { return m_output != nullptr && !m_bFailed; }
+    // A byte that windows-1250 leaves undefined was written as "?" since the file was opened.
+    bool ReplacedUndefinedBytes() const { return m_bReplacedUndefined; }
 
     // The results are 1, or 0 when nothing could be written (no file, a failed write) or, for
     // attributes, when no start tag is open, and for EndElement when no element is open.
@@ -72,6 +77,7 @@ private:
     std::vector<std::string> m_openElements; // innermost last
     bool m_bFailed = false;
     bool m_bClosed = false;
+    bool m_bReplacedUndefined = false;
 
     bool CloseStartTag();
     bool Put(const std::string& text);

@@ -249,13 +249,15 @@ void CSafeFile::Commit() {
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         Fail(CFileException::CauseFromErrno(errno), errno);
 
-    // The replacement keeps the permissions (and, where allowed, the owner) of the file it replaces.
+    // The replacement keeps the permissions (and, where allowed, the owner and group) of the file it
+    // replaces.
     struct stat st {};
     mode_t mode;
     if (::stat(m_renameTarget.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
-        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
-            // Not permitted for other users' files: the new file stays ours.
+        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0 &&
+            ::fchown(m_fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Another user's file in a group we are not in: the new file stays ours with our group.
         }
     } else {
         mode = 0666 & ~CurrentUmask();

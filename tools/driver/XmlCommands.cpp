@@ -5,10 +5,10 @@
 #include "DocumentFiles.h"
 
 #include "documents/DocDialogs.h"
+#include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlImport.h"
-#include "documents/DocStrings.h"
 #include "documents/XmlSupport.h"
 #include "model/services/AppServices.h"
 #include "model/support/StringTable.h"
@@ -30,12 +30,9 @@ int RunExportXml(Invocation& inv) {
         inv.err << "pendral-driver: export-xml: " << path << ": not a machine (.fsm) or unit (.unt) file\n";
         return kFailure;
     }
-    std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
-    if (doc == nullptr) {
-        inv.err << "pendral-driver: export-xml: " << path << ": " << error << "\n";
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, "export-xml: ", inv.err);
+    if (doc == nullptr)
         return kFailure;
-    }
     const std::string xml = doc->GetOutputBasePath(TRUE) + ".xml";
     BOOL written = FALSE;
     if (auto* machine = dynamic_cast<CFsmDoc*>(doc.get()))

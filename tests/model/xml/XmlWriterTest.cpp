@@ -107,14 +107,14 @@ TEST(XmlWriterTest, DocumentFrameOnDisk) {
     {
         CXMLWriter writer;
         ASSERT_TRUE(writer.Open(dir.File("m.xml")));
-        writer.WriteLine("<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>");
+        writer.WriteLine("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
         writer.WriteLine("<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>");
         writer.StartElement("vfsmml");
         writer.StartElement("VFSM");
         writer.AddAttribute("type", "unit");
         EXPECT_EQ(dir.Read("m.xml"), "old"); // replaced only when complete
     }
-    EXPECT_EQ(dir.Read("m.xml"), "<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>\r\n"
+    EXPECT_EQ(dir.Read("m.xml"), "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\r\n"
                                  "<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>\r\n"
                                  "<vfsmml>\r\n"
                                  "    <VFSM type=\"unit\"/>\r\n"
