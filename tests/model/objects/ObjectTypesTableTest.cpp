@@ -456,10 +456,11 @@ void PrintTo(const TypeCase& c, std::ostream* os) {
     *os << c.label;
 }
 
-class ObjectTypesTable : public ObjectTypesFixture, public ::testing::WithParamInterface<TypeCase> {
+// The objects the filled objects of the table refer to.
+class ObjectTypesProject : public ObjectTypesFixture {
 protected:
-    ObjectTypesTable() {
-        Add(11, "Pa")->SetDescription("");
+    void AddReferencedObjects() {
+        Add(11, "Pa");
         Add<CParElement>(11, "Pz")->m_strFormat = "float";
         Add(15, "D1");
         Add(8, "N1");
@@ -468,6 +469,13 @@ protected:
         Add(18, "U1");
         Add(1000, "M1");
         m_project.AddValueObjectName("D1");
+    }
+};
+
+class ObjectTypesTable : public ObjectTypesProject, public ::testing::WithParamInterface<TypeCase> {
+protected:
+    ObjectTypesTable() {
+        AddReferencedObjects();
         m_pObject = Add(GetParam().typeId, "Obj");
         m_pObject->SetDescription("Desc");
         m_pObject->SetLink("Lnk");
@@ -569,6 +577,30 @@ TEST_P(ObjectTypesTable, GridRowsAndReadBack) {
     EXPECT_TRUE(m_pObject->IsSame(*snapshot));
     EXPECT_EQ(m_pObject->GetDescription(), "Desc");
     EXPECT_TRUE(m_ui->Messages().empty());
+}
+
+// Every dictionary and object is created again by its class name when the project's table is read.
+TEST_F(ObjectTypesProject, EveryTypeComesBackFromTheTypeTableRecord) {
+    AddReferencedObjects();
+    std::vector<CGenericElement*> objects;
+    for (const TypeCase& c : Cases()) {
+        auto* pObject = Add(c.typeId, std::string("Z") + c.label); // after the referenced ones
+        c.fill(*pObject);
+        objects.push_back(pObject);
+    }
+    const auto bytes = StoreBytes([&](CArchive& ar) { m_table.Serialize(ar); });
+    CPrjTypesDict loaded;
+    LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    for (const CGenericElement* pObject : objects) {
+        SCOPED_TRACE(pObject->GetName());
+        const WORD typeId = pObject->GetOwnerDict()->GetTypeId();
+        const CGenericDict* pDict = loaded.GetDict(typeId);
+        ASSERT_NE(pDict, nullptr);
+        EXPECT_EQ(pDict->GetRuntimeClass(), m_table.GetDict(typeId)->GetRuntimeClass());
+        const CGenericElement* pBack = pDict->GetElement(pDict->Find(pObject->GetName()));
+        ASSERT_NE(pBack, nullptr);
+        EXPECT_TRUE(pBack->IsSame(*pObject));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryType, ObjectTypesTable, ::testing::ValuesIn(Cases()),
