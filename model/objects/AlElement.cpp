@@ -12,8 +12,6 @@
 #include "model/types/VfsmEnum.h"
 #include "platform/core/Archive.h"
 
-#include <cstring>
-
 IMPLEMENT_STORABLE_CLASS(CAlElement, CGenericElement, 0)
 IMPLEMENT_STORABLE_CLASS(CAlDict, CGenericDict, 0)
 

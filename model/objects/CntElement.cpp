@@ -102,7 +102,7 @@ BOOL CCntElement::UsesObject(const CObjRef& ref) const {
 
 void CCntElement::DropReference(const CObjRef& ref) {
     const WORD type = ref.GetTypeId();
-    if (!m_bByValue && (type == TYPEID_NI || type == TYPEID_PAR || type == TYPEID_DAT) &&
+    if (!m_bByValue && (type == TYPE_NI || type == TYPE_PAR || type == TYPE_DAT) &&
         m_dwConst == ref.GetValue())
         m_dwConst = CObjRef::kNull;
 }
@@ -123,7 +123,7 @@ void CCntElement::FillPropertyGrid(CPropCtrl& grid) {
         m_bByValue ? grid.AddProp(PROPID_CNT_OBJECT, "Object Name", "", PROP_CHOICE)
                    : AddObjectRefRow(grid, PROPID_CNT_OBJECT, "Object Name", GetConstRef(), PROP_CHOICE);
     pObject->m_bIndent = TRUE;
-    AddTypeChoicesOf(*this, pObject, {TYPEID_PAR, TYPEID_DAT, TYPEID_NI});
+    AddTypeChoicesOf(*this, pObject, {TYPE_PAR, TYPE_DAT, TYPE_NI});
     pObject->SortChoices();
     grid.AddInt(PROPID_CNT_VALUE, "Const Value", m_bByValue ? static_cast<int>(m_dwConst) : 0, PROP_TEXT)
         ->m_bIndent = TRUE;

@@ -95,7 +95,7 @@ void CNoElement::FillPropertyGrid(CPropCtrl& grid) {
     grid.SetHelpId(134);
     m_scaling.AddRows(grid, PROPID_NO_FIRST);
     CPropInfo* pRow = AddObjectRefRow(grid, PROPID_NO_OUTDATA, "Out Data", m_outData, PROP_CHOICE);
-    AddTypeChoicesOf(*this, pRow, {TYPEID_TAB, TYPEID_DAT, TYPEID_PAR, TYPEID_NI, TYPEID_UDC});
+    AddTypeChoicesOf(*this, pRow, {TYPE_TAB, TYPE_DAT, TYPE_PAR, TYPE_NI, TYPE_UDC});
 }
 
 BOOL CNoElement::ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string& newText) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small property-grid and check helpers that several object types share.
 
+#include "model/types/DictTypes.h"
 #include "platform/core/Types.h"
 
 #include <initializer_list>
@@ -11,27 +12,6 @@ class CArrayForPrjMessages;
 class CGenericElement;
 class CPropCtrl;
 class CPropInfo;
-
-// Object type ids of the project's table that the object types refer to.
-enum : WORD {
-    TYPEID_CMD = 2,
-    TYPEID_TI = 3,
-    TYPEID_AL = 4,
-    TYPEID_DI = 5,
-    TYPEID_DO = 6,
-    TYPEID_NO = 7,
-    TYPEID_NI = 8,
-    TYPEID_SWIP = 9,
-    TYPEID_XDA = 10,
-    TYPEID_PAR = 11,
-    TYPEID_OFUN = 12,
-    TYPEID_STR = 13,
-    TYPEID_CNT = 14,
-    TYPEID_DAT = 15,
-    TYPEID_ECNT = 17,
-    TYPEID_UDC = 18,
-    TYPEID_TAB = 19,
-};
 
 // A row with the value as its text and the options as its choices.
 CPropInfo* AddOptionRow(CPropCtrl& grid, UINT id, const std::string& name, const std::string& value,

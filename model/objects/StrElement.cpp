@@ -126,17 +126,17 @@ void CStrElement::FillPropertyGrid(CPropCtrl& grid) {
     CGenericElement::FillPropertyGrid(grid);
     grid.SetHelpId(6012);
     CPropInfo* pInput = AddObjectRefRow(grid, PROPID_STR_INPUT, "Input", m_input, PROP_CHOICE);
-    AddTypeChoicesOf(*this, pInput, {TYPEID_PAR, TYPEID_DAT});
+    AddTypeChoicesOf(*this, pInput, {TYPE_PAR, TYPE_DAT});
     grid.AddProp(PROPID_GROUP, "Regular Expression", "", PROP_HEADER);
     grid.AddBool(PROPID_STR_BY_VALUE, "By Value", m_bByValue, PROP_CHOICE)->m_bIndent = TRUE;
     CPropInfo* pObject =
         AddObjectRefRow(grid, PROPID_STR_EXPR_OBJECT, "Object Name", m_expression, PROP_CHOICE);
     pObject->m_bIndent = TRUE;
-    AddTypeChoicesOf(*this, pObject, {TYPEID_PAR, TYPEID_DAT});
+    AddTypeChoicesOf(*this, pObject, {TYPE_PAR, TYPE_DAT});
     grid.AddProp(PROPID_STR_EXPRESSION, "Expression", m_strRegularExpression, PROP_TEXT)->m_bIndent = TRUE;
     EnableByValuePair(grid, m_bByValue, PROPID_STR_EXPRESSION, PROPID_STR_EXPR_OBJECT);
     CPropInfo* pList = grid.AddProp(PROPID_GROUP, "List of substrings", "", PROP_LIST);
-    AddTypeChoicesOf(*this, pList, {TYPEID_NI, TYPEID_PAR, TYPEID_DAT});
+    AddTypeChoicesOf(*this, pList, {TYPE_NI, TYPE_PAR, TYPE_DAT});
     AddRefEntries(pList, m_substrings, false);
 }
 

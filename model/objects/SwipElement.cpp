@@ -32,7 +32,7 @@ void SerializeLimit(CArchive& ar, CSwipLimit& limit) {
         if (limit.m_bByValue)
             ar << limit.m_fValue;
         else
-            ar << GetRefSortedPos(TYPEID_PAR, limit.m_nParSlot);
+            ar << GetRefSortedPos(TYPE_PAR, limit.m_nParSlot);
         return;
     }
     WORD flag = 0;
@@ -65,7 +65,7 @@ void ReadXmlLimit(const char* key, CSwipLimit& limit) {
     }
     limit.m_bByValue = FALSE;
     limit.m_fValue = 0.0f;
-    limit.m_nParSlot = !ref.IsNull() && ref.GetTypeId() == TYPEID_PAR ? ref.GetSlot() : WORD{0xFFFF};
+    limit.m_nParSlot = !ref.IsNull() && ref.GetTypeId() == TYPE_PAR ? ref.GetSlot() : WORD{0xFFFF};
 }
 
 void WriteConfigLimit(CTextOutput& out, const LimitRows& rows, const CSwipLimit& limit,
@@ -83,7 +83,7 @@ void AddLimitRows(CSwipElement& element, CPropCtrl& grid, const LimitRows& rows,
     CPropInfo* pObject =
         element.AddObjectRefRow(grid, rows.object, "Object Name", limit.ParRef(), PROP_CHOICE);
     pObject->m_bIndent = TRUE;
-    element.AddTypeChoices(pObject, TYPEID_PAR);
+    element.AddTypeChoices(pObject, TYPE_PAR);
     grid.AddFloat(rows.value, "Const Value", limit.m_fValue, PROP_TEXT)->m_bIndent = TRUE;
     EnableByValuePair(grid, limit.m_bByValue, rows.value, rows.object);
 }
@@ -102,7 +102,7 @@ BOOL ReadLimitRows(CSwipElement& element, CPropCtrl& grid, const LimitRows& rows
 } // namespace
 
 CObjRef CSwipLimit::ParRef() const {
-    return m_nParSlot == 0xFFFF ? CObjRef() : CObjRef(TYPEID_PAR, m_nParSlot);
+    return m_nParSlot == 0xFFFF ? CObjRef() : CObjRef(TYPE_PAR, m_nParSlot);
 }
 
 std::string CSwipLimit::ParName() const {
@@ -167,7 +167,7 @@ void CSwipElement::WriteConfig(CTextOutput& out) {
 BOOL CSwipElement::UsesObject(const CObjRef& ref) const {
     if (m_input == ref)
         return TRUE;
-    return ref.GetTypeId() == TYPEID_PAR && (m_low.UsesPar(ref.GetSlot()) || m_high.UsesPar(ref.GetSlot()))
+    return ref.GetTypeId() == TYPE_PAR && (m_low.UsesPar(ref.GetSlot()) || m_high.UsesPar(ref.GetSlot()))
                ? TRUE
                : FALSE;
 }
@@ -175,7 +175,7 @@ BOOL CSwipElement::UsesObject(const CObjRef& ref) const {
 void CSwipElement::DropReference(const CObjRef& ref) {
     if (m_input == ref)
         m_input.SetNull();
-    if (ref.GetTypeId() != TYPEID_PAR)
+    if (ref.GetTypeId() != TYPE_PAR)
         return;
     for (CSwipLimit* pLimit : {&m_low, &m_high})
         if (pLimit->UsesPar(ref.GetSlot()))
@@ -192,7 +192,7 @@ void CSwipElement::FillPropertyGrid(CPropCtrl& grid) {
     CGenericElement::FillPropertyGrid(grid);
     grid.SetHelpId(136);
     CPropInfo* pInput = AddObjectRefRow(grid, PROPID_SWIP_INPUT, "Input", m_input, PROP_CHOICE);
-    AddTypeChoicesOf(*this, pInput, {TYPEID_NI, TYPEID_PAR, TYPEID_DAT, TYPEID_UDC});
+    AddTypeChoicesOf(*this, pInput, {TYPE_NI, TYPE_PAR, TYPE_DAT, TYPE_UDC});
     grid.AddProp(PROPID_GROUP, "Limit Low", "", PROP_HEADER);
     AddLimitRows(*this, grid, kLowRows, m_low);
     grid.AddProp(PROPID_LIST, "Limit High", "", PROP_HEADER);

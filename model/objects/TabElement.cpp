@@ -6,7 +6,6 @@
 #include "model/objects/ObjectRows.h"
 #include "model/services/PropCtrl.h"
 #include "platform/core/Archive.h"
-#include "platform/core/Exceptions.h"
 
 IMPLEMENT_STORABLE_CLASS(CTabElement, CGenericElement, 0)
 IMPLEMENT_STORABLE_CLASS(CTabDict, CGenericDict, 0)
@@ -74,7 +73,7 @@ void CTabElement::FillPropertyGrid(CPropCtrl& grid) {
     CPropInfo* pList = grid.AddProp(PROPID_GROUP, "Table Rows", "", PROP_LIST);
     pList->m_bNumbered = TRUE;
     pList->AddChoice("NULL", -1);
-    AddTypeChoicesOf(*this, pList, {TYPEID_PAR, TYPEID_DAT, TYPEID_NI});
+    AddTypeChoicesOf(*this, pList, {TYPE_PAR, TYPE_DAT, TYPE_NI});
     AddRefEntries(pList, m_rows, true);
 }
 
