@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFile;
@@ -72,10 +73,13 @@ private:
     std::vector<std::string> m_openElements; // innermost last
     bool m_bFailed = false;
     bool m_bClosed = false;
+    std::string m_line;
 
-    bool CloseStartTag();
-    bool Put(const std::string& text);
-    bool PutIndent();
+    bool Put(std::string_view text);
+    // m_line emptied, after the ">" of a start tag that was still open; the second also indented.
+    std::string& NewLine();
+    std::string& NewIndentedLine();
+    static void AppendEscaped(std::string& out, const std::string& text, bool attribute);
 };
 
 // Adds the attribute with the value "x;y".

@@ -10,8 +10,8 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
-#include "model/services/AppServices.h"
 #include "model/messages/ArrayForPrjMessages.h"
+#include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/support/PathOps.h"
 
@@ -100,7 +100,9 @@ int RunBuild(Invocation& inv) {
     if (const CArrayForPrjMessages* messages = project.GetMessages())
         for (int i = 0; i < messages->GetSize(); ++i)
             inv.out << messages->GetAt(i)->m_strText << "\n";
-    return ReportBuildOutcome(*doc, result);
+    const int status = ReportBuildOutcome(*doc, result);
+    Discard(doc);
+    return status;
 }
 
 const CommandRegistrar registrar({

@@ -3,8 +3,8 @@
 
 #include "Command.h"
 #include "DocDump.h"
-#include "JsonWriter.h"
 #include "DocumentFiles.h"
+#include "JsonWriter.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/PrefixDoc.h"
@@ -58,7 +58,9 @@ int RunSave(Invocation& inv) {
         inv.err << "pendral-driver: save: " << inv.files[0] << ": " << error << "\n";
         return kFailure;
     }
-    return doc->OnSaveDocument(AbsolutePath(inv.files[1])) ? kSuccess : kFailure;
+    const bool saved = doc->OnSaveDocument(AbsolutePath(inv.files[1])) != FALSE;
+    Discard(doc);
+    return saved ? kSuccess : kFailure;
 }
 
 int RunDump(Invocation& inv) {
@@ -86,6 +88,7 @@ int RunDump(Invocation& inv) {
     dump(*doc, json);
     json.EndObject();
     json.Finish();
+    Discard(doc);
     return kSuccess;
 }
 

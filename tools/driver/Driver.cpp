@@ -183,6 +183,7 @@ int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "pendral-driver: " << command.name << ": unexpected failure\n";
         status = kFailure;
     }
+    ui->ReportPendingStatus();
     ui->m_onShown = nullptr;
     g_messages = previous;
     out.flush();
