@@ -119,7 +119,7 @@ def scxml_machine(states, transitions):
 
 
 def run(args, cwd):
-    """Wall time in seconds and peak resident memory in bytes of one process."""
+    """Wall time in seconds and the rusage of one process."""
     with tempfile.TemporaryFile() as err:
         start = time.perf_counter()
         proc = subprocess.Popen(args, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err)
@@ -129,33 +129,45 @@ def run(args, cwd):
         if code != 0:
             err.seek(0)
             sys.exit("%s failed (%d): %s" % (" ".join(args), code, err.read().decode(errors="replace")[-500:]))
-    return elapsed, usage.ru_maxrss * 1024
+    return elapsed, usage
 
 
-def median_of(args, cwd, runs, before=None):
-    times, peaks = [], []
+def median_of(args, cwd, runs):
+    return statistics.median(run(args, cwd)[0] for _ in range(runs))
+
+
+def medians_side_by_side(first, second, cwd, runs):
+    """The two commands in turn, so that the machine's load weighs on both alike."""
+    a, b = [], []
     for _ in range(runs):
-        if before:
-            before()
-        elapsed, peak = run(args, cwd)
-        times.append(elapsed)
-        peaks.append(peak)
-    return statistics.median(times), max(peaks)
+        a.append(run(first, cwd)[0])
+        b.append(run(second, cwd)[0])
+    return statistics.median(a), statistics.median(b)
 
 
-def find_qscxmlc():
-    for path in [shutil.which("qscxmlc")] + QSCXMLC_PATHS:
-        if path and os.access(path, os.X_OK):
-            return path
-    print("qscxmlc is missing: installing %s" % QSCXMLC_PACKAGE, flush=True)
-    sudo = [] if os.geteuid() == 0 else ["sudo"]
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends", QSCXMLC_PACKAGE],
-                   check=True, env=env)
-    for path in QSCXMLC_PATHS:
+def peak_memory(args, cwd):
+    """Peak resident memory in bytes. Measured by GNU time: the rusage of a child of this script
+    would count the script's own memory, which the child has until it executes the program."""
+    report = os.path.join(cwd, "peak.txt")
+    run([find_tool("time", ["/usr/bin/time"], "time"), "-f", "%M", "-o", report] + args, cwd)
+    with open(report) as f:
+        return int(f.read().split()[-1]) * 1024
+
+
+def find_tool(name, paths, package):
+    """The tool's path; its Debian package is installed first when it is missing."""
+    for path in paths:
         if os.access(path, os.X_OK):
             return path
-    sys.exit("qscxmlc not found after installing " + QSCXMLC_PACKAGE)
+    print("%s is missing: installing %s" % (name, package), flush=True)
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends", package],
+                   check=True, env=env)
+    for path in paths:
+        if os.access(path, os.X_OK):
+            return path
+    sys.exit("%s not found after installing %s" % (name, package))
 
 
 def main():
@@ -169,8 +181,8 @@ def main():
     if not os.access(driver, os.X_OK):
         sys.exit("no driver at %s (build it: cmake -S . -B out/rel -G Ninja -DCMAKE_BUILD_TYPE=Release "
                  "-DPENDRAL_GUI=OFF && cmake --build out/rel --target pendral-driver)" % driver)
-    xmllint = shutil.which("xmllint") or sys.exit("xmllint is missing (libxml2-utils)")
-    qscxmlc = find_qscxmlc()
+    xmllint = find_tool("xmllint", ["/usr/bin/xmllint"], "libxml2-utils")
+    qscxmlc = find_tool("qscxmlc", QSCXMLC_PATHS, QSCXMLC_PACKAGE)
     runs = options.runs
 
     work = tempfile.mkdtemp(prefix="pendral-ratios-")
@@ -195,20 +207,23 @@ def main():
         for states in (2000, 20000):
             folder, xml, _ = machine("import%d" % states, states, 3)
             target = os.path.join(folder, "imported.fsm")
-            t_import, _ = median_of([driver, "import-xml", xml, target], folder, runs)
-            per_state[states] = t_import / states
             if states == 2000:
-                t_lint, _ = median_of([xmllint, "--noout", xml], folder, runs)
+                t_import, t_lint = medians_side_by_side([driver, "import-xml", xml, target],
+                                                        [xmllint, "--noout", xml], folder, runs)
+                per_state[states] = t_import / states
                 print("import-xml 2000 states: %.1f ms, xmllint --noout: %.1f ms" % (t_import * 1e3, t_lint * 1e3))
                 goal("import-xml / xmllint --noout (2,000 states)", t_import / t_lint, 2.0)
             else:
+                t_import = median_of([driver, "import-xml", xml, target], folder, runs)
+                per_state[states] = t_import / states
                 print("import-xml 20000 states: %.1f ms" % (t_import * 1e3))
         goal("import-xml time per state, 20,000 / 2,000", per_state[20000] / per_state[2000], 1.2)
 
         # export-xml against xmllint on its output.
         folder, _, fsm = machine("export", 2000, 3)
-        t_export, _ = median_of([driver, "export-xml", fsm], folder, runs)
-        t_lint, _ = median_of([xmllint, "--noout", fsm[:-4] + ".xml"], folder, runs)
+        run([driver, "export-xml", fsm], folder)
+        t_export, t_lint = medians_side_by_side([driver, "export-xml", fsm],
+                                                [xmllint, "--noout", fsm[:-4] + ".xml"], folder, runs)
         print("export-xml 2000 states: %.1f ms, xmllint --noout on its output: %.1f ms"
               % (t_export * 1e3, t_lint * 1e3))
         goal("export-xml / xmllint --noout on its output (2,000 states)", t_export / t_lint, 0.5)
@@ -218,8 +233,9 @@ def main():
         scxml = os.path.join(folder, "twin.scxml")
         with open(scxml, "w", encoding="ascii") as f:
             f.write(scxml_machine(5000, 3))
-        t_build, peak = median_of([driver, "build", fsm], folder, runs)
-        t_qsc, _ = median_of([qscxmlc, "-o", os.path.join(folder, "twin_sm"), scxml], folder, runs)
+        t_build, t_qsc = medians_side_by_side([driver, "build", fsm],
+                                              [qscxmlc, "-o", os.path.join(folder, "twin_sm"), scxml], folder, runs)
+        peak = peak_memory([driver, "build", fsm], folder)
         print("build 5000 states, 15000 transitions: %.1f ms, qscxmlc: %.1f ms; build peak %.1f MB"
               % (t_build * 1e3, t_qsc * 1e3, peak / 1e6))
         goal("build / qscxmlc (5,000 states, 15,000 transitions)", t_build / t_qsc, 0.1)
@@ -227,8 +243,8 @@ def main():
 
         # dump against save of the same file.
         folder, _, fsm = machine("dump", 2000, 20)
-        t_dump, _ = median_of([driver, "dump", fsm], folder, runs)
-        t_save, _ = median_of([driver, "save", fsm, os.path.join(folder, "saved.fsm")], folder, runs)
+        t_dump, t_save = medians_side_by_side([driver, "dump", fsm],
+                                              [driver, "save", fsm, os.path.join(folder, "saved.fsm")], folder, runs)
         print("dump 2000 x 20: %.1f ms, save: %.1f ms" % (t_dump * 1e3, t_save * 1e3))
         goal("dump / save (2,000 states x 20 transitions)", t_dump / t_save, 3.0)
     finally:
