@@ -132,16 +132,27 @@ def run(args, cwd):
     return elapsed, usage
 
 
+def cpu_seconds(usage):
+    return usage.ru_utime + usage.ru_stime
+
+
 def median_of(args, cwd, runs):
     return statistics.median(run(args, cwd)[0] for _ in range(runs))
 
 
-def medians_side_by_side(first, second, cwd, runs):
-    """The two commands in turn, so that the machine's load weighs on both alike."""
-    a, b = [], []
+CPU_RATIOS = []  # (what, ratio of the median processor times): shown beside the wall-clock goals
+
+
+def medians_side_by_side(first, second, cwd, runs, what):
+    """The two commands in turn, so that the machine's load weighs on both alike. Wall-clock medians;
+    the ratio of the processor-time medians is kept for the report."""
+    a, b, cpu_a, cpu_b = [], [], [], []
     for _ in range(runs):
-        a.append(run(first, cwd)[0])
-        b.append(run(second, cwd)[0])
+        for times, cpus, args in ((a, cpu_a, first), (b, cpu_b, second)):
+            elapsed, usage = run(args, cwd)
+            times.append(elapsed)
+            cpus.append(cpu_seconds(usage))
+    CPU_RATIOS.append((what, statistics.median(cpu_a) / max(statistics.median(cpu_b), 1e-6)))
     return statistics.median(a), statistics.median(b)
 
 
@@ -209,7 +220,8 @@ def main():
             target = os.path.join(folder, "imported.fsm")
             if states == 2000:
                 t_import, t_lint = medians_side_by_side([driver, "import-xml", xml, target],
-                                                        [xmllint, "--noout", xml], folder, runs)
+                                                        [xmllint, "--noout", xml], folder, runs,
+                                                        "import-xml / xmllint")
                 per_state[states] = t_import / states
                 print("import-xml 2000 states: %.1f ms, xmllint --noout: %.1f ms" % (t_import * 1e3, t_lint * 1e3))
                 goal("import-xml / xmllint --noout (2,000 states)", t_import / t_lint, 2.0)
@@ -223,7 +235,8 @@ def main():
         folder, _, fsm = machine("export", 2000, 3)
         run([driver, "export-xml", fsm], folder)
         t_export, t_lint = medians_side_by_side([driver, "export-xml", fsm],
-                                                [xmllint, "--noout", fsm[:-4] + ".xml"], folder, runs)
+                                                [xmllint, "--noout", fsm[:-4] + ".xml"], folder, runs,
+                                                "export-xml / xmllint")
         print("export-xml 2000 states: %.1f ms, xmllint --noout on its output: %.1f ms"
               % (t_export * 1e3, t_lint * 1e3))
         goal("export-xml / xmllint --noout on its output (2,000 states)", t_export / t_lint, 0.5)
@@ -234,7 +247,8 @@ def main():
         with open(scxml, "w", encoding="ascii") as f:
             f.write(scxml_machine(5000, 3))
         t_build, t_qsc = medians_side_by_side([driver, "build", fsm],
-                                              [qscxmlc, "-o", os.path.join(folder, "twin_sm"), scxml], folder, runs)
+                                              [qscxmlc, "-o", os.path.join(folder, "twin_sm"), scxml], folder,
+                                              runs, "build / qscxmlc")
         peak = peak_memory([driver, "build", fsm], folder)
         print("build 5000 states, 15000 transitions: %.1f ms, qscxmlc: %.1f ms; build peak %.1f MB"
               % (t_build * 1e3, t_qsc * 1e3, peak / 1e6))
@@ -244,7 +258,8 @@ def main():
         # dump against save of the same file.
         folder, _, fsm = machine("dump", 2000, 20)
         t_dump, t_save = medians_side_by_side([driver, "dump", fsm],
-                                              [driver, "save", fsm, os.path.join(folder, "saved.fsm")], folder, runs)
+                                              [driver, "save", fsm, os.path.join(folder, "saved.fsm")], folder,
+                                              runs, "dump / save")
         print("dump 2000 x 20: %.1f ms, save: %.1f ms" % (t_dump * 1e3, t_save * 1e3))
         goal("dump / save (2,000 states x 20 transitions)", t_dump / t_save, 3.0)
     finally:
@@ -254,6 +269,9 @@ def main():
     width = max(len(r[0]) for r in results)
     for what, value, limit, unit, met in results:
         print("%-*s  %6.2f%s  (goal <= %g%s)  %s" % (width, what, value, unit, limit, unit, "met" if met else "MISSED"))
+    print("\nProcessor time (user + system) ratios, for comparison on a loaded machine:")
+    for what, ratio in CPU_RATIOS:
+        print("  %-24s %6.2f" % (what, ratio))
     return 0 if all(r[4] for r in results) else 1
 
 

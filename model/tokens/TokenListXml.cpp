@@ -1,9 +1,9 @@
 // The XML elements of a token list: writing (with the prefix form of a condition) and reading.
 
-#include "model/tokens/Stack.h"
-#include "model/support/StringTable.h"
-#include "model/tokens/TokenList.h"
 #include "model/ModelStrings.h"
+#include "model/support/StringTable.h"
+#include "model/tokens/Stack.h"
+#include "model/tokens/TokenList.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlNode.h"
 #include "platform/core/UiServices.h"
@@ -21,6 +21,7 @@ struct XmlItem {
 
 std::vector<XmlItem> CollectItems(const CTokenList& list) {
     std::vector<XmlItem> items;
+    items.reserve(static_cast<std::size_t>(std::max(list.GetSize(), 0)));
     bool inRaw = false;
     for (int i = 0; i < list.GetSize(); ++i) {
         CToken token = list.GetAt(i);
@@ -46,6 +47,7 @@ std::vector<XmlItem> CollectItems(const CTokenList& list) {
 // Prefix order by a walk from the last item to the first. False for a "(" without its ")".
 bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& output) {
     output.clear();
+    output.reserve(items.size());
     CStack stack;
     auto toOutput = [&](CToken token) { output.push_back({token, {}}); };
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -209,7 +211,9 @@ BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
         int expected;
         int count;
     };
-    std::vector<Level> levels{{CToken(), 2, 0}};
+    std::vector<Level> levels;
+    levels.reserve(8);
+    levels.push_back({CToken(), 2, 0});
     for (const XmlItem& item : prefix) {
         if (item.token.IsOperator()) {
             if (levels.size() > 1 && item.token == levels.back().op) {
