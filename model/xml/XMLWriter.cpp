@@ -56,7 +56,7 @@ bool CXMLWriter::Put(std::string_view text) {
     if (m_output == nullptr || m_bFailed || m_bClosed)
         return false;
     try {
-        *m_output << text;
+        m_output->WriteRaw(text);
     } catch (const CException&) {
         m_bFailed = true;
         return false;
@@ -64,14 +64,14 @@ bool CXMLWriter::Put(std::string_view text) {
     return true;
 }
 
-// Every call makes its bytes in m_line and writes them with one Put, so that a failed write is
-// reported by the call that made it; the line is kept to spare its allocation.
+// Every call makes its bytes in m_line, line ends as CR LF, and writes them with one Put, so that a
+// failed write is reported by the call that made it; the line is kept to spare its allocation.
 std::string& CXMLWriter::NewLine() {
     m_line.clear();
     if (m_bStartTagOpen) {
         m_bStartTagOpen = 0;
         m_nIndent += kIndentStep;
-        m_line += ">\n";
+        m_line += ">\r\n";
     }
     return m_line;
 }
@@ -99,7 +99,7 @@ int CXMLWriter::AddAttribute(const std::string& name, const std::string& text) {
     m_line += ' ';
     m_line += name;
     m_line += "=\"";
-    AppendEscaped(m_line, text, true);
+    AppendEscaped(m_line, text, Escaping::Attribute);
     m_line += '"';
     return Put(m_line) ? 1 : 0;
 }
@@ -113,10 +113,10 @@ int CXMLWriter::Element(const std::string& name, const std::string& text) {
     line += '<';
     line += name;
     line += '>';
-    AppendEscaped(line, text, false);
+    AppendEscaped(line, text, Escaping::TextInLine);
     line += "</";
     line += name;
-    line += ">\n";
+    line += ">\r\n";
     return Put(line) ? 1 : 0;
 }
 
@@ -139,17 +139,17 @@ int CXMLWriter::ElementCData(const std::string& name, const std::string& text) {
     line += '<';
     line += name;
     line += "><![CDATA[";
-    line += text;
+    AppendWithLineEnds(line, text);
     line += "]]></";
     line += name;
-    line += ">\n";
+    line += ">\r\n";
     return Put(line) ? 1 : 0;
 }
 
 int CXMLWriter::WriteLine(const std::string& text) {
     std::string& line = NewIndentedLine();
-    line += text;
-    line += '\n';
+    AppendWithLineEnds(line, text);
+    line += "\r\n";
     return Put(line) ? 1 : 0;
 }
 
@@ -166,8 +166,8 @@ int CXMLWriter::WriteCData(const std::string& text) {
 int CXMLWriter::Comment(const std::string& text) {
     std::string& line = NewLine();
     line += "<!-- ";
-    line += text;
-    line += " -->\n";
+    AppendWithLineEnds(line, text);
+    line += " -->\r\n";
     return Put(line) ? 1 : 0;
 }
 
@@ -177,13 +177,13 @@ int CXMLWriter::EndElement() {
     if (m_bStartTagOpen) {
         m_openElements.pop_back();
         m_bStartTagOpen = 0;
-        return Put("/>\n") ? 1 : 0;
+        return Put("/>\r\n") ? 1 : 0;
     }
     m_nIndent -= kIndentStep;
     std::string& line = NewIndentedLine();
     line += "</";
     line += m_openElements.back();
-    line += ">\n";
+    line += ">\r\n";
     m_openElements.pop_back();
     return Put(line) ? 1 : 0;
 }
@@ -193,8 +193,10 @@ std::string CXMLWriter::EscapeText(const std::string& text) {
 }
 
 // Replaces the markup characters, and with attributes also the white space that a reader would
-// normalise to blanks. Runs of plain bytes are copied whole.
-void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, bool attribute) {
+// normalise to blanks; in a line of the file a line feed becomes CR LF. Runs of plain bytes are
+// copied whole.
+void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, Escaping escaping) {
+    const bool attribute = escaping == Escaping::Attribute;
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char* replacement = nullptr;
@@ -215,7 +217,7 @@ void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, bool a
             replacement = attribute ? "&#9;" : nullptr;
             break;
         case '\n':
-            replacement = attribute ? "&#10;" : nullptr;
+            replacement = attribute ? "&#10;" : escaping == Escaping::TextInLine ? "\r\n" : nullptr;
             break;
         case '\r':
             replacement = attribute ? "&#13;" : nullptr;
@@ -232,17 +234,27 @@ void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, bool a
     out.append(text, plain, std::string::npos);
 }
 
+void CXMLWriter::AppendWithLineEnds(std::string& out, const std::string& text) {
+    std::size_t start = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
+        out.append(text, start, lf - start);
+        out += "\r\n";
+        start = lf + 1;
+    }
+    out.append(text, start, std::string::npos);
+}
+
 std::string CXMLWriter::EscapeElementText(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    AppendEscaped(out, text, false);
+    AppendEscaped(out, text, Escaping::Text);
     return out;
 }
 
 std::string CXMLWriter::EscapeAttributeText(const std::string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    AppendEscaped(out, text, true);
+    AppendEscaped(out, text, Escaping::Attribute);
     return out;
 }
 

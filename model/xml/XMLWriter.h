@@ -79,7 +79,9 @@ private:
     // m_line emptied, after the ">" of a start tag that was still open; the second also indented.
     std::string& NewLine();
     std::string& NewIndentedLine();
-    static void AppendEscaped(std::string& out, const std::string& text, bool attribute);
+    enum class Escaping { Attribute, Text, TextInLine };
+    static void AppendEscaped(std::string& out, const std::string& text, Escaping escaping);
+    static void AppendWithLineEnds(std::string& out, const std::string& text);
 };
 
 // Adds the attribute with the value "x;y".

@@ -389,6 +389,10 @@ CTextOutput& CTextOutput::operator<<(double value) {
     return *this << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
+void CTextOutput::WriteRaw(std::string_view bytes) {
+    m_file->Write(bytes.data(), bytes.size());
+}
+
 void CTextOutput::Flush() {
     m_file->Flush();
 }
