@@ -200,10 +200,11 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
     {
         CExternalLoaderGuard guard;
         // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_XINCLUDE: entities stay references and
-        // nothing outside the bytes is read.
-        doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                url.empty() ? nullptr : url.c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        // nothing outside the bytes is read. Short texts are kept inside their nodes (compact): the
+        // tree is only read, and the layout text below goes node by node.
+        doc = xmlCtxtReadMemory(
+            ctxt, bytes.data(), static_cast<int>(bytes.size()), url.empty() ? nullptr : url.c_str(), nullptr,
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     }
     if (doc == nullptr || !ctxt->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(ctxt);
