@@ -33,10 +33,10 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 
 // What a file chooser is asked for.
 struct FileDialogRequest {
-    bool save = false;           // Save As, else Open
-    std::string title;           // empty: the default title
-    std::string initialPath;     // a file name or folder to start from
-    std::string filter;          // "Description|*.ext|..." pairs, as the document templates give them
+    bool save = false;            // Save As, else Open
+    std::string title;            // empty: the default title
+    std::string initialPath;      // a file name or folder to start from
+    std::string filter;           // "Description|*.ext|..." pairs, as the document templates give them
     std::string defaultExtension; // without the dot, appended when the user gives none
 };
 
@@ -60,9 +60,10 @@ IUiServices& Ui();
 // Installs services (null: back to the default headless one). Not owned.
 void SetUiServices(IUiServices* services);
 
-// Records every call, and answers from a script: queued answers to message boxes and to file or
-// folder questions, taken in order; when the queue is empty a message box gets its default answer
-// (the first button: OK, Abort, Yes, Retry) and a chooser is cancelled.
+// Records every call (a run of status texts with nothing between them as the latest one), and
+// answers from a script: queued answers to message boxes and to file or folder questions, taken
+// in order; when the queue is empty a message box gets its default answer (the first button: OK,
+// Abort, Yes, Retry) and a chooser is cancelled.
 class CHeadlessUi : public IUiServices {
 public:
     struct Shown {
@@ -95,8 +96,10 @@ public:
     const std::string& StatusText() const { return m_status; }
     void Clear();
 
-    // Called for every record as it is made (the driver prints them).
+    // Called for every record as it is made (the driver prints them); a status text when the next
+    // record is made or ReportPendingStatus is called, so that a run of them is reported once.
     void (*m_onShown)(const Shown&) = nullptr;
+    void ReportPendingStatus();
 
 private:
     std::vector<int> m_answers;
@@ -105,6 +108,7 @@ private:
     std::size_t m_nextPath = 0;
     std::vector<Shown> m_history;
     std::string m_status;
+    bool m_statusPending = false; // the last record is a status text not yet reported
     void Record(Shown s);
 };
 
