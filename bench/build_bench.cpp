@@ -2,21 +2,21 @@
 // Goal: a machine of 5,000 states and 15,000 transitions, conditions of up to four names, in
 // under 100 ms.
 
-#include "generators/FsmBuild.h"
 #include "documents/FsmGrammar.h"
+#include "generators/FsmBuild.h"
 #include "model/dict/AllDict.h"
-#include "model/table/AlwaysTable.h"
-#include "model/services/AppServices.h"
-#include "model/types/DictTypes.h"
 #include "model/dict/IdDictOwner.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
-#include "model/services/MachineContext.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
+#include "model/services/AppServices.h"
+#include "model/services/MachineContext.h"
+#include "model/table/AlwaysTable.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 #include "model/tokens/TokenList.h"
+#include "model/types/DictTypes.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 

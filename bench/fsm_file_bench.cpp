@@ -4,11 +4,11 @@
 
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
-#include "model/services/AppServices.h"
 #include "model/dict/InputName.h"
 #include "model/dict/StateName.h"
+#include "model/services/AppServices.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"

@@ -30,6 +30,16 @@ const CStringEntry kDocStrings[] = {
     {IDS_XML_EXPORT_FAILED, "The XML file \"%1\" could not be written."},
     {IDS_XML_PROJECT_FILE, "\"%1\" describes a whole project; it is imported as a project, not as one file."},
     {IDS_XML_STATE_DROPPED, "State \"%1\" is described more than once; only its first description is kept."},
+    {IDS_STRING_RESOURCES_TITLE, "String resources"},
+    {IDS_MEMBER_OUTPUT_CLASH,
+     "\"%1\" cannot be added to the project: its generated files would replace those of \"%2\", whose name "
+     "differs from it only in the extension or the letter case."},
+    {IDS_MEMBER_OUTPUT_CLASH_ERROR,
+     "Error: The member files \"%1\" and \"%2\" write the same generated files. Remove or rename one of "
+     "them."},
+    {IDS_XML_UNDEFINED_BYTES,
+     "Some characters in \"%1\" are not characters of windows-1250; they were written "
+     "as \"?\"."},
 };
 const bool s_registered = RegisterStrings(kDocStrings);
 } // namespace

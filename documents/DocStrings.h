@@ -36,4 +36,13 @@ enum : UINT {
     IDS_XML_PROJECT_FILE = 9715,
     // A second "State" element of the same name; %1 the name.
     IDS_XML_STATE_DROPPED = 9716,
+
+    // String resources and member files.
+    IDS_STRING_RESOURCES_TITLE = 9800,
+    // A member refused because its generated files would be another's; %1 the file, %2 the other.
+    IDS_MEMBER_OUTPUT_CLASH = 9801,
+    // The same, found in a project that already holds both; %1 and %2 the two files.
+    IDS_MEMBER_OUTPUT_CLASH_ERROR = 9802,
+    // The XML file holds "?" for bytes that windows-1250 leaves undefined; %1 the file.
+    IDS_XML_UNDEFINED_BYTES = 9721,
 };

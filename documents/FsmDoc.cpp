@@ -5,16 +5,16 @@
 #include "documents/DocDialogs.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmWindows.h"
-#include "model/table/AlwaysTable.h"
-#include "model/services/AppServices.h"
-#include "model/services/FsmViewServices.h"
 #include "model/dict/InputDict.h"
 #include "model/dict/InputName.h"
+#include "model/services/AppServices.h"
+#include "model/services/FsmViewServices.h"
+#include "model/services/Template.h"
 #include "model/support/StringTable.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/State.h"
 #include "model/table/Table.h"
 #include "model/table/TableFieldIter.h"
-#include "model/table/TableItem.h"
-#include "model/services/Template.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FrameWnd.h"
 #include "platform/core/UiServices.h"
@@ -219,13 +219,7 @@ void CFsmDoc::OnFileSaveAs() {
         Ui().MessageBox(GetString(IDS_ERROR_IN_EXPRESSION), MB_OK | MB_ICONSTOP);
         return;
     }
-    // The new file gets the prefix dialog; a save that does not happen keeps the old state.
-    const BOOL hadPrefix = IsPrefixSet();
-    ClearPrefixSetFlag();
-    RestoreCurrentDirectory();
-    if (!DoSave({}, TRUE))
-        RestorePrefixSetFlag(hadPrefix);
-    SaveCurrentDirectory();
+    SaveAsWithNewPrefix();
 }
 
 void CFsmDoc::OnFileClose() {

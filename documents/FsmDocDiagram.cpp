@@ -5,8 +5,10 @@
 
 #include "documents/FsmWindows.h"
 #include "model/table/AlwaysTable.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 #include "model/tokens/TokenList.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 #include "documents/FsmDoc.h"
 
 #include "documents/DocLock.h"
-#include "model/table/AlwaysTable.h"
-#include "model/support/ArchiveFields.h"
-#include "model/types/DictTypes.h"
-#include "model/support/FileVersion.h"
 #include "model/diagram/FsmGraphicRecords.h"
 #include "model/dict/IdName.h"
-#include "model/table/Table.h"
+#include "model/support/ArchiveFields.h"
+#include "model/support/FileVersion.h"
 #include "model/support/TextHelpers.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
+#include "model/types/DictTypes.h"
 #include "platform/core/Archive.h"
 
 #include <limits>
@@ -186,6 +186,7 @@ void CFsmDoc::StoreDiagram(CArchive& ar) {
 }
 
 void CFsmDoc::LoadDiagram(CArchive& ar) {
+    bool recordsRead = false;
     try {
         // Transitions read before their source claims them belong to the load; a failure gives
         // them back before the default diagram replaces the nodes.
@@ -206,22 +207,24 @@ void CFsmDoc::LoadDiagram(CArchive& ar) {
         CFsmViewSettings settings;
         SerializeViewSettings(ar, settings);
         m_view = settings;
+        recordsRead = true;
     } catch (const CArchiveException&) {
         BuildDefaultDiagram();
     }
+    const auto* box = DynamicDowncast<CFsmGraphicObjectAlways>(m_tables.front()->GetGraphicObject());
+    m_refPoint = box != nullptr ? box->m_box.TopLeft() : kAlwaysBox.TopLeft();
+    m_diagramFrameRect.SetRectEmpty();
+    // After a damaged record the archive stands inside it: the bytes there are no point or frame.
+    if (!recordsRead)
+        return;
     try {
         CPoint refPoint;
         ar >> refPoint;
         m_refPoint = refPoint;
-    } catch (const CArchiveException&) {
-        const auto* box = DynamicDowncast<CFsmGraphicObjectAlways>(m_tables.front()->GetGraphicObject());
-        m_refPoint = box != nullptr ? box->m_box.TopLeft() : kAlwaysBox.TopLeft();
-    }
-    try {
         CRect frame;
         ar >> frame;
         m_diagramFrameRect = frame;
     } catch (const CArchiveException&) {
-        m_diagramFrameRect.SetRectEmpty();
+        // A file that ends early keeps the defaults for what it lacks.
     }
 }

@@ -119,7 +119,13 @@ BOOL CPrefixDoc::OnNewDocument() {
     return TRUE;
 }
 
+BOOL CPrefixDoc::OnOpenDocument(const std::string& path) {
+    const CFileVersionScope version;
+    return CDocument::OnOpenDocument(path);
+}
+
 BOOL CPrefixDoc::OnSaveDocument(const std::string& path) {
+    const CFileVersionScope version;
     if (!m_prefixSet && !ChangePrefix(path)) {
         Ui().MessageBox(GetString(IDS_NO_PREFIX_ACCEPTED) + path + "\r" + GetString(IDS_CANNOT_SAVE),
                         MB_OK | MB_ICONEXCLAMATION);
@@ -221,6 +227,15 @@ std::string CPrefixDoc::GetOutputBasePath(BOOL xml) {
     if (dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash))
         return path.substr(0, dot);
     return path;
+}
+
+void CPrefixDoc::SaveAsWithNewPrefix() {
+    const BOOL hadPrefix = m_prefixSet;
+    m_prefixSet = FALSE;
+    RestoreCurrentDirectory();
+    if (!DoSave({}, TRUE))
+        m_prefixSet = hadPrefix;
+    SaveCurrentDirectory();
 }
 
 void SaveCurrentDirectory() {

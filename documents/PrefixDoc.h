@@ -42,6 +42,8 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     BOOL OnNewDocument() override;
+    // The file-version context is put back when the open ends, whatever the outcome.
+    BOOL OnOpenDocument(const std::string& path) override;
     // Asks for a prefix first when the document has none; FALSE (nothing written) when refused.
     BOOL OnSaveDocument(const std::string& path) override;
 
@@ -86,8 +88,9 @@ public:
 protected:
     // The first view of the document, the prefix dialog's parent; null when none.
     CView* GetFirstView() const;
-    void ClearPrefixSetFlag() { m_prefixSet = FALSE; }
-    void RestorePrefixSetFlag(BOOL set) { m_prefixSet = set; }
+    // Save As of the machine and unit documents, in the remembered directory: the new file gets
+    // the prefix dialog; a save that does not happen keeps the prefix as it was.
+    void SaveAsWithNewPrefix();
 
 private:
     int m_kind = DOC_KIND_UNDECIDED;

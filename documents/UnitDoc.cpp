@@ -49,11 +49,12 @@ void CUnitDoc::Serialize(CArchive& ar) {
         ar << CIdDoc::GetName();
         return;
     }
-    // The names and the description are a tolerant tail: what cannot be read is left out.
+    // The names and the description are a tolerant tail: a cut or malformed record is left out. A
+    // file error is no tail at all: opening with "always" only would lose the names on the next save.
     inputs.SetIdDict(GetIdDict());
     try {
         inputs.Serialize(ar);
-    } catch (const CException&) {
+    } catch (const CArchiveException&) {
         ResetInputNames();
     }
     // The build lists the names after "always"; a file without it would lose its first command.
@@ -62,7 +63,7 @@ void CUnitDoc::Serialize(CArchive& ar) {
     std::string description;
     try {
         ar >> description;
-    } catch (const CException&) {
+    } catch (const CArchiveException&) {
         description.clear();
     }
     SetName(std::move(description));
@@ -75,10 +76,5 @@ void CUnitDoc::OnFileSave() {
 }
 
 void CUnitDoc::OnFileSaveAs() {
-    const BOOL hadPrefix = IsPrefixSet();
-    ClearPrefixSetFlag();
-    RestoreCurrentDirectory();
-    if (!DoSave({}, TRUE))
-        RestorePrefixSetFlag(hadPrefix);
-    SaveCurrentDirectory();
+    SaveAsWithNewPrefix();
 }

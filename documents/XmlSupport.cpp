@@ -11,6 +11,7 @@
 #include "platform/core/UiServices.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -67,50 +68,67 @@ void CopyXmlSupportFilesFor(const std::string& xmlPath) {
 }
 
 void WriteXmlFrameHead(CXMLWriter& writer) {
-    writer.WriteLine("<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>");
+    writer.WriteLine("<?xml version=\"1.0\" encoding=\"windows-1250\" ?>");
     writer.WriteLine("<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>");
 }
 
+namespace {
+
+// Written as it is made, so that a large machine's text is never held whole; the target is replaced
+// only when everything was written.
+void SayUndefinedBytesReplaced(const std::string& path) {
+    Ui().MessageBox(FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), path), MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL WriteXmlThrough(const std::string& path, CSafeFile& file, const std::function<BOOL(CXMLWriter&)>& body) {
+    bool replaced = false;
+    {
+        CXMLWriter writer;
+        writer.Open(file);
+        const BOOL ok = body(writer);
+        if (!writer.Close() || !ok) {
+            file.Discard();
+            return FALSE;
+        }
+        replaced = writer.ReplacedUndefinedBytes();
+    }
+    try {
+        file.Commit();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    if (replaced)
+        SayUndefinedBytesReplaced(path);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body) {
+    std::unique_ptr<CSafeFile> file;
+    try {
+        file = std::make_unique<CSafeFile>(path);
+    } catch (const CException&) {
+        // The body still runs, so that what it reports is shown before the write fails.
+    }
+    if (file != nullptr)
+        return WriteXmlThrough(path, *file, body);
     CMemFile memory;
+    bool replaced = false;
     {
         CXMLWriter writer;
         writer.Open(memory);
         const BOOL ok = body(writer);
         if (!writer.Close() || !ok)
             return FALSE;
+        replaced = writer.ReplacedUndefinedBytes();
     }
     try {
         WriteWholeFile(path, memory.Data().data(), memory.Data().size());
     } catch (const CException&) {
         return FALSE;
     }
+    if (replaced)
+        SayUndefinedBytesReplaced(path);
     return TRUE;
-}
-
-std::string ReadBlockText(const CXmlNode& element) {
-    CXmlNode child;
-    std::string name;
-    std::string text;
-    bool haveText = false;
-    for (BOOL more = element.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
-        child.GetName(name);
-        if (name == "#cdata-section") {
-            child.GetText(text);
-            return text;
-        }
-        if (name == "#text" && !haveText) {
-            child.GetText(text);
-            haveText = true;
-        }
-    }
-    // Layout: a line break and the inner indentation before, a line break and the outer one after.
-    const std::size_t lastBreak = text.rfind('\n');
-    if (lastBreak == std::string::npos || text.find_first_not_of(' ', lastBreak + 1) != std::string::npos)
-        return text;
-    const std::size_t outer = text.size() - lastBreak - 1;
-    const std::string lead = "\n" + std::string(outer + CXMLWriter::kIndentStep, ' ');
-    if (lastBreak < lead.size() || text.compare(0, lead.size(), lead) != 0)
-        return text;
-    return text.substr(lead.size(), lastBreak - lead.size());
 }

@@ -17,6 +17,16 @@ enum : UINT {
     IDS_BUILD_COMMAND_FILE_TAKEN = 9602,    // %1 object name, %2 the file
     // A generated file could not be written: %1 the file error's text.
     IDS_BUILD_WRITE_FAILED = 9603,
+
+    // The string-resource compiler: %1 the file (and %2 why it could not be written).
+    IDS_BUILD_RES_CANNOT_OPEN = 9810,
+    IDS_BUILD_RES_TOO_MANY = 9811,
+    IDS_BUILD_RES_CANNOT_WRITE = 9812,
+    // %1 the name, %2 the source file.
+    IDS_BUILD_RES_DUPLICATE = 9813,
+
+    // The comment block of "spec.cpp": "%s" the file name, the date, the project file's name.
+    IDS_BUILD_SPEC_CPP_COMMENT = 8005,
 };
 
 // Puts the texts into the string table (done at start-up; callable again at no cost).

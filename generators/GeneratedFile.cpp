@@ -1,12 +1,14 @@
 #include "generators/GeneratedFile.h"
 
 #include "generators/BuildStrings.h"
-#include "model/support/StringTable.h"
+#include "model/messages/ArrayForPrjMessages.h"
 #include "model/messages/Warning.h"
+#include "model/services/AppServices.h"
+#include "model/services/CurrentProject.h"
+#include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
-namespace {
 std::string TextOf(const std::exception& error) {
     std::string text;
     if (const auto* own = dynamic_cast<const CException*>(&error);
@@ -14,7 +16,13 @@ std::string TextOf(const std::exception& error) {
         return text;
     return error.what();
 }
-} // namespace
+
+void AddProjectError(const std::string& text) {
+    ICurrentProject* project = GetCurrentProject();
+    CArrayForPrjMessages* list = project != nullptr ? project->GetMessages() : nullptr;
+    if (list != nullptr)
+        list->AddError(text);
+}
 
 void ReportBuildFailure(const std::string& reason) {
     ShowWarning(FormatString1(GetBuildString(IDS_BUILD_WRITE_FAILED), reason));

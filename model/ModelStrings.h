@@ -38,11 +38,38 @@ enum : UINT {
     IDS_TOKEN_TOO_MANY_TOKENS = 9501,
     // A condition whose expanded form would not fit into one list.
     IDS_COND_TOO_LONG = 9502,
+    // A condition nested deeper than an XML reader accepts.
+    IDS_COND_TOO_DEEP_FOR_XML = 9720,
 
     // Object checks of the builds.
     IDS_MSG_NOT_SET_ERROR = 177,
     IDS_MSG_DEFAULT_VALUE_WARNING = 178,
     IDS_MSG_NOT_SET_WARNING = 185,
+
+    // I/O objects: the property grid and the configuration text.
+    IDS_OBJECT_NAME_USED = 293,
+    IDS_INVALID_SHORT = 2160,
+    IDS_INVALID_INT = 2161,
+    IDS_INVALID_UINT = 2162,
+    IDS_INVALID_USHORT = 2163,
+    IDS_INVALID_FLOAT = 2164,
+    IDS_INVALID_ELEMENT = 2165,
+    IDS_INVALID_BOOL = 2166,
+    IDS_MUST_BE_POSITIVE_FLOAT = 2167,
+    IDS_OBJECT_NAME_EMPTY = 9740,
+    IDS_ONE_CHARACTER_ONLY = 9741,
+    // A configuration value that cannot stand between quotes; %s the object, %s the key.
+    IDS_MSG_CONFIG_NOT_QUOTABLE = 9742,
+    // An XML value outside the width of its field; %s the object, %s the property.
+    IDS_MSG_XML_OUT_OF_RANGE = 9743,
+    // Objects of an old project file that no slot keeps; %1 their number, %2 the type name.
+    IDS_OBJECTS_DROPPED_ON_LOAD = 9744,
+
+    // Checks of the object types; %s the object, %s the other object.
+    IDS_MSG_FORMAT_MISMATCH = 186,
+    // An alarm text token that names nothing; %s the token, then %%s the alarm.
+    IDS_MSG_ALARM_UNKNOWN_OBJECT = 9770,
+    IDS_MSG_ALARM_UNKNOWN_STRING = 9771,
 };
 
 // The build check of a token list numbers its messages from here: the message of check code N is

@@ -1,7 +1,8 @@
 #include "model/diagram/FsmGraphicObject.h"
 
+#include "model/diagram/DiagramCoords.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,19 +21,8 @@ constexpr double kArrowLength = 15.0;
 constexpr double kArrowAngle = kPi / 9; // 20 degrees
 constexpr int kChordBand = 9;
 
-// Coordinates come from files too: sums are made in 64 bits and kept in range, so that a damaged
-// position cannot overflow.
-LONG Clamp(std::int64_t v) {
-    return static_cast<LONG>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
-
-LONG Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<LONG>(std::clamp(std::trunc(v), double(std::numeric_limits<LONG>::min()),
-                                        double(std::numeric_limits<LONG>::max())));
-}
+using diagram_coords::Clamp;
+using diagram_coords::Trunc;
 
 void Move(CPoint& p, std::int64_t dx, std::int64_t dy) {
     p.x = Clamp(p.x + dx);
@@ -73,14 +63,15 @@ CFsmGraphicObjectState* NodeOf(const CTable* table) {
     return table == nullptr ? nullptr : DynamicDowncast<CFsmGraphicObjectState>(table->GetGraphicObject());
 }
 
-// Even-odd test of a point against a polygon.
+// Even-odd test of a point against a polygon. The differences of two coordinates need 33 bits.
 bool InsidePolygon(CPoint p, const CPoint* poly, int count) {
     bool inside = false;
     for (int i = 0, j = count - 1; i < count; j = i++) {
         const CPoint& a = poly[i];
         const CPoint& b = poly[j];
         if ((a.y > p.y) != (b.y > p.y)) {
-            const double x = a.x + double(p.y - a.y) * double(b.x - a.x) / double(b.y - a.y);
+            const double x = a.x + double(std::int64_t(p.y) - a.y) * double(std::int64_t(b.x) - a.x) /
+                                       double(std::int64_t(b.y) - a.y);
             if (p.x < x)
                 inside = !inside;
         }

@@ -2,10 +2,10 @@
 
 #include "model/diagram/FsmGraphicRecords.h"
 
-#include "model/support/ArchiveFields.h"
 #include "model/diagram/FsmGraphicObject.h"
+#include "model/support/ArchiveFields.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 #include "platform/core/Archive.h"
 
 #include <algorithm>

@@ -26,8 +26,9 @@ struct CFileVersion {
 inline constexpr BYTE kProgramVersionMajor = 1;
 inline constexpr BYTE kProgramVersionMinor = 1;
 
-// Process-wide; starts at the program's version so that records archived outside a document
-// (clipboard, copies) load in the layout they were stored in.
+// Process-wide, user-interface thread only. It starts at the program's version, and every open or
+// save of a document puts back what it found (CPrefixDoc), so that records archived outside a
+// document (clipboard, copies) load in the layout they were stored in, whatever file came last.
 extern CFileVersion g_FileVersion;
 
 // True when the file being read is older than major.minor.
@@ -35,17 +36,23 @@ inline bool IsFileOlderThan(BYTE major, BYTE minor) {
     return g_FileVersion.IsOlderThan(major, minor);
 }
 
-// Sets the context for a scope and puts the previous value back (tests, nested archives).
+// Sets the context for a scope and puts the previous value back (tests, nested archives); the
+// default form only keeps the value to put back, for a scope in which a document sets it.
 class CFileVersionScope {
 public:
-    CFileVersionScope(BYTE major, BYTE minor) : m_previous(g_FileVersion) {
-        g_FileVersion.major = major;
-        g_FileVersion.minor = minor;
+    CFileVersionScope() : m_context(g_FileVersion), m_previous(g_FileVersion) {}
+    CFileVersionScope(BYTE major, BYTE minor) : CFileVersionScope(g_FileVersion, major, minor) {}
+    // The same for another version context (the project file's).
+    CFileVersionScope(CFileVersion& context, BYTE major, BYTE minor)
+        : m_context(context), m_previous(context) {
+        m_context.major = major;
+        m_context.minor = minor;
     }
-    ~CFileVersionScope() { g_FileVersion = m_previous; }
+    ~CFileVersionScope() { m_context = m_previous; }
     CFileVersionScope(const CFileVersionScope&) = delete;
     CFileVersionScope& operator=(const CFileVersionScope&) = delete;
 
 private:
+    CFileVersion& m_context;
     CFileVersion m_previous;
 };

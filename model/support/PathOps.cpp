@@ -1,6 +1,7 @@
 #include "model/support/PathOps.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -28,10 +29,19 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// A drive letter and a colon, as paths written on Windows begin.
+bool StartsWithDrive(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+}
+
 } // namespace
 
 std::string ToNativePath(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
+    // "C:/dir" joined to anything would become a relative directory named "C:"; under the root it
+    // names a place that does not exist here, and a relocation still finds its last component.
+    if (StartsWithDrive(path))
+        path.insert(path.begin(), '/');
     return path;
 }
 
@@ -87,12 +97,15 @@ BOOL RelocateDirectory(const std::string& newBase, std::string& directory) {
     const std::string dir = WithoutTrailingSlashes(directory);
     const std::size_t baseSlash = base.rfind('/');
     const std::size_t dirSlash = dir.rfind('/');
-    const std::string last = dirSlash == std::string::npos ? dir : dir.substr(dirSlash + 1);
+    std::string last = dirSlash == std::string::npos ? dir : dir.substr(dirSlash + 1);
+    // A root (a drive of a file from Windows included) has no name to look for beside the base.
+    if (StartsWithDrive(last) && last.size() == 2)
+        last.clear();
     // A relative base without a parent keeps the result relative.
-    if (baseSlash == std::string::npos)
-        directory = last + '/';
-    else
-        directory = base.substr(0, baseSlash) + '/' + last + '/';
+    std::string result = baseSlash == std::string::npos ? std::string() : base.substr(0, baseSlash) + '/';
+    if (!last.empty())
+        result += last + '/';
+    directory = result.empty() ? "./" : result;
     return TRUE;
 }
 

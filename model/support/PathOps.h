@@ -7,7 +7,8 @@
 
 #include <string>
 
-// Backslashes become '/'.
+// Backslashes become '/'; a path that begins with a drive ("C:") gets a '/' before it, so that it
+// stays absolute (a place that does not exist here) instead of being joined as a relative path.
 std::string ToNativePath(std::string path);
 
 // directory = the path up to and including its last '/', file name = the rest; without a '/' the
@@ -25,7 +26,8 @@ std::string GetDirectoryOf(const std::string& path);
 void PlaceFileInDir(std::string& path, const std::string& directorySetting);
 
 // The directory's last component under the parent of the new base: for base /new/proj/ and
-// directory /old/units/ the result is /new/units/. Both end with '/'. TRUE.
+// directory /old/units/ the result is /new/units/. Both end with '/'. A root directory (or a drive
+// root) has no last component: the result is the parent itself. TRUE.
 BOOL RelocateDirectory(const std::string& newBase, std::string& directory);
 
 // Creates the directory and every missing parent; FALSE when one cannot be made (or a file stands

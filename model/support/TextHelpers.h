@@ -28,3 +28,5 @@ std::string ComposeCommandName(const std::string& first, const std::string& seco
 std::string ToUpperAscii(std::string text);
 std::string ToLowerAscii(std::string text);
 bool EqualsNoCase(const std::string& a, const std::string& b);
+// Orders two texts with ASCII letters compared without case: < 0, 0 or > 0.
+int CompareNoCase(const std::string& a, const std::string& b);

@@ -50,12 +50,7 @@ void CAlwaysTable::Serialize(CArchive& ar) {
         rows.push_back(MakeInputRow());
         rows.back()->Serialize(ar);
     }
-    DeleteRows();
-    m_rows = std::move(rows);
-    m_comment = std::move(comment);
-    m_inputCount = inputs;
-    m_cursorRow = GetHead();
-    m_cursorRowNumber = -1;
+    TakeLoadedRows(std::move(rows), std::move(comment), inputs, 0);
 }
 
 void CAlwaysTable::CopyStateNameFrom(const CTable*) {}

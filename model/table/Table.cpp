@@ -146,6 +146,10 @@ void CTable::Serialize(CArchive& ar) {
         rows.push_back(std::make_unique<CTrans>(m_owner));
         rows.back()->Serialize(ar);
     }
+    TakeLoadedRows(std::move(rows), std::move(comment), inputs, transitions);
+}
+
+void CTable::TakeLoadedRows(RowList rows, std::unique_ptr<CComment> comment, WORD inputs, WORD transitions) {
     DeleteRows();
     m_rows = std::move(rows);
     m_comment = std::move(comment);
@@ -340,75 +344,66 @@ void CTable::SwapCursorRowWith(int neighbour) {
 }
 
 BOOL CTable::MoveTransRowUp() {
-    if (m_transCount <= 1 || GetCursorRowKind() != 2 || IsCursorOnFirstTransRow())
+    if (GetCursorRowKind() != ROW_TRANS || !CanMoveCursorRowUp())
         return FALSE;
     SwapCursorRowWith(CursorIndex() - 1);
     return TRUE;
 }
 
 BOOL CTable::MoveTransRowDown() {
-    if (m_transCount <= 1 || GetCursorRowKind() != 2 || IsCursorOnLastRow())
+    if (GetCursorRowKind() != ROW_TRANS || !CanMoveCursorRowDown())
         return FALSE;
     SwapCursorRowWith(CursorIndex() + 1);
     return TRUE;
 }
 
 BOOL CTable::MoveInputRowUp() {
-    if (m_inputCount <= 1 || GetCursorRowKind() != 1 || IsCursorOnFirstInputRow())
+    if (GetCursorRowKind() != ROW_INPUT || !CanMoveCursorRowUp())
         return FALSE;
     SwapCursorRowWith(CursorIndex() - 1);
     return TRUE;
 }
 
 BOOL CTable::MoveInputRowDown() {
-    if (m_inputCount <= 1 || GetCursorRowKind() != 1 || IsCursorOnLastInputRow())
+    if (GetCursorRowKind() != ROW_INPUT || !CanMoveCursorRowDown())
         return FALSE;
     SwapCursorRowWith(CursorIndex() + 1);
     return TRUE;
 }
 
 BOOL CTable::MoveCursorRowUp() {
-    switch (GetCursorRowKind()) {
-    case 1:
+    const RowKind kind = GetCursorRowKind();
+    if (kind == ROW_INPUT)
         return MoveInputRowUp();
-    case 2:
-        return MoveTransRowUp();
-    default:
-        return FALSE;
-    }
+    return kind == ROW_TRANS ? MoveTransRowUp() : FALSE;
 }
 
 BOOL CTable::MoveCursorRowDown() {
-    switch (GetCursorRowKind()) {
-    case 1:
+    const RowKind kind = GetCursorRowKind();
+    if (kind == ROW_INPUT)
         return MoveInputRowDown();
-    case 2:
-        return MoveTransRowDown();
+    return kind == ROW_TRANS ? MoveTransRowDown() : FALSE;
+}
+
+CTable::RowBlock CTable::CursorRowBlock() const {
+    switch (GetCursorRowKind()) {
+    case ROW_INPUT:
+        return {m_inputCount, IsCursorOnFirstInputRow(), IsCursorOnLastInputRow()};
+    case ROW_TRANS:
+        return {m_transCount, IsCursorOnFirstTransRow(), IsCursorOnLastRow()};
     default:
-        return FALSE;
+        return {};
     }
 }
 
 BOOL CTable::CanMoveCursorRowUp() const {
-    switch (GetCursorRowKind()) {
-    case 1:
-        return m_inputCount >= 2 && !IsCursorOnFirstInputRow();
-    case 2:
-        return m_transCount >= 2 && !IsCursorOnFirstTransRow();
-    default:
-        return FALSE;
-    }
+    const RowBlock block = CursorRowBlock();
+    return block.count >= 2 && !block.atFirst;
 }
 
 BOOL CTable::CanMoveCursorRowDown() const {
-    switch (GetCursorRowKind()) {
-    case 1:
-        return m_inputCount >= 2 && !IsCursorOnLastInputRow();
-    case 2:
-        return m_transCount >= 2 && !IsCursorOnLastRow();
-    default:
-        return FALSE;
-    }
+    const RowBlock block = CursorRowBlock();
+    return block.count >= 2 && !block.atLast;
 }
 
 BOOL CTable::IsCursorOnFirstInputRow() const {

@@ -9,7 +9,10 @@
 // table: [n CAlwaysInput]); the cursor row and the cursor row number name the same row (number -1:
 // the comment; 0 the state row, 1..n the input rows, n+1..n+m the transition rows).
 
-#include "model/table/TableItem.h"
+#include "model/table/Comment.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
+#include "model/table/Trans.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 
@@ -31,6 +34,8 @@ public:
     using RowList = std::vector<std::unique_ptr<CTableItem>>;
     // A table holds at most this many input rows and as many transition rows (stored as u16).
     static constexpr int kMaxRowsOfKind = 0xFFFF;
+    // The kind of the cursor row, by these numbers.
+    enum RowKind : int { ROW_COMMENT = -1, ROW_STATE = 0, ROW_INPUT = 1, ROW_TRANS = 2 };
 
     CTable();
     explicit CTable(IMachineContext* owner);
@@ -127,8 +132,8 @@ public:
     virtual BOOL MoveCursorVertical(int dir);
     virtual BOOL MoveCursorHorizontal(int dir);
     virtual int GetCursorKind() const;
-    // -1 comment, 0 state row, 1 input row, 2 transition row.
-    virtual int GetCursorRowKind() const;
+    // ROW_COMMENT also when there is no cursor row; the "Always" table's rows are ROW_INPUT.
+    virtual RowKind GetCursorRowKind() const;
     virtual BOOL IsCursorOnInputOrTransRow() const;
     virtual BOOL IsCursorOnStateRow() const;
     virtual BOOL IsCursorOnStateName() const;
@@ -181,15 +186,29 @@ protected:
     void PutCursorOnRow(int index, int where);
     void PutCursorOnComment();
     BOOL MoveCursorOffComment(int dir);
+    // Onto the cell `where` of the row before the cursor row (dir < 0; the comment before the first
+    // row) or after it; FALSE after the last row.
+    BOOL MoveCursorToNeighbourRow(int dir, int where);
     void DeleteRows();
     // Keeps the cursor on its row while the row at the index goes.
     void RemoveRowAt(int index);
     void SwapCursorRowWith(int neighbour);
+    // The rows of the cursor row's kind among which it can move (count 0 off the input and
+    // transition rows), and whether it is the first or the last of them.
+    struct RowBlock {
+        int count = 0;
+        BOOL atFirst = FALSE;
+        BOOL atLast = FALSE;
+    };
+    RowBlock CursorRowBlock() const;
     // Diagram arrows that stood for a row that goes forget it.
     void ForgetRowLinks(const CTableItem* row);
     void ForgetAllRowLinks();
     void CopyRowsFrom(const CTable& source);
     void SerializeComment(CArchive& ar, std::unique_ptr<CComment>& comment);
+    // The end of a load that read the whole record: the new rows and comment replace the old ones,
+    // the cursor on the comment.
+    void TakeLoadedRows(RowList rows, std::unique_ptr<CComment> comment, WORD inputs, WORD transitions);
 
     // A hit region: a rectangle and the cell it stands for.
     struct HitRegion {

@@ -57,22 +57,10 @@ BOOL CTable::MoveCursorVertical(int dir) {
     if (m_cursorRow->MoveCursorVertical(dir, &column))
         return TRUE;
     const int index = CursorIndex();
-    if (dir < 0) {
-        if (index == 0) {
-            PutCursorOnComment();
-            return TRUE;
-        }
-        CTableItem* previous = m_rows[static_cast<std::size_t>(index - 1)].get();
-        // Up into the state row lands on the exit action, never on the hidden clear action.
-        if (previous->IsKindOf(RUNTIME_CLASS(CState)))
-            column = CURSOR_LAST;
-        PutCursorOnRow(index - 1, column);
-        return TRUE;
-    }
-    if (index + 1 >= static_cast<int>(m_rows.size()))
-        return FALSE;
-    PutCursorOnRow(index + 1, column);
-    return TRUE;
+    // Up into the state row lands on the exit action, never on the hidden clear action.
+    if (dir < 0 && index > 0 && m_rows[static_cast<std::size_t>(index - 1)]->IsKindOf(RUNTIME_CLASS(CState)))
+        column = CURSOR_LAST;
+    return MoveCursorToNeighbourRow(dir, column);
 }
 
 BOOL CTable::MoveCursorHorizontal(int dir) {
@@ -82,18 +70,21 @@ BOOL CTable::MoveCursorHorizontal(int dir) {
         return MoveCursorOffComment(dir);
     if (m_cursorRow->MoveCursorHorizontal(dir))
         return TRUE;
+    return MoveCursorToNeighbourRow(dir, dir < 0 ? CURSOR_LAST : CURSOR_FIRST);
+}
+
+BOOL CTable::MoveCursorToNeighbourRow(int dir, int where) {
     const int index = CursorIndex();
     if (dir < 0) {
-        if (index == 0) {
+        if (index == 0)
             PutCursorOnComment();
-            return TRUE;
-        }
-        PutCursorOnRow(index - 1, CURSOR_LAST);
+        else
+            PutCursorOnRow(index - 1, where);
         return TRUE;
     }
     if (index + 1 >= static_cast<int>(m_rows.size()))
         return FALSE;
-    PutCursorOnRow(index + 1, CURSOR_FIRST);
+    PutCursorOnRow(index + 1, where);
     return TRUE;
 }
 
@@ -103,23 +94,23 @@ int CTable::GetCursorKind() const {
     return m_cursorRow->GetCursorKind();
 }
 
-int CTable::GetCursorRowKind() const {
+CTable::RowKind CTable::GetCursorRowKind() const {
     if (IsCursorOnComment() || m_cursorRow == nullptr)
-        return -1;
+        return ROW_COMMENT;
     if (m_cursorRow->IsKindOf(RUNTIME_CLASS(CState)))
-        return 0;
+        return ROW_STATE;
     if (m_cursorRow->IsKindOf(RUNTIME_CLASS(CTrans)))
-        return 2;
-    return 1;
+        return ROW_TRANS;
+    return ROW_INPUT;
 }
 
 BOOL CTable::IsCursorOnInputOrTransRow() const {
-    const int kind = GetCursorRowKind();
-    return kind == 1 || kind == 2;
+    const RowKind kind = GetCursorRowKind();
+    return kind == ROW_INPUT || kind == ROW_TRANS;
 }
 
 BOOL CTable::IsCursorOnStateRow() const {
-    return GetCursorRowKind() == 0;
+    return GetCursorRowKind() == ROW_STATE;
 }
 
 BOOL CTable::IsCursorOnStateName() const {

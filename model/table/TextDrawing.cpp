@@ -138,7 +138,7 @@ int DrawWrappedText(CDC* pDC, std::string_view text, int length, CRect* rect, UI
 }
 
 void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color) {
-    if (view == nullptr || table == nullptr || table->GetCursorRowKind() == -1)
+    if (view == nullptr || table == nullptr || table->GetCursorRowKind() == CTable::ROW_COMMENT)
         return;
     CDC* dc = view->GetDC();
     if (dc == nullptr)
@@ -160,12 +160,11 @@ void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color) {
 
     const int* heightPtr = table->GetCursorHeightPtr();
     const int h = heightPtr != nullptr ? *heightPtr : 1;
-    const int rowKind = table->GetCursorRowKind();
-    if (rowKind == 0 && table->IsCursorOnStateName()) {
+    if (table->IsCursorOnStateName()) {
         const CState* state = table->GetStateRow();
         const int span = state != nullptr ? state->GetSpan() : 0;
         rect.bottom = rect.top - 5 + (h + 1) * cell.cy + span * cell.cy;
-    } else if (rowKind == 0 && table->IsCursorInStateField()) {
+    } else if (table->IsCursorInStateField()) {
         rect.bottom -= cell.cy / 2 + 3;
     } else {
         rect.bottom = rect.top - 5 + (h + 1) * cell.cy;

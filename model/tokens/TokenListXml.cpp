@@ -1,10 +1,11 @@
 // The XML elements of a token list: writing (with the prefix form of a condition) and reading.
 
-#include "model/tokens/Stack.h"
-#include "model/support/StringTable.h"
-#include "model/tokens/TokenList.h"
 #include "model/ModelStrings.h"
+#include "model/support/StringTable.h"
+#include "model/tokens/Stack.h"
+#include "model/tokens/TokenList.h"
 #include "model/xml/XMLWriter.h"
+#include "model/xml/XmlDoc.h"
 #include "model/xml/XmlNode.h"
 #include "platform/core/UiServices.h"
 
@@ -19,8 +20,8 @@ struct XmlItem {
     bool IsOperand() const { return token.IsName() || token.IsKeyword() || token.IsRaw(); }
 };
 
-std::vector<XmlItem> CollectItems(const CTokenList& list) {
-    std::vector<XmlItem> items;
+void CollectItems(const CTokenList& list, std::vector<XmlItem>& items) {
+    items.clear();
     bool inRaw = false;
     for (int i = 0; i < list.GetSize(); ++i) {
         CToken token = list.GetAt(i);
@@ -40,13 +41,33 @@ std::vector<XmlItem> CollectItems(const CTokenList& list) {
             items.push_back({token, {}});
         }
     }
-    return items;
+}
+
+struct Level {
+    CToken op;
+    int expected;
+    int count;
+};
+
+// The lists a write works in, kept from one cell to the next: writing a machine would otherwise
+// allocate them anew for every cell.
+struct XmlScratch {
+    std::vector<XmlItem> items;
+    std::vector<XmlItem> prefix;
+    std::vector<Level> levels;
+    CStack stack;
+};
+
+XmlScratch& Scratch() {
+    thread_local XmlScratch scratch;
+    return scratch;
 }
 
 // Prefix order by a walk from the last item to the first. False for a "(" without its ")".
-bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& output) {
+bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& output, CStack& stack) {
     output.clear();
-    CStack stack;
+    while (!stack.IsEmpty()) // left over from a condition refused half-way
+        stack.Pop();
     auto toOutput = [&](CToken token) { output.push_back({token, {}}); };
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->IsOperand()) {
@@ -73,6 +94,55 @@ bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& ou
     std::reverse(output.begin(), output.end());
     return true;
 }
+
+// The elements of a condition's prefix form in order: an "apply" with its operator, an operand, the
+// end of an "apply". A run of one operator is one element.
+template <class Visitor>
+void VisitApplies(const std::vector<XmlItem>& prefix, std::vector<Level>& levels, Visitor& visitor) {
+    levels.clear();
+    levels.push_back({CToken(), 2, 0});
+    for (const XmlItem& item : prefix) {
+        if (item.token.IsOperator()) {
+            if (levels.size() > 1 && item.token == levels.back().op) {
+                ++levels.back().expected;
+                continue;
+            }
+            visitor.Apply(item.token);
+            ++levels.back().count;
+            levels.push_back({item.token, 2, 0});
+        } else if (item.IsOperand()) {
+            visitor.Operand(item.text);
+            ++levels.back().count;
+            // Level 0 is the condition itself, closed by the caller; a malformed condition can give
+            // it more operands than it expects.
+            while (levels.size() > 1 && levels.back().count == levels.back().expected) {
+                visitor.End();
+                levels.pop_back();
+            }
+        }
+    }
+    for (std::size_t open = levels.size(); open > 1; --open)
+        visitor.End();
+}
+
+struct ApplyDepth {
+    std::size_t open = 0;
+    std::size_t deepest = 0;
+    void Apply(CToken) { deepest = std::max(deepest, ++open); }
+    void Operand(const std::string&) {}
+    void End() { --open; }
+};
+
+struct ApplyWriter {
+    CXMLWriter& writer;
+    void Apply(CToken op) {
+        writer.StartElement("apply");
+        writer.StartElement(op.IsAnd() ? "and" : "or");
+        writer.EndElement();
+    }
+    void Operand(const std::string& text) { writer.Element("ci", text); }
+    void End() { writer.EndElement(); }
+};
 
 std::string NodeName(CXmlNode& node) {
     std::string name;
@@ -154,7 +224,9 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
     case FIELD_NEXT_STATE: {
         // The first word: a name, or the raw text kept for a name that was not known.
         std::string text;
-        for (const XmlItem& item : CollectItems(*this)) {
+        std::vector<XmlItem>& items = Scratch().items;
+        CollectItems(*this, items);
+        for (const XmlItem& item : items) {
             if (item.token.IsName() || item.token.IsRaw()) {
                 text = item.text;
                 break;
@@ -170,7 +242,9 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
                               : m_kind == FIELD_EXIT_ACTION ? "ExitAction"
                                                             : "Action";
         // "ignore" is written too: reading turns it back into the keyword.
-        for (const XmlItem& item : CollectItems(*this))
+        std::vector<XmlItem>& items = Scratch().items;
+        CollectItems(*this, items);
+        for (const XmlItem& item : items)
             if (item.IsOperand())
                 writer.Element(element, item.text);
         return TRUE;
@@ -184,9 +258,11 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
 }
 
 BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
-    const std::vector<XmlItem> items = CollectItems(*this);
-    std::vector<XmlItem> prefix;
-    if (!ConvertToPrefix(items, prefix)) {
+    XmlScratch& scratch = Scratch();
+    const std::vector<XmlItem>& items = scratch.items;
+    CollectItems(*this, scratch.items);
+    const std::vector<XmlItem>& prefix = scratch.prefix;
+    if (!ConvertToPrefix(items, scratch.prefix, scratch.stack)) {
         // Checked before anything is written, so the file's elements stay balanced.
         Ui().MessageBox(GetString(IDS_COND_LEFT_BRACKET), MB_OK | MB_ICONSTOP);
         return FALSE;
@@ -197,43 +273,24 @@ BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
         writer.Element("Condition", "");
         return TRUE;
     }
-    writer.StartElement("Condition");
     if (operands == 1) {
+        writer.StartElement("Condition");
         auto it = std::find_if(items.begin(), items.end(), [](const XmlItem& i) { return i.IsOperand(); });
         writer.Element("ci", it->text);
         writer.EndElement();
         return TRUE;
     }
-    struct Level {
-        CToken op;
-        int expected;
-        int count;
-    };
-    std::vector<Level> levels{{CToken(), 2, 0}};
-    for (const XmlItem& item : prefix) {
-        if (item.token.IsOperator()) {
-            if (levels.size() > 1 && item.token == levels.back().op) {
-                ++levels.back().expected; // a run of one operator is one element
-                continue;
-            }
-            writer.StartElement("apply");
-            ++levels.back().count;
-            levels.push_back({item.token, 2, 0});
-            writer.StartElement(item.token.IsAnd() ? "and" : "or");
-            writer.EndElement();
-        } else if (item.IsOperand()) {
-            writer.Element("ci", item.text);
-            ++levels.back().count;
-            // Level 0 is the condition itself, closed at the end; a malformed condition can give it
-            // more operands than it expects.
-            while (levels.size() > 1 && levels.back().count == levels.back().expected) {
-                writer.EndElement();
-                levels.pop_back();
-            }
-        }
+    // A file nested deeper than a reader accepts could never be read back: the condition, its
+    // applies and their operands must fit below the elements already open.
+    ApplyDepth depth;
+    VisitApplies(prefix, scratch.levels, depth);
+    if (writer.GetOpenCount() + 1 + depth.deepest + 1 > kXmlMaxDepth) {
+        Ui().MessageBox(GetString(IDS_COND_TOO_DEEP_FOR_XML), MB_OK | MB_ICONSTOP);
+        return FALSE;
     }
-    for (std::size_t open = levels.size(); open > 1; --open)
-        writer.EndElement();
+    writer.StartElement("Condition");
+    ApplyWriter elements{writer};
+    VisitApplies(prefix, scratch.levels, elements);
     writer.EndElement();
     return TRUE;
 }

@@ -10,11 +10,15 @@
 //
 // The file is written through a safe file: it replaces the target only when Close (or the
 // destructor) succeeds. A failed open, write or close is reported by the results.
+//
+// The texts are the model's windows-1250 bytes as they are, and the frame declares that encoding;
+// the five bytes that windows-1250 leaves undefined are written as "?" (ReplacedUndefinedBytes).
 
 #include "platform/core/Types.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFile;
@@ -38,6 +42,8 @@ public:
     BOOL Close();
     // No write has failed so far.
     BOOL IsOk() const { return m_output != nullptr && !m_bFailed; }
+    // A byte that windows-1250 leaves undefined was written as "?" since the file was opened.
+    bool ReplacedUndefinedBytes() const { return m_bReplacedUndefined; }
 
     // The results are 1, or 0 when nothing could be written (no file, a failed write) or, for
     // attributes, when no start tag is open, and for EndElement when no element is open.
@@ -72,10 +78,16 @@ private:
     std::vector<std::string> m_openElements; // innermost last
     bool m_bFailed = false;
     bool m_bClosed = false;
+    bool m_bReplacedUndefined = false;
+    std::string m_line;
 
-    bool CloseStartTag();
-    bool Put(const std::string& text);
-    bool PutIndent();
+    bool Put(std::string_view text);
+    // m_line emptied, after the ">" of a start tag that was still open; the second also indented.
+    std::string& NewLine();
+    std::string& NewIndentedLine();
+    enum class Escaping { Attribute, Text, TextInLine };
+    static void AppendEscaped(std::string& out, const std::string& text, Escaping escaping);
+    static void AppendWithLineEnds(std::string& out, const std::string& text);
 };
 
 // Adds the attribute with the value "x;y".

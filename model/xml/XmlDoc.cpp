@@ -1,14 +1,14 @@
 #include "model/xml/XmlDoc.h"
 
-#include "model/support/TextHelpers.h"
 #include "model/xml/XmlDocHolder.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
-#include <cerrno>
+#include <cctype>
 #include <climits>
 
 namespace {
@@ -47,49 +47,60 @@ bool IsBlankText(const xmlNode* node) {
 
 // Text of white space only between elements is layout, not content. Text that is all an element
 // holds stays: it is the element's text.
-void DropLayoutText(xmlNode* parent) {
-    std::vector<xmlNode*> pending{parent};
-    while (!pending.empty()) {
-        xmlNode* node = pending.back();
-        pending.pop_back();
-        bool hasElement = false;
-        for (xmlNode* child = node->children; child != nullptr; child = child->next)
-            hasElement = hasElement || child->type == XML_ELEMENT_NODE;
-        xmlNode* child = node->children;
-        while (child != nullptr) {
-            xmlNode* next = child->next;
-            if (hasElement && IsBlankText(child)) {
-                xmlUnlinkNode(child);
-                xmlFreeNode(child);
-            } else if (child->type == XML_ELEMENT_NODE) {
-                pending.push_back(child);
-            }
-            child = next;
+void DropLayoutChildren(xmlNode* node) {
+    bool hasElement = false;
+    for (xmlNode* child = node->children; child != nullptr && !hasElement; child = child->next)
+        hasElement = child->type == XML_ELEMENT_NODE;
+    if (!hasElement)
+        return;
+    xmlNode* child = node->children;
+    while (child != nullptr) {
+        xmlNode* next = child->next;
+        if (IsBlankText(child)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
         }
+        child = next;
     }
+}
+
+// The parser's own end of an element, then the layout text of the element it completed: done while
+// the element's children are fresh, instead of in a second walk over the whole tree.
+void EndElementDroppingLayout(void* context, const xmlChar* localName, const xmlChar* prefix,
+                              const xmlChar* uri) {
+    xmlNode* element = static_cast<xmlParserCtxtPtr>(context)->node;
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+    if (element != nullptr)
+        DropLayoutChildren(element);
 }
 
 } // namespace
 
 // --- XmlDocHolder ---
 
+namespace {
+// The older writers declared iso-8859-2 but wrote the model's windows-1250 bytes unconverted: their
+// files give back exactly those bytes when the parser's characters are turned back into iso-8859-2.
+bool DeclaresIso8859_2(const xmlChar* encoding) {
+    if (encoding == nullptr)
+        return false;
+    std::string name;
+    for (const xmlChar* p = encoding; *p != 0; ++p)
+        if (std::isalnum(*p))
+            name += static_cast<char>(std::toupper(*p));
+    return name == "ISO88592" || name == "LATIN2" || name == "L2" || name == "ISOIR101" ||
+           name == "CSISOLATIN2" || name == "ISO885921987";
+}
+} // namespace
+
 XmlDocHolder::XmlDocHolder(xmlDocPtr doc) : m_doc(doc) {
-    std::string target = "ISO-8859-2";
-    if (doc != nullptr && doc->encoding != nullptr) {
-        std::string declared = ToUpperAscii(reinterpret_cast<const char*>(doc->encoding));
-        if (declared.rfind("UTF", 0) != 0 && declared.rfind("UCS", 0) != 0)
-            target = declared;
-    }
-    m_convert = iconv_open(target.c_str(), "UTF-8");
-    if (m_convert == reinterpret_cast<iconv_t>(-1))
-        m_convert = iconv_open("ISO-8859-2", "UTF-8");
+    if (doc != nullptr && DeclaresIso8859_2(doc->encoding))
+        m_codePage = CodePage::Iso8859_2;
     if (doc != nullptr)
         doc->_private = this;
 }
 
 XmlDocHolder::~XmlDocHolder() {
-    if (m_convert != reinterpret_cast<iconv_t>(-1))
-        iconv_close(m_convert);
     if (m_doc != nullptr)
         xmlFreeDoc(m_doc);
 }
@@ -97,37 +108,7 @@ XmlDocHolder::~XmlDocHolder() {
 std::string XmlDocHolder::ToBytes(const xmlChar* utf8) const {
     if (utf8 == nullptr)
         return {};
-    std::string in(reinterpret_cast<const char*>(utf8));
-    bool ascii = true;
-    for (unsigned char c : in)
-        ascii = ascii && c < 0x80;
-    if (ascii || m_convert == reinterpret_cast<iconv_t>(-1))
-        return in;
-
-    iconv(m_convert, nullptr, nullptr, nullptr, nullptr);
-    std::string out(in.size(), '\0'); // an 8-bit encoding never needs more bytes than UTF-8
-    char* src = in.data();
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    while (srcLeft > 0) {
-        if (iconv(m_convert, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            break;
-        // A character the encoding lacks: one "?" for the whole UTF-8 sequence.
-        std::size_t skip = 1;
-        while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80)
-            ++skip;
-        src += skip;
-        srcLeft -= skip;
-        if (dstLeft == 0)
-            break;
-        *dst++ = '?';
-        --dstLeft;
-    }
-    out.resize(out.size() - dstLeft);
-    return out;
+    return CodePageFromUtf8(reinterpret_cast<const char*>(utf8), m_codePage);
 }
 
 bool IsVisibleXmlNode(const xmlNode* node) {
@@ -196,14 +177,16 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
         m_strError = "out of memory";
         return FALSE;
     }
+    ctxt->sax->endElementNs = EndElementDroppingLayout;
     xmlDocPtr doc = nullptr;
     {
         CExternalLoaderGuard guard;
         // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_XINCLUDE: entities stay references and
-        // nothing outside the bytes is read.
-        doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                url.empty() ? nullptr : url.c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        // nothing outside the bytes is read. Short texts are kept inside their nodes (compact): the
+        // tree is only read, and the layout text below goes node by node.
+        doc = xmlCtxtReadMemory(
+            ctxt, bytes.data(), static_cast<int>(bytes.size()), url.empty() ? nullptr : url.c_str(), nullptr,
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     }
     if (doc == nullptr || !ctxt->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(ctxt);
@@ -218,7 +201,7 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
         return FALSE;
     }
     xmlFreeParserCtxt(ctxt);
-    DropLayoutText(reinterpret_cast<xmlNode*>(doc));
+    DropLayoutChildren(reinterpret_cast<xmlNode*>(doc)); // the elements below: as they ended
     m_doc = std::make_shared<XmlDocHolder>(doc);
     return TRUE;
 }

@@ -3,15 +3,21 @@
 // no external entity, and substitutes no entity; text of white space only between elements is
 // dropped, so that the first child of an element is its first child element.
 //
-// Texts and names are given as 8-bit bytes in the file's declared single-byte encoding
-// (ISO-8859-2 for files declared as UTF-8 or without a declaration), so that the bytes a writer
-// wrote come back unchanged.
+// Texts and names are given in windows-1250, the model's code page, whatever the file declares
+// (UTF-8, UTF-16, iso-8859-1, ...); a character it lacks becomes "?". A file that declares
+// iso-8859-2 was written by the older writers with windows-1250 bytes unconverted: its bytes come
+// back as they stand in the file.
 
 #include "model/xml/XmlNode.h"
 #include "platform/core/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+
+// The deepest nesting of elements a written file may have: the parser refuses files nested more
+// deeply than about this (without its option for huge files), and so do other readers.
+inline constexpr std::size_t kXmlMaxDepth = 256;
 
 class CXmlDoc {
 public:

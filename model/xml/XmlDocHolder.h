@@ -1,10 +1,11 @@
 #pragma once
 // The parsed libxml2 document that a CXmlDoc and its nodes share, and the conversion of its UTF-8
-// texts back to the 8-bit encoding of the file. Only the reader's own sources include this.
+// texts into the 8-bit bytes of the model. Only the reader's own sources include this.
+
+#include "platform/core/CodePage.h"
 
 #include <libxml/tree.h>
 
-#include <iconv.h>
 #include <string>
 
 struct XmlDocHolder {
@@ -13,11 +14,11 @@ struct XmlDocHolder {
     XmlDocHolder(const XmlDocHolder&) = delete;
     XmlDocHolder& operator=(const XmlDocHolder&) = delete;
 
-    // UTF-8 to the 8-bit encoding; a character that encoding lacks becomes "?".
+    // UTF-8 into the code page of the texts; a character it lacks becomes "?".
     std::string ToBytes(const xmlChar* utf8) const;
 
     xmlDocPtr m_doc;
-    iconv_t m_convert = reinterpret_cast<iconv_t>(-1);
+    CodePage m_codePage = CodePage::Windows1250;
 };
 
 // Node kinds the readers see; the DTD and the parser's own markers stay hidden.

@@ -1,5 +1,7 @@
 #include "platform/core/Archive.h"
 
+#include "platform/core/CodePage.h"
+
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -330,20 +332,15 @@ CArchive& CArchive::operator>>(std::string& v) {
     // Checked before anything is allocated, so a forged length cannot exhaust memory.
     if ((wide ? length * 2 : length) > BytesLeft())
         Fail(CArchiveException::endOfFile);
-    v.resize(static_cast<std::size_t>(length));
     if (!wide) {
+        v.resize(static_cast<std::size_t>(length));
         Read(v.data(), v.size());
         return *this;
     }
-    // 16-bit units to 8 bits: what fits in a byte stays, the rest becomes '?'.
-    WORD units[512];
-    for (std::size_t done = 0; done < v.size();) {
-        std::size_t n = std::min(std::size(units), v.size() - done);
-        Read(units, n * sizeof(WORD));
-        for (std::size_t i = 0; i < n; ++i)
-            v[done + i] = units[i] < 0x100 ? static_cast<char>(units[i]) : '?';
-        done += n;
-    }
+    // UTF-16 into the code page of the model's texts; only what it lacks becomes '?'.
+    std::vector<std::uint16_t> units(static_cast<std::size_t>(length));
+    Read(units.data(), units.size() * sizeof(std::uint16_t));
+    v = CodePageFromUtf16(units.data(), units.size());
     return *this;
 }
 

@@ -249,13 +249,15 @@ void CSafeFile::Commit() {
     if (::fsync(m_fd) != 0 && errno != EINVAL)
         Fail(CFileException::CauseFromErrno(errno), errno);
 
-    // The replacement keeps the permissions (and, where allowed, the owner) of the file it replaces.
+    // The replacement keeps the permissions (and, where allowed, the owner and group) of the file it
+    // replaces.
     struct stat st {};
     mode_t mode;
     if (::stat(m_renameTarget.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
-        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0) {
-            // Not permitted for other users' files: the new file stays ours.
+        if (::fchown(m_fd, st.st_uid, st.st_gid) != 0 &&
+            ::fchown(m_fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+            // Another user's file in a group we are not in: the new file stays ours with our group.
         }
     } else {
         mode = 0666 & ~CurrentUmask();
@@ -389,6 +391,10 @@ CTextOutput& CTextOutput::operator<<(double value) {
     return *this << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
+void CTextOutput::WriteRaw(std::string_view bytes) {
+    m_file->Write(bytes.data(), bytes.size());
+}
+
 void CTextOutput::Flush() {
     m_file->Flush();
 }
@@ -434,7 +440,10 @@ bool CTextInput::ReadLine(std::string& line) {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     CDiskFile file(path);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(file.GetLength()));
+    std::vector<std::uint8_t> data;
+    // Room for the check for more below, so that the whole content is not moved for it.
+    data.reserve(static_cast<std::size_t>(file.GetLength()) + kChunk);
+    data.resize(static_cast<std::size_t>(file.GetLength()));
     data.resize(file.Read(data.data(), data.size()));
     // The file may have grown since it was opened: read on to its real end.
     for (;;) {

@@ -86,7 +86,16 @@ void SetUiServices(IUiServices* services) {
 // --- CHeadlessUi ---
 
 void CHeadlessUi::Record(Shown s) {
+    ReportPendingStatus();
     m_history.push_back(std::move(s));
+    if (m_onShown != nullptr)
+        m_onShown(m_history.back());
+}
+
+void CHeadlessUi::ReportPendingStatus() {
+    if (!m_statusPending)
+        return;
+    m_statusPending = false;
     if (m_onShown != nullptr)
         m_onShown(m_history.back());
 }
@@ -108,9 +117,16 @@ void CHeadlessUi::Beep(UINT soundType) {
     Record({"beep", {}, soundType, 0});
 }
 
+// A status text that nothing followed yet is replaced, not added: a long operation sets one for
+// every step, and only the latest was ever to be seen.
 void CHeadlessUi::SetStatusText(const std::string& text) {
     m_status = text;
-    Record({"status", text, 0, 0});
+    if (m_statusPending) {
+        m_history.back().text = text;
+        return;
+    }
+    m_history.push_back({"status", text, 0, 0});
+    m_statusPending = true;
 }
 
 bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path) {
@@ -215,6 +231,7 @@ std::vector<std::string> CHeadlessUi::Messages() const {
 
 // Forgets what was shown; answers not yet taken stay queued.
 void CHeadlessUi::Clear() {
+    m_statusPending = false;
     m_history.clear();
     m_status.clear();
 }

@@ -69,10 +69,10 @@ IUiServices& Ui();
 // Installs services (null: back to the default headless one). Not owned.
 void SetUiServices(IUiServices* services);
 
-// Records every call, and answers from a script: queued answers to message boxes and to file or
-// folder questions, taken in order; when the queue is empty a message box gets its default answer
-// (the default button: the first one, OK, Abort, Yes, Retry, unless the style names another) and a
-// chooser is cancelled.
+// Records every call (a run of status texts with nothing between them as the latest one), and
+// answers from a script: queued answers to message boxes and to file or folder questions, taken
+// in order; when the queue is empty a message box gets its default answer (the default button:
+// the first one, OK, Abort, Yes, Retry, unless the style names another) and a chooser is cancelled.
 class CHeadlessUi : public IUiServices {
 public:
     struct Shown {
@@ -105,8 +105,10 @@ public:
     const std::string& StatusText() const { return m_status; }
     void Clear();
 
-    // Called for every record as it is made (the driver prints them).
+    // Called for every record as it is made (the driver prints them); a status text when the next
+    // record is made or ReportPendingStatus is called, so that a run of them is reported once.
     void (*m_onShown)(const Shown&) = nullptr;
+    void ReportPendingStatus();
 
 private:
     std::vector<int> m_answers;
@@ -115,6 +117,7 @@ private:
     std::size_t m_nextPath = 0;
     std::vector<Shown> m_history;
     std::string m_status;
+    bool m_statusPending = false; // the last record is a status text not yet reported
     void Record(Shown s);
 };
 

@@ -39,25 +39,15 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush) {
 }
 
 BOOL CBrush::CreateStockObject(int index) {
-    const CGdiObject stock = GetStockObject(index);
-    if (!stock.AsBrush())
-        return FALSE;
-    *this = *stock.AsBrush();
-    return TRUE;
+    return CreateStockObjectOf(*this, index);
 }
 
 BOOL CBrush::DeleteObject() {
-    if (!m_created)
-        return FALSE;
-    *this = CBrush();
-    return TRUE;
+    return DeleteGdiObject(*this);
 }
 
 int CBrush::GetLogBrush(LOGBRUSH* logBrush) const {
-    if (!m_created || !logBrush)
-        return 0;
-    *logBrush = m_log;
-    return int(sizeof(LOGBRUSH));
+    return CopyLogOut(m_created, m_log, logBrush);
 }
 
 CBrush GetSysColorBrush(int index) {

@@ -68,23 +68,13 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* pDC) {
 }
 
 BOOL CFont::CreateStockObject(int index) {
-    const CGdiObject stock = GetStockObject(index);
-    if (!stock.AsFont())
-        return FALSE;
-    *this = *stock.AsFont();
-    return TRUE;
+    return CreateStockObjectOf(*this, index);
 }
 
 BOOL CFont::DeleteObject() {
-    if (!m_created)
-        return FALSE;
-    *this = CFont();
-    return TRUE;
+    return DeleteGdiObject(*this);
 }
 
 int CFont::GetLogFont(LOGFONT* logFont) const {
-    if (!m_created || !logFont)
-        return 0;
-    *logFont = m_log;
-    return int(sizeof(LOGFONT));
+    return CopyLogOut(m_created, m_log, logFont);
 }

@@ -42,6 +42,8 @@ public:
     const CPen* AsPen() const { return std::get_if<CPen>(&m_value); }
     const CBrush* AsBrush() const { return std::get_if<CBrush>(&m_value); }
     const CFont* AsFont() const { return std::get_if<CFont>(&m_value); }
+    // CPen, CBrush or CFont; null when it holds another.
+    template <class T> const T* As() const { return std::get_if<T>(&m_value); }
     bool IsCreated() const;
 
     friend bool operator==(const CGdiObject&, const CGdiObject&) = default;
@@ -52,3 +54,33 @@ private:
 
 // The stock object of an index; nothing for an index that names none.
 CGdiObject GetStockObject(int index);
+
+// What the pen, the brush and the font do alike.
+
+// The object becomes the stock object of the index; FALSE, unchanged, when the index names no
+// object of its kind.
+template <class T> BOOL CreateStockObjectOf(T& object, int index) {
+    const CGdiObject stock = GetStockObject(index);
+    const T* value = stock.As<T>();
+    if (value == nullptr)
+        return FALSE;
+    object = *value;
+    return TRUE;
+}
+
+// Back to "not created"; FALSE when it was not.
+template <class T> BOOL DeleteGdiObject(T& object) {
+    if (!object.IsCreated())
+        return FALSE;
+    object = T();
+    return TRUE;
+}
+
+// The logical description copied out; its size, or 0 when the object is not created or there is no
+// place to copy to.
+template <class Log> int CopyLogOut(bool created, const Log& log, Log* out) {
+    if (!created || out == nullptr)
+        return 0;
+    *out = log;
+    return int(sizeof(Log));
+}

@@ -59,25 +59,17 @@ BOOL CPen::CreatePenIndirect(const LOGPEN* logPen) {
 }
 
 BOOL CPen::CreateStockObject(int index) {
-    const CGdiObject stock = GetStockObject(index);
-    if (!stock.AsPen())
-        return FALSE;
-    *this = *stock.AsPen();
-    return TRUE;
+    return CreateStockObjectOf(*this, index);
 }
 
 BOOL CPen::DeleteObject() {
-    if (!m_created)
-        return FALSE;
-    *this = CPen();
-    return TRUE;
+    return DeleteGdiObject(*this);
 }
 
 int CPen::GetLogPen(LOGPEN* logPen) const {
-    if (!m_created || !logPen)
-        return 0;
-    logPen->lopnStyle = UINT(m_style);
-    logPen->lopnWidth = CPoint(m_width, 0);
-    logPen->lopnColor = m_color;
-    return int(sizeof(LOGPEN));
+    LOGPEN log;
+    log.lopnStyle = UINT(m_style);
+    log.lopnWidth = CPoint(m_width, 0);
+    log.lopnColor = m_color;
+    return CopyLogOut(m_created, log, logPen);
 }

@@ -3,12 +3,14 @@
 
 #include "FsmFixture.h"
 
-#include "model/table/AlwaysTable.h"
 #include "model/dict/InputName.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 
 #include <gmock/gmock.h>
 

@@ -4,14 +4,14 @@
 #include "FsmFixture.h"
 
 #include "documents/DocStrings.h"
-#include "model/table/AlwaysTable.h"
-#include "model/types/DictTypes.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/dict/IdName.h"
 #include "model/dict/StateName.h"
+#include "model/support/FileVersion.h"
 #include "model/support/StringTable.h"
+#include "model/table/AlwaysTable.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/types/DictTypes.h"
 
 #include <gmock/gmock.h>
 
@@ -28,6 +28,27 @@ std::string StateNameOf(const CTable* table) {
 
 CFsmGraphicObjectState* NodeAt(const CFsmDoc& doc, int index) {
     return DynamicDowncast<CFsmGraphicObjectState>(doc.GetTableAt(index)->GetGraphicObject());
+}
+
+// A machine file up to its table count: the objects and states given, the "always" input and no
+// outputs.
+FsmFile MachineHead(const std::string& signature, const std::vector<Id>& ids, int fixedStates,
+                    const std::vector<StateName>& states, std::uint16_t tables) {
+    FsmFile f;
+    f.Header(signature);
+    f.IdDict(static_cast<int>(ids.size()), ids);
+    f.StateDict(fixedStates, static_cast<int>(states.size()), states);
+    f.InputDict(0, 1, {{0, "always", 0xFFFF, 0, 1}});
+    f.OutputDict(0, {});
+    f.U8('S').U16(tables);
+    return f;
+}
+
+// The table of the state in slot 0, with no rows of its own.
+StateTable InitTable() {
+    StateTable init;
+    init.name = {Name(2, 0)};
+    return init;
 }
 
 class FsmFileTest : public DocTest {};
@@ -130,6 +151,24 @@ TEST_F(FsmFileTest, VersionsFrom095To101OpenOthersAreRefused) {
     }
 }
 
+// Records archived outside a document (clipboard, copies) read the context after any load.
+TEST_F(FsmFileTest, FileVersionContextIsRestoredWhenALoadEnds) {
+    const std::vector<std::uint8_t> tables = SampleMachine("VFSM0.96", SampleEnd::AfterTables).Data();
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool opens;
+    } cases[] = {
+        {"an old file", SampleMachine("VFSM0.96").Data(), true},
+        {"an old file cut in its tables", {tables.begin(), tables.end() - 5}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Open(c.bytes) != nullptr, c.opens);
+        EXPECT_EQ(g_FileVersion, (CFileVersion{kProgramVersionMajor, kProgramVersionMinor}));
+    }
+}
+
 TEST_F(FsmFileTest, FileBefore101GetsAnEmptyAlwaysTableAndIsWrittenWithIt) {
     auto doc = Open(SampleMachine("VFSM1.00").Data());
     ASSERT_NE(doc, nullptr);
@@ -165,16 +204,8 @@ TEST_F(FsmFileTest, ConversionsOf095To099) {
     };
     for (const Case& c : cases) {
         m_ui->Clear();
-        FsmFile f;
-        f.Header(c.signature);
-        f.IdDict(3, c.ids);
-        f.StateDict(1, 2, {{0, -1, "Init"}, {1, -1, "Run"}});
-        f.InputDict(0, 1, {{0, "always", 0xFFFF, 0, 1}});
-        f.OutputDict(0, {});
-        f.U8('S').U16(1);
-        StateTable init;
-        init.name = {Name(2, 0)};
-        f.Table(init);
+        FsmFile f = MachineHead(c.signature, c.ids, 1, {{0, -1, "Init"}, {1, -1, "Run"}}, 1);
+        f.Table(InitTable());
         auto doc = Open(f.Data());
         ASSERT_NE(doc, nullptr) << c.signature << ::testing::PrintToString(Messages());
         CIdDict* ids = doc->GetIdDict();
@@ -191,16 +222,8 @@ TEST_F(FsmFileTest, ConversionsOf095To099) {
 }
 
 TEST_F(FsmFileTest, OldInitStateIsRenamedAndANewOneAdded) {
-    FsmFile f;
-    f.Header("VFSM0.96");
-    f.IdDict(1, {{0, "MyCmd", 20, ""}});
-    f.StateDict(0, 1, {{0, -1, "Init"}});
-    f.InputDict(0, 1, {{0, "always", 0xFFFF, 0, 1}});
-    f.OutputDict(0, {});
-    f.U8('S').U16(1);
-    StateTable init;
-    init.name = {Name(2, 0)};
-    f.Table(init);
+    FsmFile f = MachineHead("VFSM0.96", {{0, "MyCmd", 20, ""}}, 0, {{0, -1, "Init"}}, 1);
+    f.Table(InitTable());
     auto doc = Open(f.Data());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Messages().size(), 2u);
@@ -251,6 +274,23 @@ TEST_F(FsmFileTest, FileEndingAfterTheViewSettingsKeepsItsDiagram) {
     EXPECT_EQ(withRef->GetDiagramFrameRect(), CRect());
 }
 
+TEST_F(FsmFileTest, DamagedDiagramRecordGivesTheDefaultPointAndFrame) {
+    FsmFile f;
+    SampleTables(f);
+    f.Marker();
+    f.AlwaysRecord(30, 50, 120, 80);
+    // The first state's outgoing list refers to an object that was never written.
+    f.StateRecord("Init", 65, 150, {{nullptr, 0x7000}});
+    // What follows would read as a point and a rectangle.
+    f.Point(7, 8);
+    f.Rect(1, 2, 3, 4);
+    auto doc = Open(f.Data());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsDiagramGenerated());
+    EXPECT_EQ(doc->GetRefPoint(), CPoint(20, 40)); // the generated "Always" box's corner
+    EXPECT_EQ(doc->GetDiagramFrameRect(), CRect());
+}
+
 TEST_F(FsmFileTest, MarkerIsNotCompared) {
     FsmFile f = SampleMachine();
     std::vector<std::uint8_t> bytes = f.Data();
@@ -265,13 +305,8 @@ TEST_F(FsmFileTest, MarkerIsNotCompared) {
 
 TEST_F(FsmFileTest, FilesWithoutAMachineAreRefused) {
     auto header = [](const char* signature, int count) {
-        FsmFile f;
-        f.Header(signature);
-        f.IdDict(1, {{0, "MyCmd", 20, ""}});
-        f.StateDict(1, 1, {{0, -1, "Init"}});
-        f.InputDict(0, 1, {{0, "always", 0xFFFF, 0, 1}});
-        f.OutputDict(0, {});
-        f.U8('S').U16(static_cast<std::uint16_t>(count));
+        FsmFile f = MachineHead(signature, {{0, "MyCmd", 20, ""}}, 1, {{0, -1, "Init"}},
+                                static_cast<std::uint16_t>(count));
         if (count > 0 && std::string(signature) == "VFSM1.01")
             f.AlwaysTable({{}});
         return f;

@@ -3,6 +3,7 @@
 // opening and saving files, and a sample machine file written by the test-side writer.
 
 #include "FsmFileBytes.h"
+#include "TestDir.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
@@ -43,20 +44,7 @@ inline std::unique_ptr<CFsmDoc> MakeDoc() {
 
 class DocTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        m_dir = std::filesystem::temp_directory_path() /
-                ("pendral-fsmdoc-" + std::to_string(::getpid()) + "-" + name);
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_temp.Path(name); }
 
     // Opens the bytes as a machine file; the document is null when the open failed.
     std::unique_ptr<CFsmDoc> Open(const std::vector<std::uint8_t>& bytes, const std::string& name = "m.fsm") {
@@ -78,7 +66,8 @@ protected:
     CScopedHeadlessApp m_app;
     CScopedHeadlessUi m_ui;
     CScopedHeadlessDocDialogs m_dialogs;
-    std::filesystem::path m_dir;
+    CTestDir m_temp{"fsmdoc"};
+    const std::filesystem::path m_dir = m_temp.Dir();
 };
 
 // Where the sample file ends.

@@ -2,13 +2,17 @@
 
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
-#include "model/table/AlwaysTable.h"
+#include "model/ModelStrings.h"
 #include "model/dict/CmdFromTmpl.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
-#include "model/table/Table.h"
 #include "model/dict/TmplCmdName.h"
+#include "model/support/StringTable.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
 #include "model/xml/XMLWriter.h"
+
+#include <climits>
 
 namespace unittest {
 namespace {
@@ -70,7 +74,7 @@ std::vector<std::string> Summary(const CFsmDoc& doc) {
 }
 
 std::string MachineXml(const std::string& body, const std::string& attributes = {}) {
-    return "<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>\n<vfsmml><VFSM type=\"vfsm\"" + attributes +
+    return "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\n<vfsmml><VFSM type=\"vfsm\"" + attributes +
            "><Type>m</Type>" + body + "</VFSM></vfsmml>";
 }
 
@@ -346,6 +350,21 @@ TEST_F(FsmXmlTest, ExportFailures) {
         EXPECT_FALSE(doc->ExportXml());
         EXPECT_EQ(ReadText(Path("lamp.xml")), "old");
     }
+    {
+        SCOPED_TRACE("a condition nested deeper than a reader accepts writes no file");
+        auto doc = Open(SampleMachine().Data(), "lamp.fsm");
+        ASSERT_NE(doc, nullptr);
+        WriteBytes(Path("lamp.xml"), {'o', 'l', 'd'});
+        std::string deep;
+        for (int i = 0; i < 300; ++i)
+            deep += i % 2 ? "halt | (" : "go & (";
+        deep += "go" + std::string(300, ')');
+        doc->GetTableAt(2)->GetTransRow(1)->GetConditionField().SetText(deep, 0);
+        m_ui->Clear();
+        EXPECT_FALSE(doc->ExportXml());
+        EXPECT_EQ(ReadText(Path("lamp.xml")), "old");
+        EXPECT_EQ(Messages(), std::vector<std::string>{GetString(IDS_COND_TOO_DEEP_FOR_XML)});
+    }
 }
 
 // The shape of the project's XML (its export comes with the project), made with the machine's and
@@ -467,6 +486,24 @@ TEST_F(FsmXmlTest, ArrowsOfImportedTransitions) {
     }
     EXPECT_EQ(arrows, (std::vector<std::string>{"Run a row 1 at 13;14", "Run b row 2 at 15;16",
                                                 "Init b row 3 at 17;18 loop"}));
+}
+
+// Positions beyond the 32-bit range are clamped on reading; the chord test of the arrow between
+// two such states must still work out (it overflowed in 32 bits).
+TEST_F(FsmXmlTest, FarStatePositionsDoNotOverflowTheChordTest) {
+    const std::string ids =
+        "<IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>"
+        "<IOid id=\"2\"><Name>K</Name><Type>DI</Type><Input><Name>a</Name><Value>HIGH</Value></Input></IOid>";
+    auto doc =
+        Import(MachineXml(ids + State("Init", Trans("Run", "a", "0;0"), " Pos=\"-9999999999;-9999999999\"") +
+                          State("Run", "", " Pos=\"9999999999;9999999999\"")));
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(Messages());
+    auto* node = dynamic_cast<CFsmGraphicObjectState*>(doc->GetTableAt(1)->GetGraphicObject());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_position, CPoint(INT_MIN, INT_MIN));
+    ASSERT_EQ(node->GetOutgoing().size(), 1u);
+    EXPECT_EQ(node->GetOutgoing().front()->m_shape, CFsmGraphicObjectTrans::SHAPE_STRAIGHT)
+        << "the middle lies on the chord";
 }
 
 } // namespace

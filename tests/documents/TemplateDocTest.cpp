@@ -1,17 +1,18 @@
 #include "FsmFileBytes.h"
+#include "TestDir.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
 #include "documents/TemplateDoc.h"
-#include "model/services/AppServices.h"
-#include "model/types/DictTypes.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputDict.h"
 #include "model/dict/InputName.h"
-#include "model/services/ListBox.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
 #include "model/dict/TmplCmdName.h"
+#include "model/services/AppServices.h"
+#include "model/services/ListBox.h"
+#include "model/types/DictTypes.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
@@ -27,15 +28,7 @@ using fsmfile::Bytes;
 
 class TemplateDocTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("pendral-tml-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_temp.Path(name); }
 
     static std::unique_ptr<CTemplateDoc> MakeDoc() {
         auto doc = std::make_unique<CTemplateDoc>();
@@ -53,7 +46,7 @@ protected:
     CScopedHeadlessApp m_app;
     CScopedHeadlessUi m_ui;
     CScopedHeadlessDocDialogs m_dialogs;
-    std::filesystem::path m_dir;
+    CTestDir m_temp{"tml"};
 };
 
 // The file of a template with the prefix, its states (slot, name; the first is the fixed init state)
@@ -203,7 +196,6 @@ TEST_F(TemplateDocTest, ListsCopiesAndOutputFiles) {
 }
 
 } // namespace
-
 
 namespace {
 

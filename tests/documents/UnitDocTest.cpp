@@ -1,11 +1,17 @@
 #include "UnitFixture.h"
 
 #include "documents/DocLock.h"
+#include "documents/DocStrings.h"
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
+#include "model/support/StringTable.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlDoc.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
 
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace unittest {
@@ -92,6 +98,52 @@ TEST_F(UnitTest, InputNamesCutShortLeaveAlways) {
     EXPECT_EQ(unit->GetInputDict().GetIdDict(), unit->GetIdDict());
 }
 
+// A disk that fails: the first read is served, every later one fails as a damaged disk would.
+class CFailingSecondRead : public CFile {
+public:
+    explicit CFailingSecondRead(std::vector<std::uint8_t> data) : m_data(std::move(data)) {}
+    std::size_t Read(void* buffer, std::size_t count) override {
+        if (m_reads++ > 0)
+            throw CFileException(CFileException::hardIO, EIO, "pump.unt");
+        count = std::min(count, m_data.size() - m_position);
+        std::memcpy(buffer, m_data.data() + m_position, count);
+        m_position += count;
+        return count;
+    }
+    void Write(const void*, std::size_t) override {}
+    std::uint64_t GetPosition() const override { return m_position; }
+    std::uint64_t GetLength() const override { return m_data.size(); }
+
+private:
+    std::vector<std::uint8_t> m_data;
+    std::size_t m_position = 0;
+    int m_reads = 0;
+};
+
+TEST_F(UnitTest, FailingDiskReadInTheTailFailsTheOpen) {
+    // The first read-ahead ends inside the input names: a long description fills it up to there.
+    auto file = [](std::size_t descriptionLength) {
+        FsmFile f;
+        f.Header("UNIT1.01", "ABC");
+        f.IdDict(1, {{0, "Cmd", 2, std::string(descriptionLength, 'd')}});
+        return f;
+    };
+    const std::size_t fixed = file(300).Data().size() - 300;
+    const std::size_t description = 64 * 1024 - 8 - fixed;
+    FsmFile f = file(description);
+    f.InputDict(0, 2, {{0, "always", 0xFFFF, 0, 1}, {1, "go", 0, 4, 0}});
+    f.Str("the description");
+
+    CFailingSecondRead disk(f.Data());
+    auto unit = MakeUnit();
+    CArchive ar(&disk, CArchive::load);
+    ar.m_pDocument = unit.get();
+    EXPECT_THROW(unit->Serialize(ar), CFileException);
+    // The failure came in the tail: the objects before it were read.
+    ASSERT_EQ(unit->GetIdDict()->GetCount(), 1);
+    EXPECT_EQ(unit->GetIdDict()->GetIdAt(0)->GetDescription().size(), description);
+}
+
 TEST_F(UnitTest, MachineFileIsRefused) {
     WriteBytes(Path("m.unt"), SampleMachine().Data());
     auto unit = MakeUnit();
@@ -125,7 +177,7 @@ TEST_F(UnitTest, NewUnitBuild) {
                                            "\r\nC  #\tName    - Cmd List -      \t  Value\r\n\r\n");
     EXPECT_EQ(ReadText(Path("u.h")),
               "/*    " + Path("u.h") + "    */\r\n#ifndef _UNT_H\r\n\r\n#define _UNT_H\r\n#endif\r\n");
-    EXPECT_EQ(Lf(ReadText(Path("u.xml"))), "<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>\n"
+    EXPECT_EQ(Lf(ReadText(Path("u.xml"))), "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\n"
                                            "<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>\n"
                                            "<vfsmml>\n"
                                            "    <VFSM type=\"unit\">\n"
@@ -223,7 +275,7 @@ TEST_F(UnitTest, XmlOfTheUnit) {
     auto unit = SampleUnit();
     ASSERT_TRUE(unit->ExportXml());
     EXPECT_EQ(Lf(ReadText(Path("pump.xml"))),
-              "<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>\n"
+              "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\n"
               "<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>\n"
               "<vfsmml>\n"
               "    <VFSM type=\"unit\">\n"
@@ -379,6 +431,49 @@ TEST_F(UnitTest, EscapedTextsSurvive) {
     auto read = ReadBack(Path("pump.xml"));
     EXPECT_EQ(read->GetIdDict()->GetIdAt(read->GetIdDict()->Find("Odd"))->GetDescription(),
               "quotes \" and ' and ]]> & <x>");
+}
+
+// xmllint's UTF-8 text of the XPath expression's value in the file.
+std::string XPathText(const std::string& xmlPath, const std::string& expression) {
+    const std::string out = xmlPath + ".xpath";
+    const std::string command =
+        "xmllint --nonet --xpath '" + expression + "' '" + xmlPath + "' > '" + out + "' 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return "xmllint failed: " + ReadText(out);
+    std::string text = ReadText(out);
+    if (!text.empty() && text.back() == '\n') // some versions end the result with a line
+        text.pop_back();
+    return text;
+}
+
+// The letters where windows-1250 and iso-8859-2 differ read back right in any conforming reader.
+TEST_F(UnitTest, XmllintReadsTheLettersOfTheCodePage) {
+    auto unit = MakeUnit();
+    ASSERT_TRUE(unit->OnNewDocument());
+    unit->SetPathName(Path("letters.unt"), FALSE);
+    // s caron, s acute, z acute, a ogonek, l caron; their capitals and the euro sign.
+    AddObject(*unit, "\x9A\x9C\x9F\xB9\xBE", TYPE_DI, "\x8A\x8C\x8F\xA5\xBC \x80");
+    ASSERT_TRUE(unit->ExportXml());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(DtdErrors(Path("letters.xml")), "");
+    EXPECT_EQ(XPathText(Path("letters.xml"), "string(//IOid/Name)"), "šśźąľ");
+    EXPECT_EQ(XPathText(Path("letters.xml"), "string(//IOid/Description)"), "ŠŚŹĄĽ €");
+    auto read = ReadBack(Path("letters.xml"));
+    EXPECT_EQ(read->GetIdDict()->GetIdAt(0)->GetName(), "\x9A\x9C\x9F\xB9\xBE");
+    EXPECT_EQ(read->GetIdDict()->GetIdAt(0)->GetDescription(), "\x8A\x8C\x8F\xA5\xBC \x80");
+}
+
+TEST_F(UnitTest, UndefinedBytesAreWrittenAsQuestionMarksAndSaidOnce) {
+    auto unit = SampleUnit();
+    AddObject(*unit, "Odd\x81", TYPE_DO, "\x83 and \x98");
+    ASSERT_TRUE(unit->ExportXml());
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), Path("pump.xml"))});
+    EXPECT_EQ(DtdErrors(Path("pump.xml")), "");
+    auto read = ReadBack(Path("pump.xml"));
+    const CIdName* odd = read->GetIdDict()->GetIdAt(read->GetIdDict()->Find("Odd?"));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetDescription(), "? and ?");
 }
 
 TEST_F(UnitTest, SupportFilesAreCopiedOrReported) {

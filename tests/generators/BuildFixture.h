@@ -3,30 +3,37 @@
 // the "Always" table and state tables whose cells are parsed from text, a headless application,
 // UI and project (whose message list the state checks fill), and helpers to read generated files.
 
+#include "TestDir.h"
+#include "model/MachineFixture.h"
+#include "model/TableFixture.h"
+
 #include "generators/BuildText.h"
 #include "generators/FsmBuild.h"
 #include "model/dict/AllDict.h"
-#include "model/table/AlwaysTable.h"
-#include "model/services/AppServices.h"
 #include "model/dict/CmdFromTmpl.h"
-#include "model/services/CurrentProject.h"
 #include "model/dict/FsmName.h"
-#include "model/services/FsmViewServices.h"
 #include "model/dict/IdDictOwner.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
-#include "model/services/MachineContext.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
-#include "model/table/Table.h"
-#include "model/table/TableItem.h"
-#include "model/services/TemplateData.h"
 #include "model/dict/TmplCmdName.h"
+#include "model/services/AppServices.h"
+#include "model/services/CurrentProject.h"
+#include "model/services/FsmViewServices.h"
+#include "model/services/MachineContext.h"
+#include "model/services/TemplateData.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Input.h"
+#include "model/table/Table.h"
+#include "model/table/Trans.h"
 #include "model/tokens/TokenList.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -34,15 +41,6 @@
 #include <vector>
 
 namespace build_fixture {
-
-class CStubOwner : public IIdDictOwner {
-public:
-    explicit CStubOwner(CIdDict* ids) : m_ids(ids) {}
-    CIdDict* GetIdDict() override { return m_ids; }
-
-private:
-    CIdDict* m_ids;
-};
 
 // Records what the build asks of the view that shows errors.
 class CRecordingView : public IFsmView {
@@ -69,13 +67,8 @@ public:
     void ReleaseDC(CDC*) override {}
 };
 
-class CTestMachine : public IMachineContext {
+class CTestMachine : public Machine, public IMachineContext {
 public:
-    CIdDict ids;
-    CStubOwner owner{&ids};
-    CAllDict dicts{&owner, &ids};
-    CScopedHeadlessApp app;
-    CScopedHeadlessUi ui;
     CHeadlessProject project;
     CRecordingView view;
     std::string prefix = "ABC";
@@ -85,9 +78,7 @@ public:
     // one empty row. No state table yet.
     explicit CTestMachine(const std::string& templateName = {}) {
         app->SetCurrentProject(&project);
-        ids.SetOwnCommandObject(templateName);
-        inputs().AddOwned(std::make_unique<CInputName>("always", 0xFFFF, 0, TRUE, FALSE));
-        states().AddInitState();
+        MakeNew(templateName);
         auto always = std::make_unique<CAlwaysTable>(this);
         always->Init(this);
         tables.push_back(std::move(always));
@@ -101,38 +92,12 @@ public:
         return lists;
     }
 
-    CInputDict& inputs() { return dicts.GetInputDict(); }
-    CIODict& outputs() { return dicts.GetOutputDict(); }
-    CStateDict& states() { return dicts.GetStateDict(); }
-
-    WORD Object(const std::string& name, WORD type, const std::string& description = {}) {
-        return ids.AddOwned(std::make_unique<CIdName>(name, type, description));
-    }
-    WORD Input(const std::string& name, WORD object, WORD value, BOOL negated = FALSE, BOOL init = FALSE) {
-        return inputs().AddOwned(std::make_unique<CInputName>(name, object, value, init, negated));
-    }
-    WORD Output(const std::string& name, WORD object, WORD value) {
-        return outputs().AddOwned(std::make_unique<COutName>(name, object, value));
-    }
     WORD State(const std::string& name) {
         return states().AddOwned(std::make_unique<CStateName>(name, static_cast<short>(-1)));
     }
-    CTemplateData& Template(const std::string& name) {
-        auto data = std::make_unique<CTemplateData>();
-        CTemplateData& ref = *data;
-        app->GetTemplateMap().SetAt(name, std::move(data));
-        return ref;
-    }
-
     // A state table named after a state of the dictionary, with that many input and transition rows.
     CTable& Table(const std::string& stateName, int inputRows = 1, int transRows = 1) {
-        auto table = std::make_unique<CTable>(this);
-        table->Init(this, &stateName);
-        for (int i = 1; i < inputRows; ++i)
-            table->AppendInputRow(std::make_unique<CInput>(this), nullptr);
-        for (int i = 1; i < transRows; ++i)
-            table->AppendTransRow(std::make_unique<CTrans>(this), nullptr);
-        tables.push_back(std::move(table));
+        tables.push_back(table_fixture::MakeTable(this, inputRows, transRows, stateName.c_str()));
         return *tables.back();
     }
     CTable& Always() { return *tables.front(); }
@@ -203,22 +168,10 @@ inline std::string ReadText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A fresh directory under the test's temporary directory.
-class CTempDir {
+// A fresh directory of the test's own.
+class CTempDir : public CTestDir {
 public:
-    CTempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("pendral-build-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~CTempDir() { std::filesystem::remove_all(m_path); }
-    std::string Path(const std::string& name) const { return (m_path / name).string(); }
-    const std::filesystem::path& Dir() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
+    CTempDir() : CTestDir("build") {}
 };
 
 } // namespace build_fixture

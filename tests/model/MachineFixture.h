@@ -3,13 +3,13 @@
 // machine dictionaries, and a headless application and UI for templates, settings and messages.
 
 #include "model/dict/AllDict.h"
-#include "model/services/AppServices.h"
 #include "model/dict/FsmName.h"
 #include "model/dict/IdDictOwner.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
+#include "model/services/AppServices.h"
 #include "model/services/TemplateData.h"
 #include "platform/core/UiServices.h"
 
@@ -46,8 +46,8 @@ struct Machine {
     WORD Object(const std::string& name, WORD type, const std::string& description = {}) {
         return ids.AddOwned(std::make_unique<CIdName>(name, type, description));
     }
-    WORD Input(const std::string& name, WORD object, WORD value, BOOL negated = FALSE) {
-        return inputs().AddOwned(std::make_unique<CInputName>(name, object, value, FALSE, negated));
+    WORD Input(const std::string& name, WORD object, WORD value, BOOL negated = FALSE, BOOL init = FALSE) {
+        return inputs().AddOwned(std::make_unique<CInputName>(name, object, value, init, negated));
     }
     WORD Output(const std::string& name, WORD object, WORD value) {
         return outputs().AddOwned(std::make_unique<COutName>(name, object, value));

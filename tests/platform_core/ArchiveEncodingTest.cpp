@@ -1,6 +1,7 @@
 // Golden bytes of every stored form, and round trips through memory and disk.
 
 #include "ArchiveTestClasses.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,8 @@ TEST(ArchiveEncoding, StringLengthPrefixChangesFormAt255And0xFFFE) {
     }
 }
 
-TEST(ArchiveEncoding, WideStringsAreReadAsEightBitText) {
+// Wide strings are read into windows-1250, the code page of the model's texts, not as Latin-1.
+TEST(ArchiveEncoding, WideStringsAreNotNarrowedAsLatin1) {
     struct Case {
         const char* name;
         Bytes bytes;
@@ -102,8 +104,19 @@ TEST(ArchiveEncoding, WideStringsAreReadAsEightBitText) {
     };
     const Case cases[] = {
         {"empty", {0xFF, 0xFE, 0xFF, 0x00}, ""},
-        {"latin units stay bytes", {0xFF, 0xFE, 0xFF, 0x03, 'A', 0x00, 0xE9, 0x00, 0xFF, 0x00}, "A\xE9\xFF"},
-        {"units above 0xFF become '?'", {0xFF, 0xFE, 0xFF, 0x03, 0x00, 0x01, 'b', 0x00, 0x3D, 0xD8}, "?b?"},
+        // A, e acute, y diaeresis (which windows-1250 lacks).
+        {"latin units", {0xFF, 0xFE, 0xFF, 0x03, 'A', 0x00, 0xE9, 0x00, 0xFF, 0x00}, "A\xE9?"},
+        // s caron, a ogonek, l caron, z acute, the euro sign.
+        {"letters of the code page",
+         {0xFF, 0xFE, 0xFF, 0x05, 0x61, 0x01, 0x05, 0x01, 0x3E, 0x01, 0x7A, 0x01, 0xAC, 0x20},
+         "\x9A\xB9\xBE\x9F\x80"},
+        // A macron, b, a control character of the undefined bytes, a lone surrogate.
+        {"lacking characters become '?'",
+         {0xFF, 0xFE, 0xFF, 0x04, 0x00, 0x01, 'b', 0x00, 0x81, 0x00, 0x3D, 0xD8},
+         "?b??"},
+        {"a surrogate pair is one character",
+         {0xFF, 0xFE, 0xFF, 0x03, 0x3D, 0xD8, 0x00, 0xDE, 'c', 0x00},
+         "?c"},
         {"WORD length", Concat({{0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}, Bytes(600, 'z'), {}}),
          std::string(300, '?')},
         {"DWORD length",
@@ -365,9 +378,9 @@ TEST(ArchiveEncoding, UntaggedRecordIsOnlyTheObjectsOwnRecord) {
 }
 
 TEST(ArchiveFiles, RoundTripThroughADiskFileKnowsTheFullPath) {
-    auto dir = std::filesystem::temp_directory_path() / ("pendral_archive_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "doc.fsm").string();
+    const CTestDir temp("archive");
+    const std::filesystem::path& dir = temp.Dir();
+    const std::string path = temp.Path("doc.fsm");
     CTestNode node;
     node.m_name = std::string(300, 'n');
     node.m_children.push_back(std::make_unique<CTestLeaf>());
@@ -395,5 +408,4 @@ TEST(ArchiveFiles, RoundTripThroughADiskFileKnowsTheFullPath) {
         EXPECT_EQ(big, std::string(100000, 'b'));
         EXPECT_EQ(ar.BytesLeft(), 0u);
     }
-    std::filesystem::remove_all(dir);
 }

@@ -83,16 +83,6 @@ struct OpenFailureCase {
 
 class DocumentOpenFailureTest : public DocumentTest, public ::testing::WithParamInterface<OpenFailureCase> {};
 
-Bytes DocBytes(const std::vector<std::string>& items) {
-    CMemFile memory;
-    CArchive ar(&memory, CArchive::store);
-    std::vector<std::string> copy = items;
-    ar << std::string("TEST");
-    ar.SerializeStrings(copy);
-    ar.Close();
-    return memory.Data();
-}
-
 Bytes Cut(Bytes bytes, std::size_t keep) {
     bytes.resize(keep);
     return bytes;

@@ -76,17 +76,8 @@ void CDocTestFrame::InitialUpdateFrame(CDocument*, bool) {
     m_pView->OnInitialUpdate();
 }
 
-void DocFixture::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pendral_doc_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-}
-
 void DocFixture::TearDown() {
     CSafeFile::InjectWriteFailureAfter(-1);
-    std::error_code ec;
-    std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(m_dir, ec);
 }
 
 void DocFixture::WriteBytes(const std::string& name, const Bytes& bytes) const {
@@ -100,16 +91,18 @@ Bytes DocFixture::ReadBytes(const std::string& name) const {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void DocFixture::WriteDocFile(const std::string& name, const std::vector<std::string>& items) const {
+Bytes DocBytes(const std::vector<std::string>& items) {
     CMemFile memory;
-    {
-        CArchive ar(&memory, CArchive::store);
-        std::vector<std::string> copy = items;
-        ar << std::string("TEST");
-        ar.SerializeStrings(copy);
-        ar.Close();
-    }
-    WriteBytes(name, memory.Data());
+    CArchive ar(&memory, CArchive::store);
+    std::vector<std::string> copy = items;
+    ar << std::string("TEST");
+    ar.SerializeStrings(copy);
+    ar.Close();
+    return memory.Data();
+}
+
+void DocFixture::WriteDocFile(const std::string& name, const std::vector<std::string>& items) const {
+    WriteBytes(name, DocBytes(items));
 }
 
 std::vector<std::string> DocFixture::Entries() const {

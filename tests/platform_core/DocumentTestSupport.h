@@ -2,6 +2,7 @@
 // A small document, view and frame for the document framework's tests, and a fixture with a
 // temporary folder and a scripted UI.
 
+#include "TestDir.h"
 #include "platform/core/Archive.h"
 #include "platform/core/DocManager.h"
 #include "platform/core/DocTemplate.h"
@@ -75,9 +76,11 @@ public:
 
 inline constexpr const char* kDocString = "\nTest\nTest\nTest Files (*.tst)\n.tst\n\n";
 
+// The bytes of a file as the test document saves it.
+Bytes DocBytes(const std::vector<std::string>& items);
+
 class DocFixture : public ::testing::Test {
 protected:
-    void SetUp() override;
     void TearDown() override;
     std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
     void WriteBytes(const std::string& name, const Bytes& bytes) const;
@@ -87,7 +90,8 @@ protected:
     // The names in the folder (to see that no temporary file is left behind).
     std::vector<std::string> Entries() const;
 
-    std::filesystem::path m_dir;
+    CTestDir m_temp{"doc"};
+    const std::filesystem::path m_dir = m_temp.Dir();
     CScopedHeadlessUi m_ui;
 };
 

@@ -2,6 +2,7 @@
 // the text streams.
 
 #include "platform/core/File.h"
+#include "TestDir.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 
@@ -13,7 +14,9 @@
 #include <filesystem>
 #include <set>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -24,16 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pendral_file_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        CSafeFile::InjectWriteFailureAfter(-1);
-        fs::remove_all(m_dir);
-    }
-    std::string PathOf(const std::string& name) const { return (m_dir / name).string(); }
+    void TearDown() override { CSafeFile::InjectWriteFailureAfter(-1); }
+    std::string PathOf(const std::string& name) const { return m_temp.Path(name); }
     std::set<std::string> Entries() const {
         std::set<std::string> names;
         for (const auto& e : fs::directory_iterator(m_dir))
@@ -51,7 +46,8 @@ protected:
         EXPECT_EQ(::stat(path.c_str(), &st), 0);
         return st.st_mode & 07777;
     }
-    fs::path m_dir;
+    CTestDir m_temp{"file"};
+    const fs::path m_dir = m_temp.Dir();
 };
 
 template <class Fn> int FileCause(Fn fn, std::string* fileName = nullptr) {
@@ -85,6 +81,48 @@ TEST_F(FileTest, SafeFileReplacesTheTargetOnlyOnCommitAndKeepsItsPermissions) {
     EXPECT_EQ(ReadWholeFile(path), content);
     EXPECT_EQ(ModeOf(path), 0640u);
     EXPECT_EQ(Entries(), std::set<std::string>{"doc.prj"});
+}
+
+// A colleague's file in a shared group directory: the owner cannot be kept, the group can.
+TEST_F(FileTest, SafeSaveKeepsTheGroupWhenItCannotKeepTheOwner) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "two users are needed: runs as root, which plays both";
+    constexpr uid_t kOwner = 54321;
+    constexpr uid_t kEditor = 54322;
+    constexpr gid_t kEditorGroup = 54323;
+    constexpr gid_t kSharedGroup = 54324;
+    const std::string path = PathOf("shared.fsm");
+    WriteWholeFile(path, "old", 3);
+    ASSERT_EQ(::chown(path.c_str(), kOwner, kSharedGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    ASSERT_EQ(::chmod(m_dir.c_str(), 0777), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The editor: a member of the shared group only.
+        int status = 1;
+        if (::setgroups(1, &kSharedGroup) == 0 && ::setgid(kEditorGroup) == 0 && ::setuid(kEditor) == 0) {
+            try {
+                CSafeFile file(path);
+                file.Write("new", 3);
+                file.Commit();
+                status = 0;
+            } catch (...) {
+                status = 2;
+            }
+        }
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadWholeFile(path), Bytes({'n', 'e', 'w'}));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kEditor);
+    EXPECT_EQ(st.st_gid, kSharedGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
 TEST_F(FileTest, NewFileGetsTheDefaultPermissions) {

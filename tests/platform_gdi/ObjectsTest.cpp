@@ -122,3 +122,52 @@ TEST(GdiObjects, SystemColoursHaveTheClassicValues) {
     constexpr COLORREF c = RGB(1, 2, 3);
     static_assert(c == 0x030201 && GetRValue(c) == 1 && GetGValue(c) == 2 && GetBValue(c) == 3);
 }
+
+// The operations the pen, the brush and the font share, for each of them.
+template <class T> struct GdiKind;
+template <> struct GdiKind<CPen> {
+    static constexpr int kStock = WHITE_PEN;
+    static constexpr int kOtherStock = WHITE_BRUSH;
+    static int GetLog(const CPen& pen, LOGPEN* log) { return pen.GetLogPen(log); }
+    using Log = LOGPEN;
+};
+template <> struct GdiKind<CBrush> {
+    static constexpr int kStock = GRAY_BRUSH;
+    static constexpr int kOtherStock = NULL_PEN;
+    static int GetLog(const CBrush& brush, LOGBRUSH* log) { return brush.GetLogBrush(log); }
+    using Log = LOGBRUSH;
+};
+template <> struct GdiKind<CFont> {
+    static constexpr int kStock = ANSI_FIXED_FONT;
+    static constexpr int kOtherStock = BLACK_BRUSH;
+    static int GetLog(const CFont& font, LOGFONT* log) { return font.GetLogFont(log); }
+    using Log = LOGFONT;
+};
+
+template <class T> class GdiObjectKinds : public ::testing::Test {};
+using GdiObjectTypes = ::testing::Types<CPen, CBrush, CFont>;
+TYPED_TEST_SUITE(GdiObjectKinds, GdiObjectTypes);
+
+TYPED_TEST(GdiObjectKinds, StockDeleteAndLogDescription) {
+    using Kind = GdiKind<TypeParam>;
+    TypeParam object;
+    typename Kind::Log log;
+    EXPECT_EQ(Kind::GetLog(object, &log), 0);
+    EXPECT_FALSE(object.DeleteObject());
+
+    EXPECT_FALSE(object.CreateStockObject(Kind::kOtherStock));
+    EXPECT_FALSE(object.CreateStockObject(9)); // names no stock object
+    EXPECT_FALSE(object.IsCreated());
+
+    ASSERT_TRUE(object.CreateStockObject(Kind::kStock));
+    EXPECT_EQ(object.GetStockIndex(), Kind::kStock);
+    EXPECT_EQ(Kind::GetLog(object, &log), int(sizeof(log)));
+    EXPECT_EQ(Kind::GetLog(object, nullptr), 0);
+    // A refused stock index leaves the object as it was.
+    EXPECT_FALSE(object.CreateStockObject(Kind::kOtherStock));
+    EXPECT_EQ(object.GetStockIndex(), Kind::kStock);
+
+    EXPECT_TRUE(object.DeleteObject());
+    EXPECT_FALSE(object.IsCreated());
+    EXPECT_EQ(object.GetStockIndex(), -1);
+}

@@ -10,8 +10,8 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
-#include "model/services/AppServices.h"
 #include "model/messages/ArrayForPrjMessages.h"
+#include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/support/PathOps.h"
 
@@ -25,12 +25,9 @@ namespace {
 // The template data of a .tml file, or of a machine file turned into template data, as the project
 // registers its members; null, with a line on the error stream, when the file cannot be read.
 std::unique_ptr<CTemplateDoc> LoadTemplate(const std::string& path, std::ostream& err) {
-    std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
-    if (!doc) {
-        err << "pendral-driver: build: template " << path << ": " << error << "\n";
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, "build: template ", err);
+    if (!doc)
         return nullptr;
-    }
     if (auto* tmpl = dynamic_cast<CTemplateDoc*>(doc.get())) {
         doc.release();
         return std::unique_ptr<CTemplateDoc>(tmpl);
@@ -90,17 +87,16 @@ int RunBuild(Invocation& inv) {
     if (inv.Has("--template") && !RegisterTemplates(inv.Get("--template"), inv.err))
         return kFailure;
 
-    std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], error);
-    if (!doc) {
-        inv.err << "pendral-driver: build: " << inv.files[0] << ": " << error << "\n";
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], "build: ", inv.err);
+    if (!doc)
         return kFailure;
-    }
     const int result = doc->Build();
     if (const CArrayForPrjMessages* messages = project.GetMessages())
         for (int i = 0; i < messages->GetSize(); ++i)
             inv.out << messages->GetAt(i)->m_strText << "\n";
-    return ReportBuildOutcome(*doc, result);
+    const int status = ReportBuildOutcome(*doc, result);
+    Discard(doc);
+    return status;
 }
 
 const CommandRegistrar registrar({

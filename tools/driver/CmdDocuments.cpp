@@ -3,8 +3,8 @@
 
 #include "Command.h"
 #include "DocDump.h"
-#include "JsonWriter.h"
 #include "DocumentFiles.h"
+#include "JsonWriter.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/PrefixDoc.h"
@@ -52,13 +52,12 @@ int RunNew(Invocation& inv) {
 int RunSave(Invocation& inv) {
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
-    std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], error);
-    if (!doc) {
-        inv.err << "pendral-driver: save: " << inv.files[0] << ": " << error << "\n";
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], "save: ", inv.err);
+    if (!doc)
         return kFailure;
-    }
-    return doc->OnSaveDocument(AbsolutePath(inv.files[1])) ? kSuccess : kFailure;
+    const bool saved = doc->OnSaveDocument(AbsolutePath(inv.files[1])) != FALSE;
+    Discard(doc);
+    return saved ? kSuccess : kFailure;
 }
 
 int RunDump(Invocation& inv) {
@@ -71,12 +70,9 @@ int RunDump(Invocation& inv) {
         inv.err << "pendral-driver: dump: " << path << ": no dump for this kind of file\n";
         return kFailure;
     }
-    std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
-    if (!doc) {
-        inv.err << "pendral-driver: dump: " << path << ": " << error << "\n";
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, "dump: ", inv.err);
+    if (!doc)
         return kFailure;
-    }
     JsonWriter json(inv.out);
     json.BeginObject();
     json.Key("file").String(doc->GetPathName());
@@ -86,6 +82,7 @@ int RunDump(Invocation& inv) {
     dump(*doc, json);
     json.EndObject();
     json.Finish();
+    Discard(doc);
     return kSuccess;
 }
 

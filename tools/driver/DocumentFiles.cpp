@@ -5,6 +5,7 @@
 #include "documents/UnitDoc.h"
 
 #include <filesystem>
+#include <ostream>
 
 namespace driver {
 
@@ -38,7 +39,10 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : absolute.lexically_normal().string();
 }
 
-std::unique_ptr<CPrefixDoc> OpenDocumentFile(const std::string& path, std::string& error) {
+namespace {
+
+// The document, or null with the reason.
+std::unique_ptr<CPrefixDoc> OpenDocument(const std::string& path, std::string& error) {
     const std::string kind = KindOfPath(path);
     std::unique_ptr<CPrefixDoc> doc = MakeDocument(kind);
     if (!doc) {
@@ -56,6 +60,17 @@ std::unique_ptr<CPrefixDoc> OpenDocumentFile(const std::string& path, std::strin
     }
     doc->SetPathName(full, FALSE);
     doc->SetModifiedFlag(FALSE);
+    return doc;
+}
+
+} // namespace
+
+std::unique_ptr<CPrefixDoc> OpenDocumentFile(const std::string& path, const std::string& where,
+                                             std::ostream& err) {
+    std::string error;
+    std::unique_ptr<CPrefixDoc> doc = OpenDocument(path, error);
+    if (!doc)
+        err << "pendral-driver: " << where << path << ": " << error << "\n";
     return doc;
 }
 

@@ -5,13 +5,15 @@
 #include "JsonWriter.h"
 
 #include "documents/FsmDoc.h"
-#include "model/table/AlwaysTable.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
+#include "model/table/Trans.h"
 
 namespace driver {
 namespace {

@@ -5,13 +5,14 @@
 #include "DocumentFiles.h"
 
 #include "documents/DocDialogs.h"
+#include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlImport.h"
-#include "documents/DocStrings.h"
 #include "documents/XmlSupport.h"
 #include "model/services/AppServices.h"
 #include "model/support/StringTable.h"
+#include "model/xml/XmlDoc.h"
 #include "platform/core/UiServices.h"
 
 #include <ostream>
@@ -30,18 +31,16 @@ int RunExportXml(Invocation& inv) {
         inv.err << "pendral-driver: export-xml: " << path << ": not a machine (.fsm) or unit (.unt) file\n";
         return kFailure;
     }
-    std::string error;
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, error);
-    if (doc == nullptr) {
-        inv.err << "pendral-driver: export-xml: " << path << ": " << error << "\n";
+    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, "export-xml: ", inv.err);
+    if (doc == nullptr)
         return kFailure;
-    }
     const std::string xml = doc->GetOutputBasePath(TRUE) + ".xml";
     BOOL written = FALSE;
     if (auto* machine = dynamic_cast<CFsmDoc*>(doc.get()))
         written = machine->ExportXml();
     else if (auto* unit = dynamic_cast<CUnitDoc*>(doc.get()))
         written = unit->ExportXml();
+    Discard(doc);
     if (!written) {
         Ui().MessageBox(FormatString1(GetString(IDS_XML_EXPORT_FAILED), xml), MB_OK | MB_ICONSTOP);
         return kFailure;
@@ -57,7 +56,9 @@ int RunImportXml(Invocation& inv) {
         dialogs->QueuePrefix(inv.Get("--prefix"));
     const std::string& xml = inv.files[0];
     const std::string out = AbsolutePath(inv.files[1]);
-    std::unique_ptr<CIdDoc> doc = ImportXmlDocument(xml);
+    auto source = std::make_unique<CXmlDoc>();
+    std::unique_ptr<CIdDoc> doc = ImportXmlDocument(xml, *source);
+    Discard(source);
     if (doc == nullptr)
         return kFailure;
     const std::string wanted = dynamic_cast<CFsmDoc*>(doc.get()) != nullptr ? ".fsm" : ".unt";
@@ -66,7 +67,9 @@ int RunImportXml(Invocation& inv) {
                 << (wanted == ".fsm" ? "machine" : "unit") << "; OUT must end in " << wanted << "\n";
         return kFailure;
     }
-    if (!doc->OnSaveDocument(out))
+    const bool saved = doc->OnSaveDocument(out) != FALSE;
+    Discard(doc);
+    if (!saved)
         return kFailure;
     inv.out << out << "\n";
     return kSuccess;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -315,6 +316,23 @@ TEST_F(Diagram, MovingAndReshaping) {
     EXPECT_EQ(trans->m_targetCentre, CPoint(210, 210));
     EXPECT_NEAR(std::hypot(trans->m_end.x - 210, trans->m_end.y - 210), 50, 1.5);
     EXPECT_EQ(trans->m_middle, MidPoint(CPoint(10, 10), CPoint(210, 210)));
+}
+
+TEST_F(Diagram, ChordTestOfFarPositionsDoesNotOverflow) {
+    constexpr LONG kMin = std::numeric_limits<LONG>::min();
+    constexpr LONG kMax = std::numeric_limits<LONG>::max();
+    const CFsmGraphicObjectTrans trans(std::string(), 2, CPoint(1, 1), CPoint(2, 2));
+    const struct {
+        CPoint p, a, b;
+        bool near;
+    } cases[] = {
+        {{0, 0}, {kMin, kMin}, {kMax, kMax}, true}, {{0, 1000000}, {kMin, kMin}, {kMax, kMax}, false},
+        {{5, 0}, {0, kMin}, {0, kMax}, true},       {{kMax, 0}, {0, kMin}, {0, kMax}, false},
+        {{0, -5}, {kMin, 0}, {kMax, 0}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trans.IsNearChord(c.p, c.a, c.b) != FALSE, c.near)
+            << c.p.x << ";" << c.p.y << " " << c.a.x << ";" << c.a.y << " " << c.b.x << ";" << c.b.y;
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "model/MachineFixture.h"
 
 #include "model/dict/CmdFromTmpl.h"
-#include "model/types/DictTypes.h"
-#include "model/support/FileVersion.h"
 #include "model/dict/TmplCmdName.h"
+#include "model/support/FileVersion.h"
+#include "model/types/DictTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,18 @@ struct InputMachine : Machine {
     CFsmName* Fsm(WORD slot) { return dynamic_cast<CFsmName*>(inputs().GetAt(slot)); }
     LONG Add(const std::string& name, WORD object, WORD value, BOOL negated = FALSE) {
         return inputs().AddInputName(CInputName(name, object, value, FALSE, negated));
+    }
+};
+
+// Complex expressions on, the name "Run" with two pairs on the machine object and "K" on the key.
+struct PairMachine : InputMachine {
+    WORD run = 0;
+    WORD key = 0;
+    PairMachine() {
+        SetComplexExpression(1);
+        run = ResultLow(Add("Run", mach, 2));
+        Add("Run", mach, 4);
+        key = ResultLow(Add("K", di, 1));
     }
 };
 
@@ -91,11 +103,9 @@ TEST(InputDictTest, AddingNames) {
 }
 
 TEST(InputDictTest, ReplacingNamesAndPairs) {
-    InputMachine m;
-    m.SetComplexExpression(1);
-    WORD run = ResultLow(m.Add("Run", m.mach, 2));
-    m.Add("Run", m.mach, 4);
-    WORD key = ResultLow(m.Add("K", m.di, 1));
+    PairMachine m;
+    const WORD run = m.run;
+    const WORD key = m.key;
 
     // Pair 0 to a pair the name has: status 1, nothing changes.
     CFsmName* before = m.Fsm(run);
@@ -134,11 +144,9 @@ TEST(InputDictTest, ReplacingNamesAndPairs) {
 }
 
 TEST(InputDictTest, DeletingNamesAndPairs) {
-    InputMachine m;
-    m.SetComplexExpression(1);
-    WORD run = ResultLow(m.Add("Run", m.mach, 2));
-    m.Add("Run", m.mach, 4);
-    WORD key = ResultLow(m.Add("K", m.di, 1));
+    PairMachine m;
+    const WORD run = m.run;
+    const WORD key = m.key;
     struct Step {
         WORD slot, pair;
         BOOL pairOnly;

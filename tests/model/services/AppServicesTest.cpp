@@ -1,9 +1,10 @@
 #include "model/services/AppServices.h"
+#include "TestDir.h"
+#include "model/messages/Warning.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
-#include "model/support/StringTable.h"
 #include "model/services/TemplateData.h"
-#include "model/messages/Warning.h"
+#include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,8 @@ TEST(HeadlessAppTest, CurrentProjectIsWhatTheTestSets) {
 
 TEST(HeadlessAppTest, CopyXmlSupportFiles) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("pendral_support_" + std::to_string(::getpid()));
+    const CTestDir temp("support");
+    const fs::path& root = temp.Dir();
     fs::create_directories(root / "src");
     fs::create_directories(root / "dst");
     std::ofstream(root / "src" / "vfsmml.dtd") << "dtd";
@@ -130,7 +132,6 @@ TEST(HeadlessAppTest, CopyXmlSupportFiles) {
     EXPECT_EQ(content, "dtd");
     EXPECT_TRUE(fs::exists(root / "dst" / "vfsmml.xsl"));
     EXPECT_FALSE(App().CopyXmlSupportFiles((root / "missing").string()));
-    fs::remove_all(root);
 }
 
 std::unique_ptr<CTemplateData> MakePump(BOOL templateFile = TRUE) {

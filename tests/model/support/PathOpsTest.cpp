@@ -1,4 +1,5 @@
 #include "model/support/PathOps.h"
+#include "TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,16 @@ struct PlaceCase {
     const char* expected;
 };
 
+void ExpectPlaced(std::initializer_list<PlaceCase> cases) {
+    for (const PlaceCase& c : cases) {
+        std::string path = c.path;
+        PlaceFileInDir(path, c.setting);
+        EXPECT_EQ(path, c.expected) << c.path << " with " << c.setting;
+    }
+}
+
 TEST(PathOpsTest, PlaceFileInDir) {
-    const PlaceCase cases[] = {
+    ExpectPlaced({
         {"/prj/plant.prj", "Conf", "/prj/Conf/plant.prj"},
         {"/prj/plant.prj", "Conf/", "/prj/Conf/plant.prj"},
         {"/prj/plant.prj", "/out", "/out/plant.prj"},
@@ -28,11 +37,47 @@ TEST(PathOpsTest, PlaceFileInDir) {
         {"plant.prj", "Conf", "Conf/plant.prj"},
         {"plant.prj", "/out", "/out/plant.prj"},
         {"a/b/plant.prj", "../c", "a/b/../c/plant.prj"},
+    });
+}
+
+// A drive prefix read from a file must not turn into a relative directory named "C:".
+TEST(PathOpsTest, DrivePathsAreNeverJoinedAsRelative) {
+    const std::pair<const char*, const char*> native[] = {
+        {"C:\\old\\units\\", "/C:/old/units/"},
+        {"d:/out", "/d:/out"},
+        {"C:", "/C:"},
+        {"/C:/old", "/C:/old"}, // already native
+        {"units\\a.unt", "units/a.unt"},
+        {"1:\\x", "1:/x"}, // no drive letter
     };
-    for (const PlaceCase& c : cases) {
-        std::string path = c.path;
-        PlaceFileInDir(path, c.setting);
-        EXPECT_EQ(path, c.expected) << c.path << " with " << c.setting;
+    for (const auto& [path, expected] : native)
+        EXPECT_EQ(ToNativePath(path), expected) << path;
+
+    ExpectPlaced({
+        {"/prj/plant.prj", "D:\\out", "/D:/out/plant.prj"},
+        {"C:\\prj\\plant.prj", "Conf", "/C:/prj/Conf/plant.prj"},
+    });
+
+    // A member that lay beside the project on Windows is looked for beside the project here.
+    std::string dir = ToNativePath("C:\\old\\units\\");
+    RelocateDirectory("/new/proj/", dir);
+    EXPECT_EQ(dir, "/new/units/");
+}
+
+TEST(PathOpsTest, RelocatedRootGivesNoDoubleSlash) {
+    const struct {
+        const char* base;
+        const char* directory;
+        const char* expected;
+    } cases[] = {
+        {"/new/proj/", "/", "/new/"}, {"/new/proj/", "/C:/", "/new/"}, {"/new/proj/", "C:/", "/new/"},
+        {"/proj/", "/", "/"},         {"/", "/old/units/", "/units/"}, {"/", "/", "/"},
+        {"proj/", "/", "./"},
+    };
+    for (const auto& c : cases) {
+        std::string dir = c.directory;
+        RelocateDirectory(c.base, dir);
+        EXPECT_EQ(dir, c.expected) << c.base << " " << c.directory;
     }
 }
 
@@ -75,16 +120,9 @@ TEST(PathOpsTest, RelocateDirectory) {
 
 class PathOpsDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_root = fs::temp_directory_path() /
-                 ("pendral-pathops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
-    }
-    void TearDown() override { fs::remove_all(m_root); }
-    std::string P(const std::string& rest) const { return (m_root / rest).string(); }
-    fs::path m_root;
+    std::string P(const std::string& rest) const { return m_temp.Path(rest); }
+    CTestDir m_temp{"pathops"};
+    const fs::path m_root = m_temp.Dir();
 };
 
 TEST_F(PathOpsDiskTest, EnsureFileDirectoryCreatesEveryMissingParent) {

@@ -1,4 +1,5 @@
 #include "model/support/TextHelpers.h"
+#include "TestDir.h"
 #include "model/support/FileDosTime.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,8 @@ TEST(FileDosTimeTest, PackingAndFiles) {
     EXPECT_FALSE(TimeToDosDateTime(0, &date, &time)); // 1970 has no DOS form
 
     namespace fs = std::filesystem;
-    fs::path file = fs::temp_directory_path() / ("pendral_dostime_" + std::to_string(::getpid()));
+    const CTestDir temp("dostime");
+    const fs::path file = temp.Dir() / "file";
     std::ofstream(file) << "x";
     utimbuf times{981173106, 981173106};
     ASSERT_EQ(utime(file.c_str(), &times), 0);

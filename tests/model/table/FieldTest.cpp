@@ -2,7 +2,9 @@
 #include "model/ArchiveBytes.h"
 #include "model/ArchiveHelpers.h"
 #include "model/TableFixture.h"
-#include "model/table/TableItem.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
+#include "model/table/Trans.h"
 
 #include <gtest/gtest.h>
 

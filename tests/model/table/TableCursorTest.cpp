@@ -150,7 +150,7 @@ TEST_F(Cursor, ClicksPlaceTheCursor) {
 
 TEST_F(Cursor, EdgeCodesAndReports) {
     table->SetCursor(CURSOR_LAST, TRUE);
-    EXPECT_EQ(table->GetCursorRowKind(), 2);
+    EXPECT_EQ(table->GetCursorRowKind(), CTable::ROW_TRANS);
     EXPECT_TRUE(table->IsCursorOnInputOrTransRow());
     EXPECT_FALSE(table->IsCursorOnStateRow());
     table->SetCursor(CURSOR_KEEP, FALSE);
@@ -158,7 +158,7 @@ TEST_F(Cursor, EdgeCodesAndReports) {
     EXPECT_EQ(table->GetCursorKind(), FIELD_TRANS_CONDITION) << "the cursor stays where it was";
 
     table->SetCursor(CURSOR_FIRST, TRUE);
-    EXPECT_EQ(table->GetCursorRowKind(), -1);
+    EXPECT_EQ(table->GetCursorRowKind(), CTable::ROW_COMMENT);
     EXPECT_FALSE(table->IsCursorOnInputOrTransRow());
     table->MoveCursorHorizontal(+1);
     EXPECT_TRUE(table->IsCursorOnStateRow());
@@ -220,7 +220,7 @@ TEST(AlwaysCursor, RowsNumberedFromZero) {
           {'u', TRUE, FIELD_COMMENT, -1, 0},
           {'r', TRUE, FIELD_INPUT_CONDITION, 0, 0}},
          "always");
-    EXPECT_EQ(always.GetCursorRowKind(), 1);
+    EXPECT_EQ(always.GetCursorRowKind(), CTable::ROW_INPUT);
     EXPECT_FALSE(always.IsCursorOnStateRow());
     EXPECT_FALSE(always.IsCursorOnStateName());
     always.SetCursor(CURSOR_LAST, TRUE);

@@ -1,7 +1,10 @@
-#include "model/table/TableItem.h"
 #include "model/ArchiveBytes.h"
 #include "model/ArchiveHelpers.h"
 #include "model/TableFixture.h"
+#include "model/table/Comment.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
+#include "model/table/Trans.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlDoc.h"
 #include "platform/core/UiServices.h"
@@ -108,6 +111,7 @@ TEST_F(Rows, CursorCodesAndKinds) {
         CTableItem* row;
         int where;
         int kind;
+        bool selects = true;
     };
     const Case cases[] = {
         {&state, CURSOR_FIRST, FIELD_STATE_NAME},
@@ -119,10 +123,13 @@ TEST_F(Rows, CursorCodesAndKinds) {
         {&input, CURSOR_LAST, FIELD_INPUT_ACTION},
         {&input, 0, FIELD_INPUT_CONDITION},
         {&input, 1, FIELD_INPUT_CONDITION},
+        {&input, 3, FIELD_INPUT_CONDITION, false}, // names no cell: nothing changes
+        {&input, CURSOR_KEEP, FIELD_INPUT_CONDITION},
         {&input, 2, FIELD_INPUT_ACTION},
         {&trans, CURSOR_FIRST, FIELD_NEXT_STATE},
         {&trans, CURSOR_LAST, FIELD_TRANS_CONDITION},
         {&trans, 0, FIELD_NEXT_STATE},
+        {&trans, 3, FIELD_NEXT_STATE, false},
         {&trans, 1, FIELD_TRANS_CONDITION},
         {&trans, 2, FIELD_TRANS_CONDITION},
         {&comment, CURSOR_FIRST, FIELD_COMMENT},
@@ -132,7 +139,7 @@ TEST_F(Rows, CursorCodesAndKinds) {
         EXPECT_EQ(c.row->GetCursorKind(), c.kind)
             << c.row->GetRuntimeClass()->m_lpszClassName << " " << c.where;
         if (CField* field = c.row->GetCurrentField()) {
-            EXPECT_TRUE(field->IsSelected());
+            EXPECT_EQ(field->IsSelected(), c.selects);
             field->SetSelected(FALSE);
         }
     }

@@ -247,7 +247,7 @@ TEST_F(Tables, MovingRowsTakesTheCursorAlong) {
 
     // On the first transition row: up is refused, down changes places.
     table->MoveCursorVertical(+1);
-    ASSERT_EQ(table->GetCursorRowKind(), 2);
+    ASSERT_EQ(table->GetCursorRowKind(), CTable::ROW_TRANS);
     CTableItem* trans = table->GetCursorRow();
     EXPECT_FALSE(table->CanMoveCursorRowUp());
     EXPECT_FALSE(table->MoveTransRowUp());

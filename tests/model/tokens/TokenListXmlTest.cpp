@@ -1,7 +1,7 @@
-#include "model/tokens/CondExpander.h"
-#include "model/support/StringTable.h"
-#include "model/TokenFixture.h"
 #include "model/ModelStrings.h"
+#include "model/TokenFixture.h"
+#include "model/support/StringTable.h"
+#include "model/tokens/CondExpander.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlDoc.h"
 #include "platform/core/File.h"
@@ -123,18 +123,48 @@ TEST_F(TokenXmlTest, MalformedConditionsStillGiveBalancedElements) {
     }
 }
 
-TEST_F(TokenXmlTest, DeepNestingGrowsTheLevels) {
-    // a & (b | (a & (b | ... ))) with 300 operators of alternating kind: one level each.
+// a & (b | (a & (b | ... ))) with that many operators of alternating kind: one level each.
+std::string Alternating(int operators) {
     std::string text;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < operators; ++i)
         text += i % 2 ? "b | (" : "a & (";
-    text += "c" + std::string(300, ')');
-    std::string xml = Write(Make(7, text));
+    return text + "c" + std::string(static_cast<std::size_t>(operators), ')');
+}
+
+TEST_F(TokenXmlTest, DeepNestingGrowsTheLevels) {
+    std::string xml = Write(Make(7, Alternating(200)));
     std::size_t applies = 0;
     for (std::size_t pos = 0; (pos = xml.find("<apply>", pos)) != std::string::npos; ++pos)
         ++applies;
-    EXPECT_EQ(applies, 300u);
+    EXPECT_EQ(applies, 200u);
     EXPECT_NE(xml.find("</Condition>"), std::string::npos);
+}
+
+// Below "Row": the condition, its applies and the operands of the innermost one.
+TEST_F(TokenXmlTest, ConditionNestedDeeperThanTheReaderAcceptsIsRefused) {
+    const int deepest = static_cast<int>(kXmlMaxDepth) - 3;
+    for (int operators : {deepest, deepest + 1}) {
+        SCOPED_TRACE(operators);
+        ui->Clear();
+        BOOL ok = FALSE;
+        const std::string xml = Write(Make(7, Alternating(operators)), &ok);
+        CXmlDoc doc;
+        EXPECT_TRUE(doc.LoadFromMemory(xml)) << doc.GetLastError();
+        if (operators == deepest) {
+            EXPECT_TRUE(ok);
+            EXPECT_TRUE(ui->Messages().empty());
+            CTokenList back(&machine, 7);
+            EXPECT_TRUE(Read(back, xml));
+            std::string text;
+            back.Format(text);
+            EXPECT_EQ(std::count(text.begin(), text.end(), '&') + std::count(text.begin(), text.end(), '|'),
+                      operators);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(xml, "<Row/>\n");
+            EXPECT_EQ(ui->Messages(), std::vector<std::string>{GetString(IDS_COND_TOO_DEEP_FOR_XML)});
+        }
+    }
 }
 
 TEST_F(TokenXmlTest, ReadCases) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <string>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -14,7 +16,7 @@
 
 namespace {
 
-const char* const kDecl = "<?xml version=\"1.0\" encoding=\"iso-8859-2\" ?>\r\n";
+const char* const kDecl = "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\r\n";
 
 // The root element of a document given as text.
 CXmlNode LoadRoot(CXmlDoc& doc, const std::string& body, const std::string& rootName = "vfsmml") {
@@ -173,23 +175,30 @@ TEST(XmlReaderTest, DoctypeIsNoChildOfTheDocument) {
     EXPECT_EQ(root.GetChildText("Name"), "n");
 }
 
-// What the writer wrote comes back byte for byte.
+// What the writer wrote comes back byte for byte, except the five bytes windows-1250 leaves
+// undefined, which the writer writes as "?".
 TEST(XmlRoundTripTest, EightBitBytesSurvive) {
     std::string all;
-    for (int c = 0x20; c <= 0xFF; ++c)
+    std::string defined;
+    for (int c = 0x20; c <= 0xFF; ++c) {
         all += static_cast<char>(c);
+        defined += c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98 ? '?' : static_cast<char>(c);
+    }
     CXmlTempDir dir("xmlrt");
     {
         CXMLWriter writer;
         ASSERT_TRUE(writer.Open(dir.File("rt.xml")));
         writer.WriteLine(kDecl + std::string()); // already ends with CR LF: gives one empty line more
         writer.StartElement("vfsmml");
-        writer.AddAttribute("all", all);
         writer.AddAttribute("breaks", "a\r\nb\tc\nd");
+        writer.Element("Plain", "no undefined byte");
+        EXPECT_FALSE(writer.ReplacedUndefinedBytes());
+        writer.AddAttribute("all", all);
         writer.Element("Text", all);
         writer.ElementCData("CData", all);
         writer.ElementCData("Tricky", "x]]>y<&>");
         writer.Element("Lines", "one\r\ntwo");
+        EXPECT_TRUE(writer.ReplacedUndefinedBytes());
         ASSERT_TRUE(writer.Close());
     }
     CXmlDoc doc;
@@ -197,12 +206,10 @@ TEST(XmlRoundTripTest, EightBitBytesSurvive) {
     CXmlNode root;
     ASSERT_TRUE(doc.FindChild("vfsmml", root));
     std::string text;
-    root.GetAttribute(text, "all");
-    EXPECT_EQ(text, all);
     root.GetAttribute(text, "breaks");
     EXPECT_EQ(text, "a\r\nb\tc\nd");
-    EXPECT_EQ(root.GetChildText("Text"), all);
-    EXPECT_EQ(root.GetChildText("CData"), all);
+    EXPECT_EQ(root.GetChildText("Text"), defined);
+    EXPECT_EQ(root.GetChildText("CData"), defined);
     EXPECT_EQ(root.GetChildText("Tricky"), "x]]>y<&>");
     // A line break of a text comes back as an XML parser gives CR CR LF; the readers restore it.
     std::string lines = root.GetChildText("Lines");
@@ -211,16 +218,84 @@ TEST(XmlRoundTripTest, EightBitBytesSurvive) {
     EXPECT_EQ(lines, "one\r\ntwo");
 }
 
-TEST(XmlRoundTripTest, UnicodeDocumentsGiveLatin2Bytes) {
-    CXmlDoc doc;
-    ASSERT_TRUE(doc.LoadFromMemory(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><v n=\"\xC5\xA0\">\xC4\x8D\xE2\x82\xAC</v>"));
-    CXmlNode root;
-    ASSERT_TRUE(doc.FindChild("v", root));
-    std::string n;
-    root.GetAttribute(n, "n");
-    EXPECT_EQ(n, "\xA9");             // S with caron
-    EXPECT_EQ(TextOf(root), "\xE8?"); // c with caron, and the euro sign Latin-2 lacks
+// The text in another encoding, by the C library's conversion.
+std::string Encoded(const std::string& utf8, const char* encoding) {
+    iconv_t convert = iconv_open(encoding, "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return {};
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* src = const_cast<char*>(utf8.data());
+    std::size_t srcLeft = utf8.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    const bool ok = iconv(convert, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+    iconv_close(convert);
+    out.resize(out.size() - dstLeft);
+    return ok ? out : std::string();
+}
+
+// Whatever a file declares, its texts come in the model's windows-1250; only what that lacks is "?".
+TEST(XmlReaderTest, TextsArriveInWindows1250WhateverTheFileDeclares) {
+    // s caron, s acute, z acute, a ogonek, l caron: where windows-1250 and iso-8859-2 differ.
+    const std::string letters = "\xC5\xA1\xC5\x9B\xC5\xBA\xC4\x85\xC4\xBE";
+    const std::string letters1250 = "\x9A\x9C\x9F\xB9\xBE";
+    std::string many;
+    std::string many1250;
+    for (int i = 0; i < 200; ++i) {
+        many += letters + "\xE4\xB8\xAD"; // and a CJK character
+        many1250 += letters1250 + "?";
+    }
+    const struct {
+        const char* encoding; // empty: no declaration
+        std::string attribute;
+        std::string text;
+        std::string attribute1250;
+        std::string text1250;
+    } cases[] = {
+        {"UTF-8", "\xC5\xA0", letters + "\xE2\x82\xAC", "\x8A", letters1250 + "\x80"},
+        {"", "\xC5\xA0", letters, "\x8A", letters1250},
+        {"UTF-16", "\xC5\xBD", letters, "\x8E", letters1250},
+        {"ISO-8859-1", "\xC3\xA9", "\xC3\xB1", "\xE9", "?"}, // e acute is in windows-1250, n tilde not
+        {"windows-1250", "\xC5\xA0", letters, "\x8A", letters1250},
+        // More bytes per character in the file than in the result, and the other way round.
+        {"GB18030", letters, many, letters1250, many1250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const std::string declaration =
+            *c.encoding != 0 ? "<?xml version=\"1.0\" encoding=\"" + std::string(c.encoding) + "\"?>" : "";
+        const std::string utf8 = declaration + "<v n=\"" + c.attribute + "\">" + c.text + "</v>";
+        const std::string bytes = *c.encoding != 0 ? Encoded(utf8, c.encoding) : utf8;
+        ASSERT_FALSE(bytes.empty());
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadFromMemory(bytes)) << doc.GetLastError();
+        CXmlNode root;
+        ASSERT_TRUE(doc.FindChild("v", root));
+        std::string attribute;
+        root.GetAttribute(attribute, "n");
+        EXPECT_EQ(attribute, c.attribute1250);
+        EXPECT_EQ(TextOf(root), c.text1250);
+    }
+}
+
+// The older writers declared iso-8859-2 and wrote windows-1250 bytes as they were: they stay so.
+TEST(XmlReaderTest, Iso8859_2FilesKeepTheirBytes) {
+    std::string high;
+    for (int c = 0x80; c <= 0xFF; ++c)
+        high += static_cast<char>(c);
+    for (const char* declared : {"iso-8859-2", "ISO_8859-2", "latin2"}) {
+        SCOPED_TRACE(declared);
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadFromMemory("<?xml version=\"1.0\" encoding=\"" + std::string(declared) +
+                                       "\"?><v n=\"" + high + "\">" + high + "</v>"))
+            << doc.GetLastError();
+        CXmlNode root;
+        ASSERT_TRUE(doc.FindChild("v", root));
+        std::string attribute;
+        root.GetAttribute(attribute, "n");
+        EXPECT_EQ(attribute, high);
+        EXPECT_EQ(TextOf(root), high);
+    }
 }
 
 // Watches a directory for any opening or reading of its files.

@@ -6,16 +6,15 @@
 
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
-#include "model/services/AppServices.h"
-#include "model/types/DictTypes.h"
 #include "model/dict/FsmName.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/dict/OutName.h"
 #include "model/dict/StateName.h"
+#include "model/services/AppServices.h"
 #include "model/table/Table.h"
-#include "model/table/TableItem.h"
 #include "model/tokens/TokenList.h"
+#include "model/types/DictTypes.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
@@ -72,7 +71,6 @@ protected:
         ASSERT_EQ(doc.InsertTableAfter(std::move(run), nullptr), 0);
         ASSERT_TRUE(doc.OnSaveDocument(P(name)));
     }
-
 };
 
 TEST_F(BuildCommandTest, BuildsAMachineBesideItsFileAndPrintsTheChecks) {

@@ -2,6 +2,7 @@
 // A test that runs driver commands in a temporary folder of its own and keeps what they printed.
 
 #include "Driver.h"
+#include "tests/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,8 @@ namespace driver {
 
 class DriverFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pendral_driver_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     // The path of a file in the test's folder.
-    std::string P(const std::string& name) const { return (m_dir / name).string(); }
+    std::string P(const std::string& name) const { return m_temp.Path(name); }
     int Run(const std::vector<std::string>& args) {
         std::ostringstream out, err;
         const int status = RunDriver(args, out, err);
@@ -31,7 +26,8 @@ protected:
         return status;
     }
 
-    std::filesystem::path m_dir;
+    CTestDir m_temp{"driver"};
+    const std::filesystem::path m_dir = m_temp.Dir();
     std::string m_out;
     std::string m_err;
 };

@@ -1,6 +1,7 @@
 // export-xml and import-xml as the driver runs them, with new unt, build and dump of a unit.
 
 #include "Driver.h"
+#include "tests/TestDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@ std::string DataFile(const std::string& name) {
 
 class XmlCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path() /
-                ("pendral-xmlcmd-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string& name) const { return m_temp.Path(name); }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(Path(name), std::ios::binary) << text;
     }
@@ -51,12 +43,12 @@ protected:
         return std::system(command.c_str()) == 0;
     }
 
-    std::filesystem::path m_dir;
+    CTestDir m_temp{"xmlcmd"};
     std::ostringstream m_out;
     std::ostringstream m_err;
 };
 
-const char* const kMachine = R"(<?xml version="1.0" encoding="iso-8859-2" ?>
+const char* const kMachine = R"(<?xml version="1.0" encoding="windows-1250" ?>
 <vfsmml>
   <VFSM type="vfsm" RefPoint="20;40">
     <Type>motor</Type>

@@ -1,0 +1,247 @@
+#include "documents/MachineDiagramItems.h"
+
+#include "documents/MachineDiagramHost.h"
+
+#include <algorithm>
+#include <utility>
+
+IMPLEMENT_STORABLE_CLASS(CGraphVfsm, CObject, 0)
+
+namespace {
+IMachineDiagramHost* g_pDiagramHost = nullptr;
+
+LONG CentreX(const CGraphVfsm* pBox) {
+    return pBox != nullptr ? pBox->m_rect.CenterPoint().x : 0;
+}
+
+// Selection sort with a strict comparison, so equal keys keep their relative order only as far as
+// the swaps leave it.
+template <class Key> void SelectionSort(std::vector<CVfsmConn*>& conns, Key key) {
+    for (std::size_t i = 0; i < conns.size(); ++i) {
+        std::size_t least = i;
+        for (std::size_t j = i + 1; j < conns.size(); ++j)
+            if (key(conns[least]) > key(conns[j]))
+                least = j;
+        std::swap(conns[i], conns[least]);
+    }
+}
+
+void Detach(CVfsmConn* pConn, std::vector<CConnDesc>* removedKeys) {
+    if (removedKeys != nullptr)
+        removedKeys->push_back(pConn->GetDesc());
+    if (pConn->m_pLabel != nullptr)
+        pConn->m_pLabel->SetConn(nullptr);
+}
+
+std::vector<CVfsmConn*>::iterator FindByKey(std::vector<CVfsmConn*>& conns, const CConnDesc& key) {
+    return std::find_if(conns.begin(), conns.end(), [&](CVfsmConn* c) { return c->GetDesc() == key; });
+}
+
+} // namespace
+
+IMachineDiagramHost* GetMachineDiagramHost() {
+    return g_pDiagramHost;
+}
+
+void SetMachineDiagramHost(IMachineDiagramHost* pHost) {
+    g_pDiagramHost = pHost;
+}
+
+CConnDesc::CConnDesc(const CGraphVfsm* pFrom, const CGraphVfsm* pTo) {
+    auto half = [](const CGraphVfsm* pBox) -> DWORD {
+        if (pBox == nullptr)
+            return 0;
+        const CObjRef ref = pBox->GetRef();
+        return ref.IsNull() ? 0 : ref.GetValue();
+    };
+    m_from = half(pFrom);
+    m_to = half(pTo);
+}
+
+CGraphVfsm& CGraphVfsm::operator=(const CGraphVfsm& other) {
+    if (this == &other)
+        return *this;
+    CopyFrame(other);
+    m_pTypeDict = other.m_pTypeDict;
+    m_pElement = other.m_pElement;
+    m_storedRef = other.m_storedRef;
+    if (other.m_nLoaded)
+        m_storedConns = other.m_storedConns;
+    return *this;
+}
+
+void CGraphVfsm::CopyFrame(const CGraphVfsm& other) {
+    m_bSelected = other.m_bSelected;
+    m_rect = other.m_rect;
+    m_textRect = other.m_rect;
+    m_bRounded = other.m_bRounded;
+}
+
+std::string CGraphVfsm::GetName() const {
+    const IMachineDiagramHost* host = GetMachineDiagramHost();
+    return host != nullptr && m_pElement != nullptr ? host->GetElementName(m_pElement) : std::string();
+}
+
+std::string CGraphVfsm::GetTypeName() const {
+    const IMachineDiagramHost* host = GetMachineDiagramHost();
+    return host != nullptr && m_pTypeDict != nullptr ? host->GetTypeName(m_pTypeDict) : std::string();
+}
+
+CObjRef CGraphVfsm::GetRef() const {
+    const IMachineDiagramHost* host = GetMachineDiagramHost();
+    return host != nullptr && m_pElement != nullptr ? host->GetElementRef(m_pElement) : CObjRef();
+}
+
+CPoint CGraphVfsm::GetOutputPort(int index) const {
+    if (m_bIsLabel)
+        return {};
+    const LONG n = static_cast<LONG>(m_outgoing.size());
+    return {m_rect.left + (index + 1) * m_rect.Width() / (n + 1), m_rect.bottom + 12};
+}
+
+CPoint CGraphVfsm::GetInputPort(int index) const {
+    if (m_bIsLabel)
+        return {};
+    const LONG m = static_cast<LONG>(m_incoming.size());
+    return {m_rect.left + (index + 1) * m_rect.Width() / (m + 1), m_rect.top - 13};
+}
+
+void CGraphVfsm::ConnectTo(CGraphVfsm* pTarget, CVfsmConn* pConn, int) {
+    if (m_bIsLabel || pTarget == nullptr || pConn == nullptr)
+        return;
+    m_outgoing.push_back(pConn);
+    pTarget->m_incoming.push_back(pConn);
+    pConn->m_start = GetOutputPort(static_cast<int>(m_outgoing.size()) - 1);
+    pConn->m_end = pTarget->GetInputPort(static_cast<int>(pTarget->m_incoming.size()) - 1);
+}
+
+void CGraphVfsm::AddExternalInput(CVfsmConn* pConn, int) {
+    if (m_bIsLabel || pConn == nullptr)
+        return;
+    m_incoming.push_back(pConn);
+    pConn->m_end = GetInputPort(static_cast<int>(m_incoming.size()) - 1);
+    pConn->m_start = {pConn->m_end.x, pConn->m_end.y - m_rect.Height()};
+}
+
+void CGraphVfsm::ArrangeInputPorts() {
+    if (m_bIsLabel)
+        return;
+    SelectionSort(m_incoming,
+                  [this](const CVfsmConn* c) { return CentreX(c->m_bExternal ? this : c->m_pSource); });
+    for (std::size_t i = 0; i < m_incoming.size(); ++i) {
+        CVfsmConn* conn = m_incoming[i];
+        conn->m_end = GetInputPort(static_cast<int>(i));
+        if (conn->m_bExternal)
+            conn->m_start = {conn->m_end.x, conn->m_end.y - (2 * m_rect.Height()) / 3};
+    }
+}
+
+void CGraphVfsm::ArrangeOutputPorts() {
+    if (m_bIsLabel)
+        return;
+    SelectionSort(m_outgoing, [](const CVfsmConn* c) { return CentreX(c->m_pTarget); });
+    for (std::size_t i = 0; i < m_outgoing.size(); ++i)
+        m_outgoing[i]->m_start = GetOutputPort(static_cast<int>(i));
+}
+
+void CGraphVfsm::RelayoutPorts() {
+    if (m_bIsLabel)
+        return;
+    ArrangeOutputPorts();
+    ArrangeInputPorts();
+    for (CVfsmConn* conn : m_outgoing)
+        if (conn->m_pTarget != nullptr)
+            conn->m_pTarget->ArrangeInputPorts();
+    for (CVfsmConn* conn : m_incoming)
+        if (!conn->m_bExternal && conn->m_pSource != nullptr)
+            conn->m_pSource->ArrangeOutputPorts();
+}
+
+void CGraphVfsm::SetRect(const CRect& rect) {
+    m_textRect.OffsetRect(rect.left - m_rect.left, rect.top - m_rect.top);
+    m_rect = rect;
+    RelayoutPorts();
+}
+
+CRect* CGraphVfsm::GetBoundingRect(CRect* out) const {
+    out->UnionRect(m_rect, m_textRect);
+    return out;
+}
+
+BOOL CGraphVfsm::RemoveSignal(CObjRef signal, std::vector<CConnDesc>* removedKeys, BOOL rearrange) {
+    if (m_bIsLabel)
+        return FALSE;
+    for (std::size_t c = 0; c < m_incoming.size(); ++c) {
+        CVfsmConn* conn = m_incoming[c];
+        if (!conn->m_bExternal)
+            continue;
+        for (std::size_t s = 0; s < conn->m_signals.size(); ++s) {
+            if (!(conn->m_signals[s] == signal))
+                continue;
+            --conn->m_nCommands;
+            conn->m_signals.erase(conn->m_signals.begin() + static_cast<std::ptrdiff_t>(s));
+            if (conn->m_nCommands == 0) {
+                Detach(conn, removedKeys);
+                m_incoming.erase(m_incoming.begin() + static_cast<std::ptrdiff_t>(c));
+                delete conn;
+                if (rearrange)
+                    ArrangeInputPorts();
+                return TRUE;
+            }
+            // The scan goes on at the next index: the signal that moved into this place is not seen.
+        }
+    }
+    return FALSE;
+}
+
+void CGraphVfsm::RemoveIncoming(CVfsmConn* pConn, BOOL rearrange) {
+    if (m_bIsLabel)
+        return;
+    auto it = FindByKey(m_incoming, pConn->GetDesc());
+    if (it != m_incoming.end())
+        m_incoming.erase(it);
+    if (rearrange)
+        ArrangeInputPorts();
+}
+
+void CGraphVfsm::RemoveOutgoing(CVfsmConn* pConn, std::vector<CConnDesc>* removedKeys, BOOL rearrange) {
+    if (m_bIsLabel)
+        return;
+    auto it = FindByKey(m_outgoing, pConn->GetDesc());
+    if (it != m_outgoing.end()) {
+        CVfsmConn* found = *it;
+        Detach(found, removedKeys);
+        m_outgoing.erase(it);
+        delete found;
+    }
+    if (rearrange)
+        ArrangeOutputPorts();
+}
+
+void CGraphVfsm::RemoveConnections(BOOL keepMachineRefs, std::vector<CConnDesc>* removedKeys,
+                                   BOOL rearrange) {
+    for (CVfsmConn* conn : m_outgoing) {
+        if (conn->m_pTarget != nullptr)
+            conn->m_pTarget->RemoveIncoming(conn, rearrange);
+        Detach(conn, removedKeys);
+        delete conn;
+    }
+    m_outgoing.clear();
+
+    std::vector<CVfsmConn*> stayed;
+    for (CVfsmConn* conn : m_incoming) {
+        conn->m_nCommands = 0;
+        conn->m_nSharedObjects = 0;
+        if (conn->GetSignalKinds() != 0 && !conn->m_bExternal && keepMachineRefs) {
+            stayed.push_back(conn);
+            continue;
+        }
+        if (conn->m_bExternal) {
+            Detach(conn, removedKeys);
+            delete conn;
+        } else if (conn->m_pSource != nullptr) {
+            conn->m_pSource->RemoveOutgoing(conn, removedKeys, rearrange);
+        }
+    }
+    m_incoming = std::move(stayed);
+}
