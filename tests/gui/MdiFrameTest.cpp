@@ -43,7 +43,8 @@ TEST(MdiFrameTest, DocumentsOpenInWindowsThatDrawThroughTheDeviceContext) {
     const QImage picture = child->GetActiveView()->grab().toImage();
     EXPECT_EQ(picture.pixel(10, 10), 0xFF000000u);
     EXPECT_EQ(picture.pixel(29, 19), 0xFF000000u);
-    EXPECT_EQ(picture.pixel(30, 19), 0xFFFFFFFFu);
+    const COLORREF window = GetSysColor(COLOR_WINDOW); // the background
+    EXPECT_EQ(picture.pixel(30, 19), qRgb(GetRValue(window), GetGValue(window), GetBValue(window)));
 
     ASSERT_NE(tmpl.ShowDocument(doc), nullptr);
     EXPECT_EQ(doc->GetViews().size(), 2u);
