@@ -36,10 +36,7 @@ struct AppTest : ::testing::Test {
     }
     std::string MakeMachine(const char* name) {
         const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
-        CFsmDoc made;
-        made.OnNewDocument();
-        made.SetPrefix("TNK");
-        EXPECT_TRUE(made.OnSaveDocument(path));
+        EXPECT_TRUE(WriteNewMachine(path));
         return path;
     }
     QTemporaryDir dir;

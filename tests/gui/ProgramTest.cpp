@@ -2,8 +2,6 @@
 // the command line, one instance per user. Runs the built programs.
 
 #include "GuiTestSupport.h"
-#include "documents/FsmDoc.h"
-#include "platform/core/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -138,13 +136,7 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
 
 TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
     const QString fsm = Path(QStringLiteral("tank.fsm"));
-    {
-        CScopedHeadlessUi ui;
-        CFsmDoc made;
-        made.OnNewDocument();
-        made.SetPrefix("TNK");
-        ASSERT_TRUE(made.OnSaveDocument(fsm.toStdString()));
-    }
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
     const QString bad = Path(QStringLiteral("bad.unt"));
     QFile badFile(bad);
     ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
@@ -166,13 +158,7 @@ TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
 
 TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
     const QString fsm = Path(QStringLiteral("tank.fsm"));
-    {
-        CScopedHeadlessUi ui;
-        CFsmDoc made;
-        made.OnNewDocument();
-        made.SetPrefix("TNK");
-        ASSERT_TRUE(made.OnSaveDocument(fsm.toStdString()));
-    }
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
     // File Open with a chosen file, then a cancelled one.
     ASSERT_EQ(RunScript(QStringLiteral("file %1\ncommand 57601\nfile-cancel\ncommand 57601\ndump %2\n")
                             .arg(fsm, Path(QStringLiteral("a.json")))),
