@@ -111,9 +111,11 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
         QStringLiteral("dump %1\nwait 2500\ndump %2\n").arg(ready, Path(QStringLiteral("after.json")))));
     QElapsedTimer timer;
     timer.start();
-    while (!QFile::exists(ready) && timer.elapsed() < 30000)
+    // Ready: the script runs, and the settings the first start writes are in the file.
+    while (!(QFile::exists(ready) && QFile::exists(Ini())) && timer.elapsed() < 30000)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(ready));
+    ASSERT_TRUE(QFile::exists(Ini()));
     const QByteArray settingsBefore = [&] {
         QFile f(Ini());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -128,6 +130,9 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
     QFile f(Ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), settingsBefore); // the second start wrote nothing
+    EXPECT_NE(
+        QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("Settings/ComplexExpression")).toInt(),
+        1);
 
     ASSERT_TRUE(first->waitForFinished(60000));
     EXPECT_EQ(first->exitCode(), 0);
