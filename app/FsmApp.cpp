@@ -325,6 +325,11 @@ BOOL CFsmApp::IsPrefixUnique(const char*, const char*) const {
     return TRUE;
 }
 
+void CFsmApp::ShowNameDialogsForView(BOOL activate, int kind, CView*) {
+    if (activate && (kind == IDS_DOC_FSM_TABLE || kind == IDS_DOC_FSM_DIAGRAM))
+        RefreshNameLists(3);
+}
+
 std::vector<CDocTemplate*> CFsmApp::AllTemplates() const {
     return {m_pPrjTemplate,  m_pFsmGraphicTemplate, m_pFsmTableTemplate.get(),
             m_pUnitTemplate, m_pTmplTemplate,       m_pResStringTemplate.get()};

@@ -57,8 +57,14 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& message) { m_statusLabel->setVisible(message.isEmpty()); });
     m_codePageInput = new CCodePageInput(this, [this] { SetStatusText(IDS_PASTE_CHARACTERS_REPLACED); });
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow*) { m_commands.UpdateAll(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        // The caption carries the active document's title, as "Korbanet - tank.fsm".
+        const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
+        setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
+                           ? title + QStringLiteral(" - ") + child->windowTitle()
+                           : title);
+        m_commands.UpdateAll();
+    });
     resize(1024, 768);
 }
 

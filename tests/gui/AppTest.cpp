@@ -8,10 +8,12 @@
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "platform/core/Document.h"
+#include "platform/qt/MdiFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -88,6 +90,23 @@ TEST_F(AppTest, IdleUpdateEnablesOnlyHandledCommands) {
     EXPECT_FALSE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
     app->RecentProjects().Add("/p/plant.prj");
     EXPECT_TRUE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
+}
+
+TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
+    CMainFrame* frame = app->MainFrame();
+    QApplication::setActiveWindow(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
+    auto* child = new CMdiChildWnd(nullptr, new CQtView);
+    child->setWindowTitle(QStringLiteral("tank.fsm"));
+    frame->MdiArea()->addSubWindow(child);
+    child->show();
+    frame->MdiArea()->setActiveSubWindow(child);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), child);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - tank.fsm"));
+    child->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
 }
 
 TEST_F(AppTest, SavedRectangleIsTheNormalGeometry) {
