@@ -61,5 +61,7 @@ void CAppSettings::Write(CProfile& profile) const {
     profile.WriteInt(kSettings, "AutoSaveTime", autoSaveTime);
     profile.WriteInt(kSettings, "UseAutoSave", useAutoSave ? 1 : 0);
     profile.WriteInt(kSettings, SettingsKeys::OldObjectProperties, oldObjectProperties ? 1 : 0);
+    // The folder as it was set: an empty value stays empty, so that the program's own help folder is
+    // not pinned into the settings of a program that may move.
     profile.WriteString(kSettings, "HelpPath", helpPath);
 }

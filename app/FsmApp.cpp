@@ -120,7 +120,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     SetScreenDeviceCaps(QueryScreenDeviceCaps());
     ApplyPaletteSysColors(QApplication::palette());
     m_profile = std::make_unique<CProfile>();
-    // The file is written once the main window has been painted (see eventFilter).
+    // The file is written once the main window has been painted (eventFilter).
     m_profile->DeferWrites(true);
     m_profile->ReadRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     // 4.
@@ -144,6 +144,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
         m_pMainFrame->RestoreFrameRect(rect);
     m_pMainFrame->show();
     qApp->installEventFilter(this);
+    // Should the window never be painted, later starts are still answered.
+    QTimer::singleShot(250, &m_instance, &CSingleInstance::Listen);
 
     // 13.
     std::string file = arguments.empty() ? std::string() : arguments.front();
@@ -230,7 +232,10 @@ bool CFsmApp::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint && !m_firstPaintDone && m_pMainFrame != nullptr &&
         watched == m_pMainFrame) {
         m_firstPaintDone = true;
-        QTimer::singleShot(0, this, [this] { m_profile->DeferWrites(false); });
+        QTimer::singleShot(0, this, [this] {
+            m_profile->DeferWrites(false);
+            m_instance.Listen();
+        });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -318,6 +323,11 @@ CDocTemplate* CFsmApp::GetFsmViewTemplate(int kind) const {
 BOOL CFsmApp::IsPrefixUnique(const char*, const char*) const {
     // The project's own answer comes with the project document; with no project every prefix is.
     return TRUE;
+}
+
+void CFsmApp::ShowNameDialogsForView(BOOL activate, int kind, CView*) {
+    if (activate && (kind == IDS_DOC_FSM_TABLE || kind == IDS_DOC_FSM_DIAGRAM))
+        RefreshNameLists(3);
 }
 
 std::vector<CDocTemplate*> CFsmApp::AllTemplates() const {

@@ -24,6 +24,7 @@ class CMainFrame;
 class CPrjItemDocTemplate;
 class CProjectDocTemplate;
 class CDocTemplate;
+class CView;
 
 class CFsmApp : public QObject, public IAppServices, public CCmdTarget {
     Q_OBJECT
@@ -52,6 +53,10 @@ public:
     CDocTemplate* GetItemTemplate(WORD kind) const;
     CDocTemplate* GetFsmViewTemplate(int kind) const;
     BOOL IsPrefixUnique(const char* path, const char* prefix) const;
+    // Views say when they are activated; a machine view (kind 3 or 2159) refreshes the name lists.
+    void ShowNameDialogsForView(BOOL activate, int kind, CView* pView);
+    // The machine views call it when they go; there is nothing to close.
+    void CloseNameDialogs() {}
     void OnOpenRecentProject(UINT id);
     void OnFileOpen();
 

@@ -5,6 +5,7 @@
 #include "app/FsmApp.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Document.h"
+#include "platform/qt/CodePageInput.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/TextCodec.h"
 
@@ -55,8 +56,15 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     // Menu prompts show in the first pane and give way to the idle text afterwards.
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& message) { m_statusLabel->setVisible(message.isEmpty()); });
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow*) { m_commands.UpdateAll(); });
+    m_codePageInput = new CCodePageInput(this, [this] { SetStatusText(IDS_PASTE_CHARACTERS_REPLACED); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        // The caption carries the active document's title, as "Korbanet - tank.fsm".
+        const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
+        setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
+                           ? title + QStringLiteral(" - ") + child->windowTitle()
+                           : title);
+        m_commands.UpdateAll();
+    });
     resize(1024, 768);
 }
 
@@ -115,6 +123,10 @@ QString CMainFrame::StatusText() const {
 
 QString CMainFrame::IndicatorText() const {
     return m_indicatorLabel->text();
+}
+
+void CMainFrame::KeepToCodePage(QObject* field) {
+    m_codePageInput->Watch(field);
 }
 
 void CMainFrame::OpenProject(const std::string& path) {

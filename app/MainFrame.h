@@ -13,6 +13,7 @@
 #include <vector>
 
 class CFsmApp;
+class CCodePageInput;
 class CMdiChildWnd;
 class QLabel;
 class QMdiArea;
@@ -38,6 +39,10 @@ public:
     void ShowStatus(const QString& text);
     QString StatusText() const;
     QString IndicatorText() const;
+
+    // Keeps a text field of any window to the model's code page (typed characters refused with a
+    // beep, pasted ones replaced and said so in the status bar).
+    void KeepToCodePage(QObject* field);
 
     // Opens the path through the project template; on success it is the current project.
     void OpenProject(const std::string& path);
@@ -69,6 +74,7 @@ private:
     QToolBar* m_toolBar;
     QLabel* m_statusLabel;
     QLabel* m_indicatorLabel;
+    CCodePageInput* m_codePageInput;
     int m_toolbarKind = 65535;
     int m_alerts = 0;
     QRect m_normalRect; // the last geometry in the normal state

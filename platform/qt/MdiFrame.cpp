@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 CQtView::CQtView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -88,6 +90,12 @@ CDocTemplate::FrameFactory MakeMdiFrameFactory(QMdiArea* area, std::function<CQt
             return nullptr;
         auto* frame = new CMdiChildWnd(&tmpl, view);
         area->addSubWindow(frame);
+        // New windows cascade from the top-left corner, each two thirds of the area (never less than
+        // a usable minimum), so that every title bar stays in view.
+        const int step = 24 * int((area->subWindowList().size() - 1) % 5);
+        const int width = std::max(std::min(area->width() * 2 / 3, area->width() - step), 320);
+        const int height = std::max(std::min(area->height() * 2 / 3, area->height() - step), 200);
+        frame->setGeometry(step, step, width, height);
         if (pDoc != nullptr)
             pDoc->AddView(view);
         return frame;

@@ -70,13 +70,15 @@ int CQtUiServices::MessageBox(const std::string& text, UINT style, const std::st
 }
 
 void CQtUiServices::Beep(UINT soundType) {
-    m_script.Beep(soundType);
-    if (!m_scripted)
+    if (m_scripted)
+        m_script.Beep(soundType);
+    else
         QApplication::beep();
 }
 
 void CQtUiServices::SetStatusText(const std::string& text) {
-    m_script.SetStatusText(text);
+    if (m_scripted)
+        m_script.SetStatusText(text);
     if (m_statusSink)
         m_statusSink(ToQt(text));
 }

@@ -28,7 +28,7 @@ public:
 
     void SetScripted(bool scripted) { m_scripted = scripted; }
     bool IsScripted() const { return m_scripted; }
-    // The answers and the record of scripted mode (beeps and status texts are recorded in any mode).
+    // The answers and the record of scripted mode.
     CHeadlessUi& Script() { return m_script; }
 
     // "Desc|*.a;*.b|..." as a Qt file dialog filter: "Desc (*.a *.b);;...".

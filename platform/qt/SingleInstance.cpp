@@ -43,19 +43,8 @@ bool CSingleInstance::Acquire() {
         return true; // without a lock file the program still runs, as a single start
     // Another start may be between taking the lock and listening: try a few times.
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
-            QLocalServer::removeServer(InstanceName());
-            m_server = new QLocalServer(this);
-            m_server->setSocketOptions(QLocalServer::UserAccessOption);
-            connect(m_server, &QLocalServer::newConnection, this, [this] {
-                while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-                    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                    emit secondStarted();
-                }
-            });
-            m_server->listen(InstanceName());
+        if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0)
             return true;
-        }
         if (TellRunning())
             break;
         QThread::msleep(50);
@@ -63,6 +52,21 @@ bool CSingleInstance::Acquire() {
     ::close(m_lockFd);
     m_lockFd = -1;
     return false;
+}
+
+void CSingleInstance::Listen() {
+    if (m_server != nullptr || m_lockFd < 0)
+        return;
+    QLocalServer::removeServer(InstanceName());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            emit secondStarted();
+        }
+    });
+    m_server->listen(InstanceName());
 }
 
 void CSingleInstance::Release() {

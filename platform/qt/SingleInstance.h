@@ -13,9 +13,12 @@ public:
     explicit CSingleInstance(QObject* parent = nullptr);
     ~CSingleInstance() override;
 
-    // True when this is the first instance (it now holds the lock and listens); false when another
-    // runs, which has been told of this start.
+    // True when this is the first instance (it now holds the lock); false when another runs, which
+    // has been told of this start. The first listens for later starts from Listen on (opening the
+    // socket costs start-up time, so the program does it once its window is painted; a later start
+    // keeps trying to reach it for a second).
     bool Acquire();
+    void Listen();
     void Release();
 
     // The name of the socket and lock of the current user's configuration directory.

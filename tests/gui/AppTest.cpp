@@ -8,10 +8,12 @@
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "platform/core/Document.h"
+#include "platform/qt/MdiFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -36,10 +38,7 @@ struct AppTest : ::testing::Test {
     }
     std::string MakeMachine(const char* name) {
         const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
-        CFsmDoc made;
-        made.OnNewDocument();
-        made.SetPrefix("TNK");
-        EXPECT_TRUE(made.OnSaveDocument(path));
+        EXPECT_TRUE(WriteNewMachine(path));
         return path;
     }
     QTemporaryDir dir;
@@ -91,6 +90,23 @@ TEST_F(AppTest, IdleUpdateEnablesOnlyHandledCommands) {
     EXPECT_FALSE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
     app->RecentProjects().Add("/p/plant.prj");
     EXPECT_TRUE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
+}
+
+TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
+    CMainFrame* frame = app->MainFrame();
+    QApplication::setActiveWindow(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
+    auto* child = new CMdiChildWnd(nullptr, new CQtView);
+    child->setWindowTitle(QStringLiteral("tank.fsm"));
+    frame->MdiArea()->addSubWindow(child);
+    child->show();
+    frame->MdiArea()->setActiveSubWindow(child);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), child);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - tank.fsm"));
+    child->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
 }
 
 TEST_F(AppTest, SavedRectangleIsTheNormalGeometry) {

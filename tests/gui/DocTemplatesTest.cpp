@@ -57,11 +57,8 @@ TEST_F(DocTemplatesTest, LoadDocumentOfACorruptFileLeavesNoDocument) {
     EXPECT_EQ(ui->Messages()[0], "Unexpected file format.");
 
     // A good file opens without a window under its path.
-    CFsmDoc made;
-    made.OnNewDocument();
-    made.SetPrefix("TNK");
     const std::string good = dir.filePath(QStringLiteral("tank.fsm")).toStdString();
-    ASSERT_TRUE(made.OnSaveDocument(good));
+    ASSERT_TRUE(WriteNewMachine(good));
     CDocument* doc = tmpl.LoadDocument(good.c_str());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetPathName(), good);

@@ -2,8 +2,6 @@
 // the command line, one instance per user. Runs the built programs.
 
 #include "GuiTestSupport.h"
-#include "documents/FsmDoc.h"
-#include "platform/core/UiServices.h"
 
 #include <gtest/gtest.h>
 
@@ -113,9 +111,11 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
         QStringLiteral("dump %1\nwait 2500\ndump %2\n").arg(ready, Path(QStringLiteral("after.json")))));
     QElapsedTimer timer;
     timer.start();
-    while (!QFile::exists(ready) && timer.elapsed() < 30000)
+    // Ready: the script runs, and the settings the first start writes are in the file.
+    while (!(QFile::exists(ready) && QFile::exists(Ini())) && timer.elapsed() < 30000)
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(ready));
+    ASSERT_TRUE(QFile::exists(Ini()));
     const QByteArray settingsBefore = [&] {
         QFile f(Ini());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -130,6 +130,9 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
     QFile f(Ini());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), settingsBefore); // the second start wrote nothing
+    EXPECT_NE(
+        QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("Settings/ComplexExpression")).toInt(),
+        1);
 
     ASSERT_TRUE(first->waitForFinished(60000));
     EXPECT_EQ(first->exitCode(), 0);
@@ -138,13 +141,7 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
 
 TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
     const QString fsm = Path(QStringLiteral("tank.fsm"));
-    {
-        CScopedHeadlessUi ui;
-        CFsmDoc made;
-        made.OnNewDocument();
-        made.SetPrefix("TNK");
-        ASSERT_TRUE(made.OnSaveDocument(fsm.toStdString()));
-    }
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
     const QString bad = Path(QStringLiteral("bad.unt"));
     QFile badFile(bad);
     ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
@@ -166,13 +163,7 @@ TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
 
 TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
     const QString fsm = Path(QStringLiteral("tank.fsm"));
-    {
-        CScopedHeadlessUi ui;
-        CFsmDoc made;
-        made.OnNewDocument();
-        made.SetPrefix("TNK");
-        ASSERT_TRUE(made.OnSaveDocument(fsm.toStdString()));
-    }
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
     // File Open with a chosen file, then a cancelled one.
     ASSERT_EQ(RunScript(QStringLiteral("file %1\ncommand 57601\nfile-cancel\ncommand 57601\ndump %2\n")
                             .arg(fsm, Path(QStringLiteral("a.json")))),
