@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/DocTemplates.h"
+#include "tableeditor/FsmChildFrame.h"
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
@@ -132,6 +133,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
 
     // 11-12.
     m_pMainFrame = new CMainFrame(*this);
+    m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
+                                                        m_pFsmTableTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));
     m_ui.SetStatusSink([this](const QString& text) {
@@ -195,6 +198,7 @@ int CFsmApp::ExitInstance() {
     AppSettings().Write(*m_profile);
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();
+    m_fsmWindows.reset();
     // The unregistered templates go first; the manager deletes the registered ones.
     m_pFsmTableTemplate.reset();
     m_pResStringTemplate.reset();

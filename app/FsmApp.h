@@ -21,6 +21,7 @@
 #include <vector>
 
 class CMainFrame;
+class CFsmWindowServices;
 class CPrjItemDocTemplate;
 class CProjectDocTemplate;
 class CDocTemplate;
@@ -122,6 +123,8 @@ private:
     std::unique_ptr<CPrjItemDocTemplate> m_pResStringTemplate;
 
     CMainFrame* m_pMainFrame = nullptr;
+    // The machine's windows in the main frame's MDI area.
+    std::unique_ptr<CFsmWindowServices> m_fsmWindows;
 };
 
 // The services of the application object, as the other layers call them.

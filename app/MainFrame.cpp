@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/DocTemplates.h"
 #include "app/FsmApp.h"
+#include "tableeditor/FsmTableView.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Document.h"
 #include "platform/qt/CodePageInput.h"
@@ -99,8 +100,9 @@ void CMainFrame::UpdateToolbars(int kind) {
 void CMainFrame::UpdateIdleIndicators() {
     if (ActiveChild() == nullptr)
         UpdateToolbars(KIND_NO_CHILD);
-    // The table views report their cursor's field kind here once they exist.
-    m_indicatorLabel->clear();
+    // The field kind under a table view's cursor; empty for other windows.
+    CMdiChildWnd* child = ActiveChild();
+    m_indicatorLabel->setText(ToQt(FieldKindPaneText(child != nullptr ? child->GetActiveView() : nullptr)));
 }
 
 void CMainFrame::SetStatusString(const std::string& text) {

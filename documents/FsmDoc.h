@@ -170,6 +170,11 @@ public:
     void CloseAllTableViews();
     CView* GetErrorView();
     int GetOpenTableViewCount() const { return m_openTableViews; }
+    // A table view of the document went.
+    void TableViewClosed() {
+        if (m_openTableViews > 0)
+            --m_openTableViews;
+    }
 
     // ---- machine context and diagram document
     CDict* GetDict(int dictKind) const override;

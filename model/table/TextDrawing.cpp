@@ -17,8 +17,10 @@ bool IsWordChar(char c) {
 
 class CWrapper {
 public:
-    CWrapper(CDC* dc, std::string_view text, const CRect& rect, bool measureOnly, int lineHeight)
-        : m_dc(dc), m_text(text), m_rect(rect), m_measureOnly(measureOnly), m_lineHeight(lineHeight) {}
+    CWrapper(CDC* dc, std::string_view text, const CRect& rect, bool measureOnly, int lineHeight,
+             std::vector<WrappedLine>* lines = nullptr)
+        : m_dc(dc), m_text(text), m_rect(rect), m_measureOnly(measureOnly), m_lineHeight(lineHeight),
+          m_ranges(lines) {}
 
     int Run() {
         const int length = static_cast<int>(m_text.size());
@@ -79,12 +81,15 @@ private:
     CRect m_rect;
     bool m_measureOnly;
     int m_lineHeight;
+    std::vector<WrappedLine>* m_ranges;
     int m_lines = 0;
 
     LONG Width(int from, int to) const {
         return to <= from ? 0 : m_dc->GetTextExtent(m_text.substr(from, to - from)).cx;
     }
     void Output(int from, int to) {
+        if (m_ranges != nullptr)
+            m_ranges->push_back({from, to});
         if (!m_measureOnly && to > from)
             m_dc->TextOut(m_rect.left, m_rect.top + m_lines * m_lineHeight, m_text.substr(from, to - from));
         ++m_lines;
@@ -135,6 +140,13 @@ int DrawWrappedText(CDC* pDC, std::string_view text, int length, CRect* rect, UI
     if (measureOnly)
         rect->bottom = height;
     return height;
+}
+
+std::vector<WrappedLine> WrapTextLines(CDC* pDC, std::string_view text, LONG width) {
+    std::vector<WrappedLine> lines;
+    if (pDC != nullptr && !text.empty())
+        CWrapper(pDC, text, CRect(0, 0, width, 0), true, GetTextHeight(pDC), &lines).Run();
+    return lines;
 }
 
 void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color) {

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CDC;
 class CTable;
@@ -30,6 +31,16 @@ int DrawWrappedText(CDC* pDC, std::string_view text, int length, CRect* rect, UI
 inline int DrawWrappedText(CDC* pDC, std::string_view text, CRect* rect, UINT flags) {
     return DrawWrappedText(pDC, text, static_cast<int>(text.size()), rect, flags);
 }
+
+// One output line of the word wrapping: the characters [begin, end) of the text; a line break
+// (CR LF) after a line is in neither line.
+struct WrappedLine {
+    int begin;
+    int end;
+};
+// The lines DrawWrappedText makes of the text at the width (none for an empty text), so that an
+// editor can wrap exactly as the cells are drawn.
+std::vector<WrappedLine> WrapTextLines(CDC* pDC, std::string_view text, LONG width);
 
 // The one-pixel frame around the cursor cell of a table view.
 void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color);

@@ -139,7 +139,7 @@ TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
     EXPECT_EQ(ReadDump(QStringLiteral("after.json"))[QStringLiteral("alerts")].toInt(), 4);
 }
 
-TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
+TEST_F(ProgramTest, MachineOpensInItsDiagramWindowAndJoinsTheRecentFiles) {
     const QString fsm = Path(QStringLiteral("tank.fsm"));
     ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
     const QString bad = Path(QStringLiteral("bad.unt"));
@@ -155,7 +155,7 @@ TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
     const QJsonArray docs = dump[QStringLiteral("documents")].toArray();
     ASSERT_EQ(docs.size(), 1);
     EXPECT_EQ(docs[0].toObject()[QStringLiteral("template")].toInt(), 2159);
-    EXPECT_EQ(docs[0].toObject()[QStringLiteral("windows")].toInt(), 0);
+    EXPECT_EQ(docs[0].toObject()[QStringLiteral("windows")].toInt(), 1); // its diagram
     EXPECT_EQ(dump[QStringLiteral("recentFiles")].toArray(), QJsonArray{fsm});
     EXPECT_EQ(dump[QStringLiteral("toolbar")].toArray(), (QJsonArray{57600, 57601}));
     EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1); // the bad unit's

@@ -1,0 +1,314 @@
+#include "diagrams/FsmGraphicView.h"
+
+#include "diagrams/DiagramPrinter.h"
+#include "documents/DocStrings.h"
+#include "documents/FsmDoc.h"
+#include "model/diagram/FsmGraphicObject.h"
+#include "model/support/StringTable.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Field.h"
+#include "model/table/Table.h"
+#include "model/table/TextDrawing.h"
+#include "platform/core/UiServices.h"
+#include "platform/gdi/Pen.h"
+#include "platform/qt/QtDC.h"
+#include "platform/qt/TextCodec.h"
+#include "tableeditor/EditField.h"
+
+#include <QHelpEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QToolTip>
+
+#include <cstdio>
+
+namespace {
+
+CFsmGraphicObjectState* NodeOf(const CTable* table) {
+    return table != nullptr ? dynamic_cast<CFsmGraphicObjectState*>(table->GetGraphicObject()) : nullptr;
+}
+
+CFsmGraphicObjectTrans* ArrowAt(CFsmGraphicObjectState& node, CPoint point) {
+    for (const auto& trans : node.GetOutgoing())
+        if (trans->HitTest(point, FALSE))
+            return trans.get();
+    return nullptr;
+}
+
+void DrawPageLines(CDC* pDC, const CRect& extent, const CPageGrid& grid) {
+    const CPen pen(PS_DOT, 1, RGB(180, 180, 250));
+    const CPen oldPen = pDC->SelectObject(pen);
+    const CGdiObject oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+    const COLORREF oldColor = pDC->SetTextColor(RGB(180, 180, 250));
+    int page = 1;
+    for (double y = extent.top; y < extent.bottom || page == 1; y += grid.stepY) {
+        for (double x = extent.left; x < extent.right || page == 1; x += grid.stepX) {
+            pDC->Rectangle(int(x), int(y), int(x + grid.stepX), int(y + grid.stepY));
+            char number[16];
+            std::snprintf(number, sizeof number, "%d", page++);
+            pDC->TextOut(int(x) + 10, int(y) + 10, number);
+        }
+    }
+    pDC->SetTextColor(oldColor);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+} // namespace
+
+void PrepareDiagramMapping(CDC* pDC, const CFsmDoc& doc) {
+    const CFsmViewSettings& vs = doc.ViewSettings();
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(vs.windowExtent);
+    pDC->SetViewportExt(vs.zoomMode == 1 ? vs.altViewportExtent : vs.viewportExtent);
+    const CPoint offset = doc.GetOriginOffset();
+    pDC->SetWindowOrg(vs.viewportOrigin.x + offset.x, vs.viewportOrigin.y + offset.y);
+}
+
+void DrawDiagram(CDC* pDC, CFsmDoc& doc, const CDiagramDrawOptions& options) {
+    CDummyField::InitFillBrush();
+    const CFsmViewSettings& vs = doc.ViewSettings();
+    if (vs.printPageLines != 0 && options.pageSize.cx != 0 && !options.printing && !options.picture) {
+        const CRect extent = doc.GetDiagramExtent();
+        DrawPageLines(pDC, extent, PageGridFor(options.pageSize, extent, vs.printOnePage != 0));
+    }
+    CFont oldFont;
+    if (options.font != nullptr)
+        oldFont = pDC->SelectObject(*options.font);
+    const std::vector<CTable*> tables = doc.GetTables();
+    if (!options.printing && !tables.empty() && tables.front()->GetGraphicObject() != nullptr)
+        tables.front()->GetGraphicObject()->Draw(pDC, 0);
+    for (std::size_t i = 1; i < tables.size(); ++i)
+        if (CFsmGraphicObject* node = tables[i]->GetGraphicObject())
+            node->Draw(pDC, options.printing ? 1 : 0);
+    if (!options.printing && !options.picture)
+        if (CTable* current = doc.GetCurrentTable();
+            current != nullptr && current->GetGraphicObject() != nullptr)
+            current->GetGraphicObject()->DrawHighlighted(pDC);
+    if (options.font != nullptr)
+        pDC->SelectObject(oldFont);
+}
+
+CTable* DiagramTableAt(const CFsmDoc& doc, CPoint point, bool* onArrow) {
+    if (onArrow != nullptr)
+        *onArrow = false;
+    const std::vector<CTable*> tables = doc.GetTables();
+    if (tables.empty())
+        return nullptr;
+    if (CFsmGraphicObject* box = tables.front()->GetGraphicObject();
+        box != nullptr && box->HitTest(point, FALSE))
+        return tables.front();
+    for (std::size_t i = 1; i < tables.size(); ++i) {
+        CFsmGraphicObjectState* node = NodeOf(tables[i]);
+        if (node == nullptr)
+            continue;
+        const bool arrow = ArrowAt(*node, point) != nullptr;
+        if (node->HitTest(point, FALSE) || arrow) {
+            if (onArrow != nullptr)
+                *onArrow = arrow && !node->HitTest(point, FALSE);
+            return tables[i];
+        }
+    }
+    return nullptr;
+}
+
+std::string DiagramTipText(const CFsmDoc& doc, CPoint point) {
+    CTable* table = DiagramTableAt(doc, point, nullptr);
+    if (table == nullptr)
+        return {};
+    std::string text;
+    if (const auto* always = dynamic_cast<const CAlwaysTable*>(table)) {
+        always->GetRowsText(text);
+        return text;
+    }
+    const CFsmGraphicObjectState* node = NodeOf(table);
+    const std::string tip = node != nullptr ? node->GetTipText(point) : std::string();
+    if (!tip.empty())
+        PadConditionOperators(text, tip);
+    return text;
+}
+
+CFsmGraphicView::CFsmGraphicView(QWidget* parent) : CFsmView(parent) {
+    m_edit->hide();
+    m_edit->setEnabled(false);
+    setCursor(Qt::SizeAllCursor);
+    setMouseTracking(true);
+}
+
+CFsmGraphicView::~CFsmGraphicView() {
+    if (CFsmDoc* doc = GetFsmDoc()) {
+        SaveFrameRect();
+        doc->CloseAllTableViews();
+    }
+}
+
+CPoint CFsmGraphicView::ToDiagram(QPoint device) const {
+    const CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return {device.x(), device.y()};
+    const CFsmViewSettings& vs = doc->ViewSettings();
+    const CSize viewport = vs.zoomMode == 1 ? vs.altViewportExtent : vs.viewportExtent;
+    const CPoint offset = doc->GetOriginOffset();
+    const auto scale = [](int d, LONG window, LONG view) {
+        return view != 0 ? int(double(d) * double(window) / double(view)) : d;
+    };
+    return {scale(device.x(), vs.windowExtent.cx, viewport.cx) + vs.viewportOrigin.x + offset.x,
+            scale(device.y(), vs.windowExtent.cy, viewport.cy) + vs.viewportOrigin.y + offset.y};
+}
+
+void CFsmGraphicView::OnInitialUpdate() {
+    CFsmView::OnInitialUpdate();
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return;
+    ShowVersionNotices();
+    if (!m_diagramFont.IsCreated())
+        m_diagramFont.CreateFont(16, 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                                 CLIP_CHARACTER_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                 "Saint Serif");
+    std::unique_ptr<QPrinter> printer = MakeDefaultPrinter();
+    const CSize pixels = PrinterPagePixels(*printer);
+    m_hasPrinter = pixels.cx != 0;
+    m_pageSize = m_hasPrinter ? DiagramPageSize(pixels, doc->ViewSettings().printerZoom) : CSize();
+    m_printing = false;
+
+    auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(GetParentFrame()));
+    const CRect& stored = doc->ViewSettings().diagramWindowRect;
+    if (frame != nullptr) {
+        if (!stored.IsRectEmpty())
+            frame->setGeometry(std::max<int>(stored.left, 0), std::max<int>(stored.top, 0), stored.Width(),
+                               stored.Height());
+        else
+            frame->resize(600, 400);
+    }
+    if (doc->IsDiagramGenerated()) {
+        Ui().MessageBox(GetString(IDS_NO_GRAPHIC_DATA), MB_OK | MB_ICONEXCLAMATION);
+        // The generated diagram is new: closing offers to save it.
+        doc->SetModifiedFlag();
+    }
+    m_initialised = true;
+    update();
+}
+
+void CFsmGraphicView::SaveFrameRect() {
+    CFsmDoc* doc = GetFsmDoc();
+    auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(GetParentFrame()));
+    if (!m_initialised || doc == nullptr || frame == nullptr)
+        return;
+    const QRect g = frame->geometry(); // in the MDI area's coordinates
+    const CRect rect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    if (rect != doc->ViewSettings().diagramWindowRect) {
+        doc->ViewSettings().diagramWindowRect = rect;
+        doc->SetModifiedFlag();
+    }
+    const QPoint screen = frame->mapToGlobal(QPoint(0, 0));
+    doc->SetDiagramFrameRect(CRect(screen.x(), screen.y(), screen.x() + g.width(), screen.y() + g.height()));
+}
+
+void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
+    CFsmDoc* doc = GetFsmDoc();
+    if (hint == 10 && doc != nullptr && !doc->IsAlwaysTableCurrent())
+        if (CFsmGraphicObjectState* node = NodeOf(doc->GetCurrentTable()))
+            node->m_selectedTrans = nullptr;
+    if (hint == 0 && doc != nullptr)
+        doc->UpdateStateGraphics(nullptr);
+    CFsmView::OnUpdate(pSender, hint, pHint);
+    update();
+}
+
+void CFsmGraphicView::OnDraw(CDC* pDC) {
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return;
+    PrepareDiagramMapping(pDC, *doc);
+    CDiagramDrawOptions options;
+    options.pageSize = m_pageSize;
+    options.printing = m_printing;
+    options.picture = m_drawingPicture;
+    options.font = &m_diagramFont;
+    DrawDiagram(pDC, *doc, options);
+}
+
+BOOL CFsmGraphicView::SetCurrentTable(CTable* table) {
+    if (CFsmDoc* doc = GetFsmDoc())
+        doc->SetCurrentPos(table);
+    update();
+    return TRUE;
+}
+
+std::string CFsmGraphicView::GetToolTipText() {
+    const CFsmDoc* doc = GetFsmDoc();
+    m_tipText = doc != nullptr ? DiagramTipText(*doc, m_lastPoint) : std::string();
+    return m_tipText;
+}
+
+void CFsmGraphicView::OpenTableAt(CPoint point, bool keepOpenView) {
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return;
+    bool onArrow = false;
+    CTable* table = DiagramTableAt(*doc, point, &onArrow);
+    if (table == nullptr)
+        return; // inserting a state on empty space comes with the state commands
+    doc->SetCurrentPos(table);
+    std::string name;
+    if (table->GetStateKind() == 2)
+        name = "Always";
+    else
+        table->GetStateName(name);
+    doc->OpenTableView(name, table, table, keepOpenView ? TRUE : FALSE);
+    if (onArrow) {
+        CFsmGraphicObjectTrans* arrow = ArrowAt(*NodeOf(table), point);
+        const CTrans* row = arrow != nullptr ? arrow->m_row : nullptr;
+        const int cell = row != nullptr ? table->GetTransRowCellIndex(row) : -1;
+        if (cell != -1)
+            if (auto* view = dynamic_cast<CFsmView*>(doc->FindTableView(table)))
+                view->GotoPosition(-1, cell + 1, 0);
+    }
+    update();
+}
+
+BOOL CFsmGraphicView::GotoPosition(int table, int field, int position) {
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return FALSE;
+    CTable* target = doc->GetTableAt(table);
+    if (target == nullptr)
+        return FALSE;
+    std::string name = "Always";
+    if (table != 0)
+        target->GetStateName(name);
+    doc->OpenTableView(name, target, target, TRUE);
+    auto* view = dynamic_cast<CFsmView*>(doc->FindTableView(target));
+    if (view != nullptr)
+        view->GotoPosition(-1, field, position);
+    return TRUE;
+}
+
+void CFsmGraphicView::mousePressEvent(QMouseEvent* event) {
+    m_lastPoint = ToDiagram(event->position().toPoint());
+    QToolTip::hideText();
+    setFocus();
+}
+
+void CFsmGraphicView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_lastPoint = ToDiagram(event->position().toPoint());
+    OpenTableAt(m_lastPoint, (event->modifiers() & Qt::ControlModifier) != 0);
+}
+
+bool CFsmGraphicView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        m_lastPoint = ToDiagram(help->pos());
+        const std::string tip = GetToolTipText();
+        if (tip.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), ToQt(tip), this);
+        return true;
+    }
+    return CFsmView::event(event);
+}

@@ -1,0 +1,106 @@
+#include "tableeditor/FsmChildFrame.h"
+
+#include "diagrams/FsmGraphicView.h"
+#include "platform/core/Document.h"
+#include "platform/qt/TextCodec.h"
+#include "tableeditor/FsmTableView.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QTimer>
+
+namespace {
+
+CRect RectOf(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+CDocTemplate::FrameFactory MakeFsmFrameFactory(QMdiArea* area, bool table) {
+    return [area, table](CDocTemplate& tmpl, CDocument* pDoc, CFrameWnd*) -> CFrameWnd* {
+        CQtView* view = table ? static_cast<CQtView*>(new CFsmTableView) : new CFsmGraphicView;
+        auto* frame = new CFsmChildFrame(&tmpl, view, !table);
+        area->addSubWindow(frame);
+        const int step = 24 * int((area->subWindowList().size() - 1) % 5);
+        frame->setGeometry(step, step, std::max(area->width() * 2 / 3, 320),
+                           std::max(area->height() * 2 / 3, 200));
+        if (pDoc != nullptr)
+            pDoc->AddView(view);
+        return frame;
+    };
+}
+
+} // namespace
+
+CFsmChildFrame::CFsmChildFrame(CDocTemplate* pTemplate, CQtView* pView, bool canMaximise)
+    : CMdiChildWnd(pTemplate, pView), m_canMaximise(canMaximise) {
+    if (!canMaximise)
+        setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+}
+
+CView* CFsmChildFrame::GetActiveView() const {
+    return CMdiChildWnd::GetActiveView();
+}
+
+CRect CFsmChildFrame::GetWindowRect() const {
+    return RectOf(QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
+void CFsmChildFrame::MoveWindowTo(const CRect& screenRect) {
+    QWidget* parent = parentWidget();
+    const QPoint topLeft = parent != nullptr ? parent->mapFromGlobal(QPoint(screenRect.left, screenRect.top))
+                                             : QPoint(screenRect.left, screenRect.top);
+    setGeometry(topLeft.x(), topLeft.y(), screenRect.Width(), screenRect.Height());
+}
+
+void CFsmChildFrame::SetWindowText(const std::string& title) {
+    setWindowTitle(ToQt(title));
+}
+
+void CFsmChildFrame::SendClose() {
+    close();
+}
+
+void CFsmChildFrame::changeEvent(QEvent* event) {
+    CMdiChildWnd::changeEvent(event);
+    // A table window keeps the size that fits its table.
+    if (event->type() == QEvent::WindowStateChange && !m_canMaximise && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+CFsmWindowServices::CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemplate,
+                                       CDocTemplate* tableTemplate)
+    : m_area(area), m_diagram(diagramTemplate), m_table(tableTemplate) {
+    if (m_diagram != nullptr)
+        m_diagram->SetFrameFactory(MakeFsmFrameFactory(area, false));
+    if (m_table != nullptr)
+        m_table->SetFrameFactory(MakeFsmFrameFactory(area, true));
+    SetFsmWindows(this);
+}
+
+CFsmWindowServices::~CFsmWindowServices() {
+    if (FsmWindows() == this)
+        SetFsmWindows(nullptr);
+}
+
+CDocTemplate* CFsmWindowServices::GetFsmViewTemplate(int which) {
+    return which == 1 ? m_diagram : which == 2 ? m_table : nullptr;
+}
+
+CFrameWnd* CFsmWindowServices::ShowInDiagramWindow(CDocument* pDoc) {
+    if (m_diagram == nullptr || pDoc == nullptr)
+        return nullptr;
+    CFrameWnd* frame = m_diagram->CreateNewFrame(pDoc, nullptr);
+    if (frame != nullptr)
+        m_diagram->InitialUpdateFrame(frame, pDoc, TRUE);
+    return frame;
+}
+
+CRect CFsmWindowServices::GetMainWindowRect() const {
+    QWidget* main = m_area->window();
+    return RectOf(main->frameGeometry());
+}
+
+CRect CFsmWindowServices::GetViewWindowRect(const CView* pView) const {
+    const auto* widget = dynamic_cast<const QWidget*>(pView);
+    return widget != nullptr ? RectOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())) : CRect();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The child frames of a machine's views: the diagram's frame and the table view's frame, which is
+// never maximised (it keeps the size that fits its table). Both give the document what it needs of
+// them, and the window services open them in the main window's MDI area.
+
+#include "documents/FsmWindows.h"
+#include "platform/qt/MdiFrame.h"
+
+class CFsmApp;
+class QMdiArea;
+
+class CFsmChildFrame : public CMdiChildWnd, public IFsmChildFrame {
+    Q_OBJECT
+public:
+    CFsmChildFrame(CDocTemplate* pTemplate, CQtView* pView, bool canMaximise);
+
+    // IFsmChildFrame
+    CView* GetActiveView() const override;
+    CView* GetFirstPaneView() const override { return GetActiveView(); }
+    CRect GetWindowRect() const override;
+    void MoveWindowTo(const CRect& screenRect) override;
+    void SetWindowText(const std::string& title) override;
+    void SendClose() override;
+
+    bool CanMaximise() const { return m_canMaximise; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool m_canMaximise;
+};
+
+// Gives the machine templates (diagram and table) their frames in the area, and installs the
+// window services the machine document asks for.
+class CFsmWindowServices : public IFsmWindowServices {
+public:
+    CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemplate, CDocTemplate* tableTemplate);
+    ~CFsmWindowServices() override;
+
+    CDocTemplate* GetFsmViewTemplate(int which) override;
+    CFrameWnd* ShowInDiagramWindow(CDocument* pDoc) override;
+    CRect GetMainWindowRect() const override;
+    CRect GetViewWindowRect(const CView* pView) const override;
+
+private:
+    QMdiArea* m_area;
+    CDocTemplate* m_diagram;
+    CDocTemplate* m_table;
+};

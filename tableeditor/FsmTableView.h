@@ -1,0 +1,113 @@
+#pragma once
+// The table view of a machine: one table (a state, or the "Always" table) drawn by the table itself,
+// scrolled in lines and character columns, with the in-place editor over the cursor cell, the tip
+// that names the field kind under the mouse, and the row commands.
+
+#include "documents/FsmWindows.h"
+#include "tableeditor/FsmView.h"
+
+#include <memory>
+#include <string>
+
+class CTable;
+class QScrollBar;
+
+class CFsmTableView : public CFsmView, public IFsmTableView {
+    Q_OBJECT
+public:
+    explicit CFsmTableView(QWidget* parent = nullptr);
+    ~CFsmTableView() override;
+
+    int GetViewKind() const override { return 3; }
+
+    // IFsmTableView
+    void SetShownTable(CTable* table, CTable* position) override;
+    CTable* GetShownTable() const override { return m_table; }
+
+    // CFsmView
+    CTable* GetTable() const override { return m_table; }
+    BOOL CommitEdit(BOOL keepOnError) override;
+    BOOL MoveCursor(int code, BOOL keepOnError) override;
+    BOOL SelectFieldAtPoint(CPoint point);
+    BOOL GotoPosition(int table, int field, int position) override;
+    int GetCursorKind() const override;
+    BOOL CanInsertName() const override;
+    BOOL InsertText(const std::string& text, int dictKind) override;
+    void CheckEditText() override;
+    void OnEditUpdate() override;
+    void StoreEditOnFocusLoss() override;
+    void KeepCaretLineInView(int oldLine, int dir) override;
+    void ClickAt(UINT flags, CPoint point) override;
+    BOOL Rebuild(BOOL redraw) override;
+    void SetTableFont(const LOGFONT& font) override;
+    void GetCursorOrigin(int& line, int& column) const override;
+    BOOL ReloadEditText();
+
+    void ScrollLines(int lines);
+    void ScrollColumns(int columns);
+    BOOL EnsureCursorVisible();
+
+    // The tip text of a field kind (empty for none) and the kind under a point of the view.
+    static std::string TipTextOf(int kind);
+    int FieldKindAt(CPoint point) const;
+    std::string GetTipText(CPoint point) const { return TipTextOf(FieldKindAt(point)); }
+
+    // The view's state, for its commands and tests.
+    int GetTopLine() const { return m_topLine; }
+    int GetLeftColumn() const { return m_leftColumn; }
+    int GetTotalLines() const { return m_totalLines; }
+    int GetCursorLineOnScreen() const { return m_cursorLine; }
+    int GetVisibleRows() const { return VisibleRows(); }
+    int GetVisibleColumns() const { return VisibleColumns(); }
+    CRect GetCursorCellRect() const;
+    const CTable* GetStateBuffer() const { return m_stateBuffer.get(); }
+
+    // CView
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) override;
+    void OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnDraw(CDC* pDC) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    CTable* m_table = nullptr;    // not owned
+    CTable* m_position = nullptr; // the table's list position
+    std::unique_ptr<CTable> m_stateBuffer;
+    bool m_layoutChanged = false;
+    int m_storedLineCount = 1;
+    CPoint m_clickPoint;
+    UINT m_clickFlags = 0;
+    QScrollBar* m_vScroll = nullptr;
+    QScrollBar* m_hScroll = nullptr;
+
+    void RegisterCommands();
+    void FitFieldHeights();
+    void PlaceEditor();
+    void LoadEditor(bool caretAtEnd);
+    void UpdateScrollBars();
+    void SetStateRenamed();
+    void RefreshOthers(bool modified);
+    int CursorLineInTable() const;
+    // The commit's rename step; FALSE when renaming failed (the user was told).
+    BOOL RenameStateIfChanged(std::string& text);
+
+    // Row commands.
+    void InsertRow(bool append);
+    void DeleteRow();
+    void MoveRow(bool up);
+    void ToggleDebugView();
+    void ExpandExpressions();
+    bool CanEditRows() const;
+};
+
+// The text of the status bar's field-kind pane for the active view: the cursor's field kind in a
+// table view, empty elsewhere.
+std::string FieldKindPaneText(const CView* view);

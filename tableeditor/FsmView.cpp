@@ -1,0 +1,223 @@
+#include "tableeditor/FsmView.h"
+
+#include "documents/DocStrings.h"
+#include "documents/FsmDoc.h"
+#include "model/support/StringTable.h"
+#include "model/table/Table.h"
+#include "model/table/TextDrawing.h"
+#include "platform/core/UiServices.h"
+#include "platform/qt/QtDC.h"
+#include "tableeditor/EditField.h"
+#include "tableeditor/TableStrings.h"
+
+#include <QImage>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+struct Accelerator {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    UINT command;
+};
+
+const Accelerator kAccelerators[] = {
+    {Qt::Key_F2, Qt::NoModifier, ID_DICT_INPUT},         {Qt::Key_F3, Qt::NoModifier, ID_DICT_OUTPUT},
+    {Qt::Key_F5, Qt::NoModifier, ID_DICT_OBJECT},        {Qt::Key_F7, Qt::NoModifier, ID_DICT_STATE},
+    {Qt::Key_F8, Qt::NoModifier, ID_ROW_DELETE},         {Qt::Key_F8, Qt::ShiftModifier, ID_STATE_DELETE},
+    {Qt::Key_F9, Qt::NoModifier, ID_ROW_INSERT},         {Qt::Key_F9, Qt::ShiftModifier, ID_ROW_APPEND},
+    {Qt::Key_F10, Qt::NoModifier, ID_STATE_INSERT},      {Qt::Key_F10, Qt::ShiftModifier, ID_STATE_APPEND},
+    {Qt::Key_F11, Qt::NoModifier, ID_DEBUG_VIEW},        {Qt::Key_Space, Qt::ControlModifier, ID_VALID_NAME},
+    {Qt::Key_B, Qt::ControlModifier, ID_FSM_BUILD},      {Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
+    {Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY}, {Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
+    {Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},    {Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
+    {Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE},
+};
+
+const Accelerator* FindAccelerator(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    for (const Accelerator& a : kAccelerators)
+        if (a.key == event->key() && a.modifiers == mods)
+            return &a;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsVersionBetween095And(int major, int minor, int belowMinor) {
+    return major == 0 && minor >= 95 && minor < belowMinor;
+}
+
+std::optional<LOGFONT>& CFsmView::AppTableFont() {
+    static std::optional<LOGFONT> font;
+    return font;
+}
+
+CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
+    // Creation: the application's table font, grown until its line height is even.
+    if (!AppTableFont())
+        AppTableFont() = MakeLogFont(font(), 1.0);
+    m_logFont = *AppTableFont();
+    MeasureFont();
+    m_edit = new CEditField(this, this);
+    m_edit->SetTableFont(m_logFont);
+    m_recalc = true;
+    OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
+    // The dialogs and panels behind these come with their own windows: disabled until then.
+    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_GENERATE_TEMPLATE,
+                    ID_CHANGE_TEMPLATE})
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
+}
+
+CFsmView::~CFsmView() = default;
+
+void CFsmView::MeasureFont() {
+    QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int tries = 0; tries < 8; ++tries) {
+        m_font.CreateFontIndirect(&m_logFont);
+        CQtDC dc(&device);
+        dc.SelectObject(m_font);
+        m_lineHeight = std::max(GetTextHeight(&dc), 2);
+        m_charWidth = std::max(GetCharCellWidth(&dc), 1);
+        if (m_lineHeight % 2 == 0)
+            break;
+        m_logFont.lfHeight += m_logFont.lfHeight < 0 ? -1 : 1;
+    }
+}
+
+CFsmDoc* CFsmView::GetFsmDoc() const {
+    return dynamic_cast<CFsmDoc*>(GetDocument());
+}
+
+CTable* CFsmView::GetTable() const {
+    CFsmDoc* doc = GetFsmDoc();
+    return doc != nullptr ? doc->GetCurrentTable() : nullptr;
+}
+
+void CFsmView::GetCursorOrigin(int& line, int& column) const {
+    line = m_cursorTableOrigin;
+    column = m_leftColumn;
+}
+
+int CFsmView::VisibleRows() const {
+    return height() / std::max(m_lineHeight, 1) + 1;
+}
+
+int CFsmView::VisibleColumns() const {
+    return width() / std::max(m_charWidth, 1) + 1;
+}
+
+BOOL CFsmView::MoveCursor(int, BOOL) {
+    return TRUE;
+}
+
+BOOL CFsmView::GotoPosition(int, int, int) {
+    return FALSE;
+}
+
+BOOL CFsmView::ShowErrorAt(WORD tableIndex, WORD listIndex, WORD position, WORD errorCode) {
+    if (!GotoPosition(tableIndex, listIndex + 1, position))
+        return FALSE;
+    const std::string text = GetString(errorCode);
+    Ui().MessageBox(text, MB_OK | MB_ICONSTOP);
+    Ui().SetStatusText(text);
+    return TRUE;
+}
+
+BOOL CFsmView::BeepStatus(UINT stringId) {
+    Ui().Beep(MB_ICONASTERISK);
+    Ui().SetStatusText(GetString(stringId));
+    return TRUE;
+}
+
+int CFsmView::GetCursorKind() const {
+    const CTable* table = GetTable();
+    return table != nullptr ? table->GetCursorKind() : FIELD_NONE;
+}
+
+void CFsmView::SetTableFont(const LOGFONT& font) {
+    m_logFont = font;
+    MeasureFont();
+    m_edit->SetTableFont(m_logFont);
+    Rebuild(TRUE);
+}
+
+void CFsmView::ShowVersionNotices() {
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return;
+    const int major = doc->GetFileVersionMajor();
+    const int minor = doc->GetFileVersionMinor();
+    if (IsVersionBetween095And(major, minor, 98))
+        Ui().MessageBox(GetString(IDS_CONVERTED_BEFORE_098), MB_OK | MB_ICONEXCLAMATION);
+    if (IsVersionBetween095And(major, minor, 99)) {
+        doc->GetAllDict().GetStateDict().SetFixedCount(1);
+        Ui().MessageBox(GetString(IDS_CONVERTED_BEFORE_099), MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CFsmView::OnInitialUpdate() {
+    CQtView::OnInitialUpdate();
+}
+
+void CFsmView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) {
+    CQtView::OnActivateView(activate, pActivateView, pDeactiveView);
+}
+
+BOOL CFsmView::RunCommand(UINT id) {
+    std::vector<CCmdTarget*> chain{this};
+    if (auto* target = dynamic_cast<CCmdTarget*>(GetDocument()))
+        chain.push_back(target);
+    CCmdUI ui(id);
+    if (!RouteCommand(chain, id, &ui) || !ui.m_enabled)
+        return FALSE;
+    return RouteCommand(chain, id, nullptr);
+}
+
+bool CFsmView::HandleAccelerator(QKeyEvent* event) {
+    const Accelerator* accelerator = FindAccelerator(event);
+    if (accelerator == nullptr)
+        return false;
+    RunCommand(accelerator->command);
+    return true;
+}
+
+void CFsmView::keyPressEvent(QKeyEvent* event) {
+    if (!HandleAccelerator(event))
+        CQtView::keyPressEvent(event);
+}
+
+bool CFsmView::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && FindAccelerator(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return CQtView::event(event);
+}
+
+void CFsmView::OnBuild() {
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr || !CommitEdit(FALSE))
+        return;
+    // Every view of the machine commits first; one that does not parse stops the build.
+    for (CView* other : doc->GetViews()) {
+        auto* view = dynamic_cast<IFsmView*>(other);
+        if (other == this || view == nullptr)
+            continue;
+        if (!view->CommitEdit(FALSE)) {
+            if (CFrameWnd* frame = other->GetParentFrame())
+                frame->ActivateFrame();
+            return;
+        }
+    }
+    if (doc->IsModified() && !doc->SaveIfModified())
+        return;
+    if (doc->Build() != 0) {
+        BeepStatus(IDS_BUILD_FAILED);
+        return;
+    }
+    BeepStatus(doc->ExportXml() ? IDS_FILES_BUILT : IDS_BUILD_XML_FAILED);
+}

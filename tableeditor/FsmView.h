@@ -1,0 +1,113 @@
+#pragma once
+// The base view of a machine document: the table font and its metrics, the in-place editor, the
+// commands on the whole machine (Build, the dictionary commands) and the keys of the machine's
+// views. The table view and the diagram view derive from it; no template shows it bare.
+
+#include "model/services/FsmViewServices.h"
+#include "platform/gdi/Font.h"
+#include "platform/qt/MdiFrame.h"
+
+#include <optional>
+#include <string>
+
+class CEditField;
+class CFsmDoc;
+class CTable;
+class QKeyEvent;
+
+class CFsmView : public CQtView, public IFsmView {
+    Q_OBJECT
+public:
+    explicit CFsmView(QWidget* parent = nullptr);
+    ~CFsmView() override;
+
+    CFsmDoc* GetFsmDoc() const;
+
+    // ---- IFsmView
+    BOOL ShowErrorAt(WORD tableIndex, WORD listIndex, WORD position, WORD errorCode) override;
+    // The name dictionary dialogs come with their own windows.
+    void EditDictionary(WORD, WORD, WORD) override {}
+    BOOL CommitEdit(BOOL) override { return TRUE; }
+    BOOL CanFind() const override { return TRUE; }
+    CTable* GetTable() const override;
+    void GetCursorOrigin(int& line, int& column) const override;
+    CSize GetCharCellSize() const override { return {m_charWidth, m_lineHeight}; }
+    // The painting device context while the view paints, else null (the frame is drawn then).
+    CDC* GetDC() override { return m_paintDC; }
+    void ReleaseDC(CDC*) override {}
+
+    // ---- editing operations the editor and other windows call
+    virtual BOOL MoveCursor(int code, BOOL keepOnError);
+    BOOL NextField() { return MoveCursor(3, FALSE); }
+    BOOL PrevField() { return MoveCursor(4, FALSE); }
+    BOOL CursorUp() { return MoveCursor(1, FALSE); }
+    BOOL CursorDown() { return MoveCursor(2, FALSE); }
+    BOOL NextTable() { return MoveCursor(5, FALSE); }
+    BOOL PrevTable() { return MoveCursor(6, FALSE); }
+    virtual BOOL GotoPosition(int table, int field, int position);
+    virtual BOOL BeepStatus(UINT stringId);
+    virtual int GetCursorKind() const;
+    virtual BOOL CanInsertName() const { return TRUE; }
+    virtual BOOL InsertText(const std::string&, int) { return FALSE; }
+    virtual void CheckEditText() {}
+    virtual void OnEditUpdate() {}
+    // The editor lost the focus: its text goes into the cell without a report.
+    virtual void StoreEditOnFocusLoss() {}
+    // The editor's caret changed lines by a key (dir -1 up, +1 down, 0 either way).
+    virtual void KeepCaretLineInView(int, int) {}
+    // A click the editor passes on (view coordinates).
+    virtual void ClickAt(UINT, CPoint) {}
+    virtual void SetTableFont(const LOGFONT& font);
+    virtual BOOL Rebuild(BOOL) { return TRUE; }
+    // The extra lines a paste of the text adds (word-wrapped at the editor's width), used once by
+    // the next growth step.
+    void SetPendingPasteLines(int lines) { m_pendingPasteLines = lines; }
+
+    // Runs a key of the views' accelerators as its command; FALSE when the key is none of them.
+    bool HandleAccelerator(QKeyEvent* event);
+    // Runs the command through the view and its document (as the main frame routes it).
+    BOOL RunCommand(UINT id);
+
+    CEditField* GetEditField() const { return m_edit; }
+    const LOGFONT& GetLogFont() const { return m_logFont; }
+    const CFont& GetTableFontObject() const { return m_font; }
+    int GetViewMode() const { return m_viewMode; }
+    // The application's table font, shared by every machine view; unset until the first view.
+    static std::optional<LOGFONT>& AppTableFont();
+
+    // ---- the Build command
+    void OnBuild();
+
+    // CView
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) override;
+
+protected:
+    LOGFONT m_logFont{};
+    CFont m_font;
+    int m_charWidth = 8;
+    int m_lineHeight = 16;
+    CEditField* m_edit = nullptr;
+    int m_viewMode = 0; // 0 edit form, DRAW_DEBUG_TEXT debug form
+    int m_topLine = 0;
+    int m_leftColumn = 0;
+    int m_cursorTableOrigin = 0;
+    int m_cursorLine = 0;
+    int m_totalLines = 0;
+    int m_pendingPasteLines = 0;
+    bool m_recalc = true;
+    bool m_onComment = true;
+    CDC* m_paintDC = nullptr;
+
+    // The file-version notices of an old file.
+    void ShowVersionNotices();
+    // Measures the font on a device of the screen's kind; the line height is made even.
+    void MeasureFont();
+    int VisibleRows() const;
+    int VisibleColumns() const;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+// Whether the file version major.minor is at least 0.95 and below 0.(belowMinor).
+bool IsVersionBetween095And(int major, int minor, int belowMinor);

@@ -1,0 +1,49 @@
+#pragma once
+// String ids of the machine's views (table views and the diagram view); the texts are in
+// resources/strings.txt.
+
+#include "platform/core/Types.h"
+
+enum : UINT {
+    IDS_ASK_DELETE_STATE = 54,
+    IDS_INVALID_NAME_IN_FIELD = 61,
+    IDS_DEBUG_VIEW_ACTIVE = 62,
+    IDS_CONVERTED_BEFORE_098 = 169,
+    IDS_CONVERTED_BEFORE_099 = 170,
+
+    // This program's own.
+    IDS_TIP_FIRST = 9990, // + the field kind 0..8
+    IDS_ARE_YOU_SURE = 9999,
+    IDS_CHANGE_STATE_NAME = 10000,
+    IDS_CANNOT_CHANGE_STATE_NAME = 10001,
+};
+
+// Commands of the machine's views.
+enum : UINT {
+    ID_FSM_BUILD = 33100,
+    ID_ROW_INSERT = 33101,
+    ID_ROW_APPEND = 33102,
+    ID_ROW_DELETE = 33103,
+    ID_ROW_MOVE_UP = 33104,
+    ID_ROW_MOVE_DOWN = 33105,
+    ID_STATE_INSERT = 33106,
+    ID_STATE_APPEND = 33107,
+    ID_STATE_DELETE = 33108,
+    ID_STATE_COPY = 33109,
+    ID_STATE_CUT = 33110,
+    ID_STATE_PASTE = 33111,
+    ID_STATE_CLEAR_BUFFER = 33112,
+    ID_DEBUG_VIEW = 33113,
+    ID_EXPAND_EXPRESSIONS = 33114,
+    ID_VALID_NAME = 33115,
+    ID_INSERT_IGNORE = 33116,
+    ID_DICT_INPUT = 33117,
+    ID_DICT_OUTPUT = 33118,
+    ID_DICT_STATE = 33119,
+    ID_DICT_OBJECT = 33120,
+    ID_GENERATE_TEMPLATE = 33121,
+    ID_CHANGE_TEMPLATE = 33122,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_PASTE = 57637,
+};
