@@ -182,6 +182,12 @@ void CFsmGraphicView::OnInitialUpdate() {
         else
             frame->resize(600, 400);
     }
+    // Where the frame stands now is what the document keeps; only a later move is a change.
+    if (frame != nullptr) {
+        const QRect g = frame->geometry();
+        doc->ViewSettings().diagramWindowRect =
+            CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    }
     if (doc->IsDiagramGenerated()) {
         Ui().MessageBox(GetString(IDS_NO_GRAPHIC_DATA), MB_OK | MB_ICONEXCLAMATION);
         // The generated diagram is new: closing offers to save it.

@@ -1,0 +1,257 @@
+// The diagram view of a machine: its objects drawn on the QPainter back end, hit tests and tips at
+// points, page lines of the printer's page (the A4 stand-in when there is no printer), the
+// generated-diagram notice, the frame rectangle, and a double click that opens a state's table.
+
+#include "MachineWindows.h"
+#include "documents/FsmFixture.h"
+
+#include "diagrams/DiagramPrinter.h"
+#include "model/diagram/DiagramColors.h"
+#include "platform/gdi/Colors.h"
+#include "platform/gdi/RecordingDC.h"
+#include "platform/qt/QtDC.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPrinter>
+
+#include <cmath>
+
+using namespace machine_windows;
+
+namespace {
+
+QColor Colour(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+class DiagramView : public MachineWindows {
+protected:
+    void SetUp() override {
+        m_doc = OpenSample();
+        ASSERT_NE(m_doc, nullptr);
+        m_view = Diagram(m_doc);
+        ASSERT_NE(m_view, nullptr);
+        // A self loop on Run, so that every arrow form is there.
+        CTable* run = m_doc->GetTableAt(2);
+        run->AppendTransRow(std::make_unique<CTrans>(m_doc), nullptr);
+        SetList(run->GetTransRow(1)->GetNextStateList(), "Run");
+        SetList(run->GetTransRow(1)->GetConditionList(), "Start&Stop");
+        m_doc->UpdateStateGraphics(nullptr);
+        m_doc->MoveAllGraphics(0, 120); // the loop above Run in view
+        m_ui->Clear();
+    }
+    CFsmGraphicObjectState* Node(int index) const {
+        return dynamic_cast<CFsmGraphicObjectState*>(m_doc->GetTableAt(index)->GetGraphicObject());
+    }
+    // The diagram as the view paints it, in device pixels of an image of the view's size.
+    QImage Paint() const {
+        QImage image(m_view->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CQtDC dc(&image);
+        m_view->OnDraw(&dc);
+        return image;
+    }
+    QPoint Device(CPoint logical) const {
+        CRecordingDC dc;
+        PrepareDiagramMapping(&dc, *m_doc);
+        dc.LPtoDP(&logical);
+        return {logical.x, logical.y};
+    }
+    // Whether a pixel near the point (within 2 pixels) is dark, as arrows are drawn.
+    static bool DarkNear(const QImage& image, QPoint p) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (!image.rect().contains(p + QPoint(dx, dy)))
+                    continue;
+                const QColor c = image.pixelColor(p + QPoint(dx, dy));
+                if (c.red() < 110 && c.green() < 110 && c.blue() < 110)
+                    return true;
+            }
+        return false;
+    }
+
+    CFsmDoc* m_doc = nullptr;
+    CFsmGraphicView* m_view = nullptr;
+};
+
+TEST_F(DiagramView, DrawsTheBoxNodesAndArrowsOnTheScreenBackEnd) {
+    m_doc->SetCurrentPos(nullptr);
+    const QImage image = Paint();
+    const QByteArray dir = qgetenv("PENDRAL_GRAB_DIR");
+    if (!dir.isEmpty())
+        m_view->grab().save(QString::fromLocal8Bit(dir) + "/diagram.png");
+    const auto* box = dynamic_cast<CFsmGraphicObjectAlways*>(m_doc->GetTableAt(0)->GetGraphicObject());
+    ASSERT_NE(box, nullptr);
+    const CFsmGraphicObjectState* init = Node(1);
+    const CFsmGraphicObjectState* run = Node(2);
+    const int r = init->m_radius;
+    struct Case {
+        const char* what;
+        CPoint at;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {"inside the box", CPoint(box->m_box.left + 3, box->m_box.top + 3), Qt::white},
+        {"a node's fill", CPoint(init->m_position.x - r / 2, init->m_position.y + r / 2),
+         Colour(GetDiagramColors().field)},
+        {"its shadow", CPoint(init->m_position.x + r + 1, init->m_position.y + 2), QColor(128, 128, 128)},
+        {"outside everything", CPoint(box->m_box.left - 15, box->m_box.top - 15), Qt::white},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(image.pixelColor(Device(c.at)), c.colour) << c.what;
+
+    // The straight arrow Init -> Run, and the self loop of Run through its middle's side.
+    const CFsmGraphicObjectTrans* straight = init->GetOutgoing().front().get();
+    EXPECT_TRUE(
+        DarkNear(image, Device(MidPoint(MidPoint(straight->m_start, straight->m_end), straight->m_start))));
+    const CFsmGraphicObjectTrans* loop = nullptr;
+    for (const auto& t : run->GetOutgoing())
+        if (t->m_selfLoop)
+            loop = t.get();
+    ASSERT_NE(loop, nullptr);
+    const CPoint mid = MidPoint(loop->m_start, loop->m_end);
+    const CPoint onCurve((3 * loop->m_middle.x + mid.x) / 4, (3 * loop->m_middle.y + mid.y) / 4);
+    EXPECT_TRUE(DarkNear(image, Device(onCurve)));
+    // The arrow head at the end of the straight arrow is filled grey.
+    const CPoint head((straight->m_arrow1.x + straight->m_arrow2.x + straight->m_end.x) / 3,
+                      (straight->m_arrow1.y + straight->m_arrow2.y + straight->m_end.y) / 3);
+    EXPECT_LT(image.pixelColor(Device(head)).red(), 140);
+}
+
+TEST_F(DiagramView, TheCurrentStateIsHighlightedOnTheScreenOnly) {
+    const CFsmGraphicObjectState* run = Node(2);
+    const CPoint inFill(run->m_position.x - run->m_radius / 2, run->m_position.y + run->m_radius / 2);
+    m_view->SetCurrentTable(m_doc->GetTableAt(2));
+    EXPECT_EQ(Paint().pixelColor(Device(inFill)), Colour(GetDiagramColors().fieldSelected));
+    m_view->SetCurrentTable(nullptr);
+    EXPECT_EQ(Paint().pixelColor(Device(inFill)), Colour(GetDiagramColors().field));
+}
+
+TEST_F(DiagramView, HitTestsAndTipsAtPoints) {
+    const auto* box = dynamic_cast<CFsmGraphicObjectAlways*>(m_doc->GetTableAt(0)->GetGraphicObject());
+    const CFsmGraphicObjectState* init = Node(1);
+    const CFsmGraphicObjectTrans* straight = init->GetOutgoing().front().get();
+    const CPoint onArrow = MidPoint(MidPoint(straight->m_start, straight->m_end), straight->m_start);
+    struct Case {
+        const char* what;
+        CPoint at;
+        int table; // -1 none
+        bool onArrow;
+        std::string tip;
+    };
+    const Case cases[] = {
+        {"the box", box->m_box.CenterPoint(), 0, false, ""},
+        {"a node's name", CPoint(init->m_position.x, init->m_position.y - 20), 1, false, "Init"},
+        {"an arrow", onArrow, 1, true, "Start"},
+        {"empty space", CPoint(box->m_box.left - 30, box->m_box.top - 30), -1, false, ""},
+    };
+    for (const Case& c : cases) {
+        bool arrow = false;
+        CTable* hit = DiagramTableAt(*m_doc, c.at, &arrow);
+        EXPECT_EQ(hit, c.table < 0 ? nullptr : m_doc->GetTableAt(c.table)) << c.what;
+        EXPECT_EQ(arrow, c.onArrow) << c.what;
+        if (c.table != 0) {
+            EXPECT_EQ(DiagramTipText(*m_doc, c.at), c.tip) << c.what;
+        }
+    }
+    // The loop's label shows the condition with blanks around the operators.
+    const CFsmGraphicObjectState* run = Node(2);
+    for (const auto& t : run->GetOutgoing())
+        if (t->m_selfLoop) {
+            const CPoint mid = MidPoint(t->m_start, t->m_end);
+            const CPoint onCurve((3 * t->m_middle.x + mid.x) / 4, (3 * t->m_middle.y + mid.y) / 4);
+            EXPECT_EQ(DiagramTipText(*m_doc, onCurve), "Start & Stop");
+        }
+}
+
+TEST_F(DiagramView, PageLinesOfTheStandInPrinterPage) {
+    // Without a printer of the system the PDF stand-in has an A4 page.
+    std::unique_ptr<QPrinter> printer = MakeDefaultPrinter();
+    const CSize pixels = PrinterPagePixels(*printer);
+    EXPECT_GT(pixels.cx, 0);
+    EXPECT_NEAR(double(pixels.cy) / double(pixels.cx), 297.0 / 210.0, 0.05);
+    EXPECT_TRUE(m_view->HasPrinter());
+    EXPECT_EQ(m_view->GetPageSize(), DiagramPageSize(pixels, m_doc->ViewSettings().printerZoom));
+
+    m_doc->ViewSettings().printPageLines = 1;
+    const CRect extent = m_doc->GetDiagramExtent();
+    struct Case {
+        const char* what;
+        CSize page;
+        bool picture;
+        std::vector<std::string> numbers;
+    };
+    const Case cases[] = {
+        {"larger than the diagram", CSize(extent.Width() * 2, extent.Height() * 2), false, {"1"}},
+        {"one and a half pages wide", CSize(extent.Width() * 2 / 3, extent.Height() * 2), false, {"1", "2"}},
+        {"a picture shows none", CSize(extent.Width() * 2, extent.Height() * 2), true, {}},
+        {"no printer shows none", CSize(0, 0), false, {}},
+    };
+    for (const Case& c : cases) {
+        CRecordingDC dc;
+        CDiagramDrawOptions options;
+        options.pageSize = c.page;
+        options.picture = c.picture;
+        DrawDiagram(&dc, *m_doc, options);
+        std::vector<std::string> numbers;
+        for (const CDrawRecord* record : dc.Find("TextOut"))
+            if (record->textColor == RGB(180, 180, 250))
+                numbers.push_back(record->text);
+        EXPECT_EQ(numbers, c.numbers) << c.what;
+    }
+    // Fit to page: the whole diagram is one page.
+    m_doc->ViewSettings().printOnePage = 1;
+    const CPageGrid grid = PageGridFor(CSize(100, 141), extent, true);
+    EXPECT_GE(grid.stepX, extent.Width() - 1);
+    EXPECT_GE(grid.stepY, extent.Height() - 1);
+    // Steps never fall below one unit.
+    EXPECT_EQ(PageGridFor(CSize(0, 0), extent, false).stepX, 1.0);
+}
+
+TEST_F(DiagramView, DoubleClickOnAStateOpensItsTableView) {
+    const CFsmGraphicObjectState* run = Node(2);
+    const QPoint at = Device(run->m_position);
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(at), m_view->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_view, &press);
+    QCoreApplication::processEvents();
+    auto* table = dynamic_cast<CFsmTableView*>(m_doc->FindTableView(m_doc->GetTableAt(2)));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(m_doc->GetCurrentTable(), m_doc->GetTableAt(2));
+    EXPECT_EQ(dynamic_cast<QWidget*>(table->GetParentFrame())->windowTitle().toStdString(),
+              "tank.fsm : State: Run");
+    // A double click on empty space opens nothing.
+    const QPoint empty = Device(CPoint(run->m_position.x + 400, run->m_position.y + 400));
+    QMouseEvent again(QEvent::MouseButtonDblClick, QPointF(empty), m_view->mapToGlobal(QPointF(empty)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_view, &again);
+    EXPECT_EQ(m_doc->GetOpenTableViewCount(), 1);
+}
+
+TEST_F(DiagramView, MovedFrameIsStoredSoThatClosingOffersToSave) {
+    m_doc->SetModifiedFlag(FALSE);
+    m_view->SaveFrameRect();
+    EXPECT_FALSE(m_doc->IsModified()) << "unmoved";
+    auto* frame = dynamic_cast<QWidget*>(m_view->GetParentFrame());
+    frame->move(frame->x() + 30, frame->y() + 20);
+    m_view->SaveFrameRect();
+    EXPECT_TRUE(m_doc->IsModified());
+    const CRect& stored = m_doc->ViewSettings().diagramWindowRect;
+    EXPECT_EQ(stored.left, frame->x());
+    EXPECT_EQ(stored.top, frame->y());
+}
+
+} // namespace
+
+class GeneratedDiagram : public MachineWindows {};
+
+TEST_F(GeneratedDiagram, FileWithoutADiagramSaysSoAndIsModified) {
+    const std::string path = Path("plain.fsm");
+    fsmtest::WriteBytes(path, fsmtest::SampleMachine("VFSM1.01", fsmtest::SampleEnd::AfterTables).Data());
+    CDocument* doc = m_diagramTemplate.OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(m_ui->Messages(),
+              std::vector<std::string>{"No graphic data found. Using data -> graphic conversion"});
+    EXPECT_TRUE(doc->IsModified());
+}
