@@ -11,6 +11,7 @@
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
+#include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
@@ -131,6 +132,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     CreateTemplates();
 
     // 11-12.
+    WaitForFontWarmUp(); // the frame's first text needs the fonts
     m_pMainFrame = new CMainFrame(*this);
     m_ui.SetParentWindow(m_pMainFrame);
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));

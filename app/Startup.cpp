@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/FsmApp.h"
+#include "platform/qt/FontWarmUp.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int RunPendral(int argc, char* argv[], const CStartupOptions& options) {
+    StartFontWarmUp();
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Telvorin"));
     QApplication::setApplicationName(QStringLiteral("Pendral"));
