@@ -8,7 +8,14 @@
 namespace {
 
 std::mutex g_mutex;
-std::thread g_thread;
+// Joined at the latest when the program ends, whichever way start-up went.
+struct CWarmUpThread {
+    std::thread thread;
+    ~CWarmUpThread() {
+        if (thread.joinable())
+            thread.join();
+    }
+} g_warmUp;
 
 } // namespace
 
@@ -20,11 +27,11 @@ void StartFontWarmUp() {
     started = true;
     // FcInit keeps the configuration it reads for the whole process; Qt's font database takes it
     // from there.
-    g_thread = std::thread([] { FcInit(); });
+    g_warmUp.thread = std::thread([] { FcInit(); });
 }
 
 void WaitForFontWarmUp() {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_thread.joinable())
-        g_thread.join();
+    if (g_warmUp.thread.joinable())
+        g_warmUp.thread.join();
 }
