@@ -64,11 +64,11 @@ const char* CScriptRunner::Help() {
            "WINDOW is \"main\" (the main window), \"active\" (the active child window) or the title\n"
            "of a child window.\n"
            "\n"
-           "The dump: {\"activeWindowKind\": the toolbar kind shown, \"toolbar\": [command ids, 0 a\n"
-           "separator], \"panels\": [titles of visible docking panels], \"children\": [child window\n"
-           "titles], \"activeChild\": title, \"status\": first status pane, \"indicator\": field pane,\n"
-           "\"statusTexts\": [every status text set so far], \"messages\": [{\"text\", \"style\",\n"
-           "\"answer\"}], \"beeps\": count, \"alerts\": count,\n"
+           "The dump: {\"activeWindowKind\": the active view's kind (2135: no child window),\n"
+           "\"toolbar\": [command ids, 0 a separator], \"panels\": [titles of visible docking\n"
+           "panels], \"children\": [child window titles], \"activeChild\": title, \"status\": first\n"
+           "status pane, \"indicator\": field pane, \"statusTexts\": [every status text set so far],\n"
+           "\"messages\": [{\"text\", \"style\", \"answer\"}], \"beeps\": count, \"alerts\": count,\n"
            "\"documents\": [{\"template\": string id, \"title\", \"path\", \"modified\", \"windows\"}],\n"
            "\"recentFiles\": [paths], \"recentProjects\": [paths]}.\n"
            "\n"
@@ -251,7 +251,12 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
     // What the menus and buttons would show now.
     frame->Commands().UpdateAll();
     QJsonObject root;
-    root[QStringLiteral("activeWindowKind")] = frame->ToolbarKind();
+    // The kind the active child window's view reports; the toolbar's kind without one.
+    int kind = frame->ToolbarKind();
+    if (CMdiChildWnd* child = frame->ActiveChild())
+        if (child->GetActiveView() != nullptr && child->GetActiveView()->GetViewKind() != 0)
+            kind = child->GetActiveView()->GetViewKind();
+    root[QStringLiteral("activeWindowKind")] = kind;
     QJsonArray toolbar;
     for (QAction* action : frame->ToolBar()->actions())
         toolbar.append(action->isSeparator() ? 0 : action->data().toInt());
