@@ -12,6 +12,7 @@
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
+#include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
@@ -132,6 +133,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     CreateTemplates();
 
     // 11-12.
+    WaitForFontWarmUp(); // the frame's first text needs the fonts
     m_pMainFrame = new CMainFrame(*this);
     m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
                                                         m_pFsmTableTemplate.get());

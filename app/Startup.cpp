@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/FsmApp.h"
+#include "platform/qt/FontWarmUp.h"
 
 #include <QApplication>
 #include <QTimer>
 
 int RunPendral(int argc, char* argv[], const CStartupOptions& options) {
+    StartFontWarmUp();
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Telvorin"));
     QApplication::setApplicationName(QStringLiteral("Pendral"));
@@ -26,6 +28,7 @@ int RunPendral(int argc, char* argv[], const CStartupOptions& options) {
         code = QApplication::exec();
     }
     const int exitCode = app.ExitInstance();
+    WaitForFontWarmUp(); // a start that ended early may still be reading the fonts
     // The framework's status is the exit code of shut-down, a refused start's -1 included.
     return exitCode != 0 ? exitCode & 0xFF : code;
 }

@@ -158,7 +158,7 @@ QRect CQtDC::DeviceRect(const CRect& rect) const {
                  QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
 }
 
-bool CQtDC::Prepare() {
+bool CQtDC::Prepare(bool useRop) {
     if (!m_painter.isActive() || IsPathOpen())
         return false;
     CRect clip;
@@ -169,7 +169,9 @@ bool CQtDC::Prepare() {
     } else {
         m_painter.setClipping(false);
     }
-    m_painter.setCompositionMode(CompositionOf(GetROP2()));
+    // The raster operation is the pen's and the shapes' only: fills with a brush of their own and
+    // text copy whatever it says.
+    m_painter.setCompositionMode(useRop ? CompositionOf(GetROP2()) : QPainter::CompositionMode_SourceOver);
     return true;
 }
 
@@ -331,12 +333,12 @@ void CQtDC::DoPolyBezier(const std::vector<CPoint>& points) {
 }
 
 void CQtDC::DoFillRect(const CRect& rect, const CBrush& brush) {
-    if (Prepare())
+    if (Prepare(false))
         m_painter.fillRect(DeviceRect(rect), MakeBrush(brush));
 }
 
 void CQtDC::DoFrameRect(const CRect& rect, const CBrush& brush) {
-    if (!Prepare())
+    if (!Prepare(false))
         return;
     const QRect r = DeviceRect(rect);
     if (r.width() <= 0 || r.height() <= 0)
@@ -388,7 +390,7 @@ QFont CQtDC::CurrentQFont() const {
 
 void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, std::string_view text,
                       const int* dx) {
-    if (!Prepare())
+    if (!Prepare(false))
         return;
     const QFont font = CurrentQFont();
     const QFontMetrics fm(font, m_painter.device());

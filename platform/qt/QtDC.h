@@ -65,8 +65,9 @@ protected:
     void DoGetTextMetrics(TEXTMETRIC& metrics) const override;
 
 private:
-    // Sets clip and raster operation for the next primitive; false when nothing can be seen.
-    bool Prepare();
+    // Sets clip and (with useRop) the raster operation for the next primitive; false when nothing
+    // can be seen.
+    bool Prepare(bool useRop = true);
     QPoint Device(CPoint p) const;
     QRect DeviceRect(const CRect& rect) const; // normalised, right and bottom exclusive as a QRect
     QPen MakePen() const;

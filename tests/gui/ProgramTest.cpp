@@ -161,11 +161,19 @@ TEST_F(ProgramTest, MachineOpensInItsDiagramWindowAndJoinsTheRecentFiles) {
     EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1); // the bad unit's
 }
 
+TEST_F(ProgramTest, ScriptStepThatCannotRunEndsWithStatus2) {
+    const char* bad[] = {"bogus",   "command open",  "grab nowhere x.png", "answer maybe",
+                         "wait -5", "click main 10", "keys {NoSuchKey}"};
+    for (const char* step : bad)
+        EXPECT_EQ(RunScript(QString::fromLatin1(step) + QLatin1Char('\n')), 2) << step;
+    EXPECT_EQ(RunScript(QStringLiteral("# nothing but a comment\n\nwait 10\n")), 0);
+}
+
 TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
     const QString fsm = Path(QStringLiteral("tank.fsm"));
     ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
-    // File Open with a chosen file, then a cancelled one.
-    ASSERT_EQ(RunScript(QStringLiteral("file %1\ncommand 57601\nfile-cancel\ncommand 57601\ndump %2\n")
+    // File Open with a chosen file (by its shortcut), then a cancelled one.
+    ASSERT_EQ(RunScript(QStringLiteral("file %1\nkeys {Ctrl+O}\nfile-cancel\ncommand 57601\ndump %2\n")
                             .arg(fsm, Path(QStringLiteral("a.json")))),
               0);
     const QJsonArray opened = ReadDump(QStringLiteral("a.json"))[QStringLiteral("documents")].toArray();

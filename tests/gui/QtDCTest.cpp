@@ -82,6 +82,22 @@ TEST(QtDCTest, LineToLeavesOutItsLastPixel) {
     }
 }
 
+TEST(QtDCTest, RasterOperationLeavesFillsAndTextAlone) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SetROP2(R2_XORPEN);
+        dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 0, 0));
+        CBrush black(RGB(0, 0, 0));
+        dc.FillRect(CRect(20, 0, 30, 10), &black);
+        dc.MoveTo(0, 20);
+        dc.LineTo(10, 20); // black pen xor white gives white: nothing to see
+    }
+    EXPECT_EQ(image.pixel(5, 5), kBlack);
+    EXPECT_EQ(image.pixel(25, 5), kBlack);
+    EXPECT_EQ(image.pixel(5, 20), kWhite);
+}
+
 TEST(QtDCTest, PolylineJoinsItsSegmentsAndLeavesOutTheLastPixel) {
     QImage image = WhiteImage();
     {

@@ -7,6 +7,7 @@
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/TextCodec.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
@@ -63,9 +64,10 @@ const char* CScriptRunner::Help() {
            "WINDOW is \"main\" (the main window), \"active\" (the active child window) or the title\n"
            "of a child window.\n"
            "\n"
-           "The dump: {\"activeWindowKind\": the toolbar kind shown, \"toolbar\": [command ids, 0 a\n"
-           "separator], \"panels\": [titles of visible docking panels], \"children\": [child window\n"
-           "titles], \"activeChild\": title, \"status\": first status pane, \"indicator\": field pane,\n"
+           "The dump: {\"activeWindowKind\": the active view's kind (2135: no child window),\n"
+           "\"toolbar\": [command ids, 0 a separator], \"panels\": [titles of visible docking\n"
+           "panels], \"children\": [child window titles], \"activeChild\": title, \"status\": first\n"
+           "status pane, \"indicator\": field pane, \"statusTexts\": [every status text set so far],\n"
            "\"messages\": [{\"text\", \"style\", \"answer\"}], \"beeps\": count, \"alerts\": count,\n"
            "\"documents\": [{\"template\": string id, \"title\", \"path\", \"modified\", \"windows\"}],\n"
            "\"recentFiles\": [paths], \"recentProjects\": [paths]}.\n"
@@ -113,6 +115,13 @@ QWidget* CScriptRunner::FindWindow(const QString& name) const {
     return nullptr;
 }
 
+QAction* CScriptRunner::ShortcutAction(const QKeySequence& sequence) const {
+    for (QAction* action : m_app.MainFrame()->Commands().findChildren<QAction*>())
+        if (action->shortcut() == sequence && action->isEnabled() && !action->associatedObjects().isEmpty())
+            return action;
+    return nullptr;
+}
+
 bool CScriptRunner::Keys(const QString& text, QString& error) {
     QWidget* target = QApplication::focusWidget();
     if (target == nullptr)
@@ -120,14 +129,22 @@ bool CScriptRunner::Keys(const QString& text, QString& error) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == QLatin1Char('{')) {
             const qsizetype end = text.indexOf(QLatin1Char('}'), i);
-            const QKeySequence sequence(text.mid(i + 1, end - i - 1));
-            if (end < 0 || sequence.isEmpty()) {
+            const QKeySequence sequence =
+                QKeySequence::fromString(text.mid(i + 1, end - i - 1), QKeySequence::PortableText);
+            // A name Qt does not know parses into an unknown key; one chord only.
+            if (end < 0 || sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown ||
+                sequence[0].key() == Qt::Key(0)) {
                 error = QStringLiteral("unknown key in \"%1\"").arg(text.mid(i));
                 return false;
             }
             const QKeyCombination chord = sequence[0];
-            SendKey(target, chord.key(), chord.keyboardModifiers(), QString());
             i = end;
+            // Keys sent to a widget bypass the shortcut map: a command's shortcut runs its action.
+            if (QAction* action = ShortcutAction(sequence)) {
+                action->trigger();
+                continue;
+            }
+            SendKey(target, chord.key(), chord.keyboardModifiers(), QString());
             continue;
         }
         SendKey(target, 0, Qt::NoModifier, QString(text[i]));
@@ -234,7 +251,12 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
     // What the menus and buttons would show now.
     frame->Commands().UpdateAll();
     QJsonObject root;
-    root[QStringLiteral("activeWindowKind")] = frame->ToolbarKind();
+    // The kind the active child window's view reports; the toolbar's kind without one.
+    int kind = frame->ToolbarKind();
+    if (CMdiChildWnd* child = frame->ActiveChild())
+        if (child->GetActiveView() != nullptr && child->GetActiveView()->GetViewKind() != 0)
+            kind = child->GetActiveView()->GetViewKind();
+    root[QStringLiteral("activeWindowKind")] = kind;
     QJsonArray toolbar;
     for (QAction* action : frame->ToolBar()->actions())
         toolbar.append(action->isSeparator() ? 0 : action->data().toInt());
@@ -253,10 +275,13 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
     root[QStringLiteral("status")] = frame->StatusText();
     root[QStringLiteral("indicator")] = frame->IndicatorText();
     QJsonArray messages;
+    QJsonArray statusTexts;
     int beeps = 0;
     for (const CHeadlessUi::Shown& shown : m_app.UiServices().Script().History()) {
         if (shown.kind == "beep")
             ++beeps;
+        if (shown.kind == "status")
+            statusTexts.append(ToQt(shown.text));
         if (shown.kind != "message")
             continue;
         QJsonObject message;
@@ -266,6 +291,7 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
         messages.append(message);
     }
     root[QStringLiteral("messages")] = messages;
+    root[QStringLiteral("statusTexts")] = statusTexts;
     root[QStringLiteral("beeps")] = beeps;
     root[QStringLiteral("alerts")] = frame->AlertCount();
     QJsonArray documents;

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 class CFsmApp;
+class QAction;
+class QKeySequence;
 class QWidget;
 
 class CScriptRunner : public QObject {
@@ -26,6 +28,8 @@ private:
     QWidget* FindWindow(const QString& name) const;
     bool Dump(const QString& path, QString& error) const;
     bool Keys(const QString& text, QString& error);
+    // The enabled command action whose shortcut the keys are, or null.
+    QAction* ShortcutAction(const QKeySequence& sequence) const;
 
     CFsmApp& m_app;
     QStringList m_lines;
