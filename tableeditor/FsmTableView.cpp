@@ -206,16 +206,15 @@ void CFsmTableView::OnInitialUpdate() {
     ShowVersionNotices();
 
     // The frame fits the table's width and its lines, at most half the screen high.
-    if (QWidget* frame = parentWidget() != nullptr ? window() : nullptr; frame != nullptr) {
-        if (auto* child = dynamic_cast<QWidget*>(GetParentFrame())) {
-            const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-            const QSize chrome = child->size() - size();
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            const int screenHeight = screen != nullptr ? screen->geometry().height() : 768;
-            const int w = (kTableColumns + 2) * m_charWidth + 2 + sb;
-            const int h = std::min(m_totalLines * m_lineHeight + 2 + sb, screenHeight / 2);
-            child->resize(w + chrome.width(), h + chrome.height());
-        }
+    if (auto* child = dynamic_cast<QWidget*>(GetParentFrame())) {
+        const int sb = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int border = child->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, child);
+        const int title = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int screenHeight = screen != nullptr ? screen->geometry().height() : 768;
+        const int w = (kTableColumns + 2) * m_charWidth + 2 + sb;
+        const int h = std::min(m_totalLines * m_lineHeight + 2 + sb, screenHeight / 2);
+        child->resize(w + 2 * border, h + title + border);
     }
     UpdateScrollBars();
     update();

@@ -54,6 +54,7 @@ const char* CScriptRunner::Help() {
            "  keys TEXT              type the text into the window with the focus; {NAME} is one key\n"
            "                         or chord in the key-sequence form ({Enter}, {Ctrl+O}, {Esc})\n"
            "  click WINDOW X Y       a left click at the point of a window\n"
+           "  dblclick WINDOW X Y    a left double click there\n"
            "  answer ANSWER          the next message box: ok, cancel, yes, no, abort, retry, ignore\n"
            "  file PATH | file-cancel  the next file or folder dialog\n"
            "  grab WINDOW FILE.png   a picture of the window\n"
@@ -173,12 +174,12 @@ bool CScriptRunner::Run(const QString& line, int& waitMs, QString& error) {
     }
     if (step == QLatin1String("keys"))
         return Keys(rest, error);
-    if (step == QLatin1String("click")) {
+    if (step == QLatin1String("click") || step == QLatin1String("dblclick")) {
         const QStringList parts = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QWidget* window =
             parts.size() >= 3 ? FindWindow(parts.mid(0, parts.size() - 2).join(QLatin1Char(' '))) : nullptr;
         if (window == nullptr) {
-            error = QStringLiteral("\"click\" needs a window that exists and a point");
+            error = QStringLiteral("\"%1\" needs a window that exists and a point").arg(step);
             return false;
         }
         const QPoint at(parts[parts.size() - 2].toInt(), parts.back().toInt());
@@ -190,6 +191,12 @@ bool CScriptRunner::Run(const QString& line, int& waitMs, QString& error) {
         QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
+        if (step == QLatin1String("dblclick")) {
+            QMouseEvent twice(QEvent::MouseButtonDblClick, local, target->mapToGlobal(local), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &twice);
+            QApplication::sendEvent(target, &release);
+        }
         return true;
     }
     if (step == QLatin1String("answer")) {
