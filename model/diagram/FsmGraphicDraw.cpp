@@ -225,6 +225,11 @@ BOOL CFsmGraphicObjectTrans::HitTest(CPoint point, BOOL) {
     }
     const CPoint a = Shifted(m_middle, -offset.x, -offset.y);
     const CPoint b = Shifted(m_middle, offset.x, offset.y);
+    // Both curves lie inside the hull of their control points: a point beyond them misses.
+    const auto [minX, maxX] = std::minmax({m_start.x, m_end.x, a.x, b.x});
+    const auto [minY, maxY] = std::minmax({m_start.y, m_end.y, a.y, b.y});
+    if (point.x < minX || point.x > maxX || point.y < minY || point.y > maxY)
+        return FALSE;
     std::vector<CPoint> outline{m_start};
     FlattenBezier(m_start, a, a, m_end, outline);
     FlattenBezier(m_end, b, b, m_start, outline);
@@ -345,7 +350,8 @@ BOOL CFsmGraphicObjectState::HitTest(CPoint point, BOOL clearSelection) {
     CRect circle;
     GetCircleRect(&circle);
     CRgn region;
-    if (!region.CreateEllipticRgnIndirect(&circle) || !region.PtInRegion(point))
+    // The circle lies inside its square.
+    if (!circle.PtInRect(point) || !region.CreateEllipticRgnIndirect(&circle) || !region.PtInRegion(point))
         return FALSE;
     if (clearSelection)
         m_selectedTrans = nullptr;
