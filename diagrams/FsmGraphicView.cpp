@@ -248,6 +248,12 @@ void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
     update();
 }
 
+void CFsmGraphicView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) {
+    CFsmView::OnActivateView(activate, pActivateView, pDeactiveView);
+    if (activate)
+        update();
+}
+
 void CFsmGraphicView::OnDraw(CDC* pDC) {
     CFsmDoc* doc = GetFsmDoc();
     if (doc == nullptr)

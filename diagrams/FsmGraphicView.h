@@ -58,6 +58,7 @@ public:
 
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) override;
+    void OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) override;
     void OnDraw(CDC* pDC) override;
 
 protected:

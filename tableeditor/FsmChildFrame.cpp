@@ -5,6 +5,7 @@
 #include "platform/qt/TextCodec.h"
 #include "tableeditor/FsmTableView.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
 #include <QTimer>
@@ -67,9 +68,31 @@ void CFsmChildFrame::changeEvent(QEvent* event) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
+void CFsmChildFrame::closeEvent(QCloseEvent* event) {
+    if (auto* diagram = dynamic_cast<IFsmGraphicView*>(GetActiveView()))
+        diagram->SaveFrameRect();
+    CMdiChildWnd::closeEvent(event);
+}
+
 CFsmWindowServices::CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemplate,
                                        CDocTemplate* tableTemplate)
     : m_area(area), m_diagram(diagramTemplate), m_table(tableTemplate) {
+    // The views learn when their frame becomes the active one and when it stops being it.
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* frame) {
+        if (frame == m_active)
+            return;
+        auto viewOf = [](QMdiSubWindow* w) -> CView* {
+            auto* child = dynamic_cast<CMdiChildWnd*>(w);
+            return child != nullptr ? child->GetActiveView() : nullptr;
+        };
+        CView* old = viewOf(m_active);
+        CView* now = viewOf(frame);
+        m_active = frame;
+        if (old != nullptr)
+            old->OnActivateView(FALSE, now, old);
+        if (now != nullptr)
+            now->OnActivateView(TRUE, now, old);
+    });
     if (m_diagram != nullptr)
         m_diagram->SetFrameFactory(MakeFsmFrameFactory(area, false));
     if (m_table != nullptr)

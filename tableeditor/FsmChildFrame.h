@@ -6,8 +6,11 @@
 #include "documents/FsmWindows.h"
 #include "platform/qt/MdiFrame.h"
 
+#include <QPointer>
+
 class CFsmApp;
 class QMdiArea;
+class QMdiSubWindow;
 
 class CFsmChildFrame : public CMdiChildWnd, public IFsmChildFrame {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A diagram keeps its frame's place in the document before the close asks to save it.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool m_canMaximise;
@@ -47,4 +52,5 @@ private:
     QMdiArea* m_area;
     CDocTemplate* m_diagram;
     CDocTemplate* m_table;
+    QPointer<QMdiSubWindow> m_active; // the frame whose view was told it is active
 };

@@ -1,5 +1,6 @@
 #include "tableeditor/FsmView.h"
 
+#include "app/FsmApp.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "model/support/StringTable.h"
@@ -165,6 +166,8 @@ void CFsmView::OnInitialUpdate() {
 
 void CFsmView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) {
     CQtView::OnActivateView(activate, pActivateView, pDeactiveView);
+    if (CFsmApp* app = CFsmApp::Get())
+        app->ShowNameDialogsForView(activate, GetViewKind(), this);
 }
 
 BOOL CFsmView::RunCommand(UINT id) {

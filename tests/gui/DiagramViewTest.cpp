@@ -240,6 +240,16 @@ TEST_F(DiagramView, MovedFrameIsStoredSoThatClosingOffersToSave) {
     const CRect& stored = m_doc->ViewSettings().diagramWindowRect;
     EXPECT_EQ(stored.left, frame->x());
     EXPECT_EQ(stored.top, frame->y());
+
+    // Closing the moved window asks to save.
+    m_doc->SetModifiedFlag(FALSE);
+    frame->move(frame->x() + 10, frame->y());
+    m_ui->Clear();
+    m_ui->QueueAnswer(IDCANCEL);
+    frame->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_ui->Messages().size(), 1u);
+    EXPECT_TRUE(m_doc->IsModified());
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 
@@ -257,6 +259,39 @@ TEST_F(TableView, TypedConditionIsStoredAndGrowsTheCellWhenItWraps) {
     EXPECT_EQ(CellText().substr(0, 12), "Start & Stop");
 }
 
+TEST_F(TableView, EditorWrapsAsTheCellIsMeasured) {
+    GoTo(FIELD_INPUT_ACTION);
+    m_edit->SetSel(0, int(m_edit->GetText().size()));
+    Type(m_edit, "On On On On On On On On On On On On On On On On On On On On On");
+    ASSERT_GT(m_edit->GetLineCount(), 2);
+    const int lines = m_edit->GetLineCount();
+    ASSERT_TRUE(m_view->CommitEdit(FALSE));
+    m_view->Rebuild(FALSE); // every height measured again from the texts
+    EXPECT_EQ(Table()->GetCursorFieldHeight(), lines);
+    EXPECT_EQ(m_edit->GetLineCount(), lines);
+    EXPECT_EQ(m_edit->GetText().find('\r'), std::string::npos); // no wrap breaks in the text
+}
+
+TEST_F(TableView, PasteIsNotFilteredAndGrowsTheCellFirst) {
+    GoTo(FIELD_TRANS_CONDITION);
+    m_edit->SetSel(0, int(m_edit->GetText().size()));
+    QApplication::clipboard()->setText(QStringLiteral("Start+Stop"));
+    Key(m_edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->GetText(), "Start+Stop");
+    EXPECT_FALSE(m_view->CommitEdit(FALSE));
+    EXPECT_EQ(m_edit->GetCaret(), Table()->SetCursorText("Start+Stop", TEXT_CHECK_ONLY) - 1);
+
+    // Five lines into a one-line cell: four more lines.
+    GoTo(FIELD_INPUT_ACTION);
+    const int total = m_view->GetTotalLines();
+    m_edit->SetSel(0, int(m_edit->GetText().size()));
+    QApplication::clipboard()->setText(QStringLiteral("On\nOn\nOn\nOn\nOn"));
+    Key(m_edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->GetLineCount(), 5);
+    EXPECT_EQ(Table()->GetCursorFieldHeight(), 5);
+    EXPECT_EQ(m_view->GetTotalLines(), total + 4);
+}
+
 TEST_F(TableView, BadConditionKeepsTheEditorWithTheCaretAtTheError) {
     GoTo(FIELD_TRANS_CONDITION);
     m_edit->SetSel(0, int(m_edit->GetText().size()));
@@ -312,6 +347,8 @@ TEST_F(TableView, RenamingAStateAsks) {
         Table()->GetStateName(name);
         EXPECT_EQ(name, c.cell) << c.name;
     }
+    EXPECT_EQ(dynamic_cast<QWidget*>(run->GetParentFrame())->windowTitle().toStdString(),
+              "tank.fsm : State: Go");
     EXPECT_NE(m_doc->GetAllDict().GetStateDict().Find("Go"), kNoSlot);
     EXPECT_EQ(m_doc->GetAllDict().GetStateDict().Find("Run"), kNoSlot);
 }
@@ -473,6 +510,15 @@ TEST_F(TableView, InsertedNamesGetSingleBlanks) {
     EXPECT_EQ(m_edit->GetText(), "Start& Start Stop");
     EXPECT_FALSE(m_view->InsertText("On", 1));
     EXPECT_EQ(m_ui->StatusText(), "Invalid name in this field.");
+}
+
+TEST_F(TableView, ActiveTableIsTheDiagramsCurrentState) {
+    CFsmTableView* run = OpenTable(m_doc, 2);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(m_doc->GetCurrentTable(), m_doc->GetTableAt(2));
+    m_area->setActiveSubWindow(dynamic_cast<QMdiSubWindow*>(m_view->GetParentFrame()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_doc->GetCurrentTable(), m_doc->GetTableAt(1));
 }
 
 TEST_F(TableView, TableWindowCannotBeMaximised) {
