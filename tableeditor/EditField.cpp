@@ -2,12 +2,15 @@
 
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
+#include "tableeditor/FsmTableView.h"
 #include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -18,6 +21,16 @@ bool IsWordChar(char c) {
 }
 
 } // namespace
+
+std::string WithCellLineBreaks(const std::string& text) {
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            lines += '\r';
+        lines += text[i];
+    }
+    return lines;
+}
 
 CEditField::CEditField(CFsmView* owner, QWidget* parent)
     : QWidget(parent), m_owner(owner), m_measure(4, 4, QImage::Format_ARGB32_Premultiplied) {
@@ -173,14 +186,7 @@ void CEditField::Paste() {
     if (m_stateNameLock || m_readOnly)
         return;
     // Pasted text is not filtered: the cell's parser refuses at commit what the grammar does not allow.
-    std::string text = FromQt(QApplication::clipboard()->text());
-    std::string lines;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-            lines += '\r';
-        lines += text[i];
-    }
-    ReplaceSel(lines);
+    ReplaceSel(WithCellLineBreaks(FromQt(QApplication::clipboard()->text())));
 }
 
 void CEditField::TypeChar(unsigned char c) {
@@ -228,6 +234,15 @@ bool CEditField::event(QEvent* event) {
     // The views' keys are theirs, not the main window's shortcuts.
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
+        return true;
+    }
+    // The editor's tip names the field kind of the cursor cell under it.
+    if (event->type() == QEvent::ToolTip && m_owner != nullptr) {
+        const std::string tip = CFsmTableView::TipTextOf(m_owner->GetCursorKind());
+        if (tip.empty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQt(tip), this);
         return true;
     }
     // Tab moves the table cursor, not the focus.

@@ -15,6 +15,9 @@
 
 class CFsmView;
 
+// Pasted text with every line feed made the cells' CR LF line break.
+std::string WithCellLineBreaks(const std::string& text);
+
 class CEditField : public QWidget {
     Q_OBJECT
 public:

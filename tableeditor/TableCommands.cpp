@@ -78,13 +78,7 @@ void CFsmTableView::RegisterCommands() {
         CEditField probe(nullptr, nullptr);
         probe.SetTableFont(m_logFont);
         probe.PlaceOver(m_edit->GetPlacement(), false);
-        std::string lines;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
-                lines += '\r';
-            lines += text[i];
-        }
-        probe.SetText(lines);
+        probe.SetText(WithCellLineBreaks(text));
         const int n = probe.GetLineCount();
         if (n >= 1) {
             SetPendingPasteLines(n - 1);

@@ -252,6 +252,7 @@ TEST_F(TableView, TypedConditionIsStoredAndGrowsTheCellWhenItWraps) {
     m_edit->SetSel(0, int(m_edit->GetText().size()));
     Type(m_edit, "Start & Stop | Start & Stop | Start & Stop | Start");
     EXPECT_GT(m_edit->GetLineCount(), 1);
+    Keep(m_view, "grown.png");
     EXPECT_EQ(Table()->GetCursorFieldHeight(), m_edit->GetLineCount());
     EXPECT_EQ(m_view->GetTotalLines(), lines + m_edit->GetLineCount() - 1);
     EXPECT_TRUE(m_doc->IsModified());
@@ -478,6 +479,7 @@ TEST_F(TableView, DebugFormIsReadOnlyAndDisablesTheRowCommands) {
     GoTo(FIELD_TRANS_CONDITION);
     const std::string edit = m_edit->GetText();
     Key(m_edit, Qt::Key_F11);
+    Keep(m_view, "debug.png");
     EXPECT_EQ(enabled(ID_DEBUG_VIEW), std::make_pair(true, 1));
     EXPECT_TRUE(m_edit->IsReadOnly());
     EXPECT_NE(m_edit->GetText(), edit); // the token list in its debug form
