@@ -11,8 +11,11 @@
 #include "tableeditor/EditField.h"
 #include "tableeditor/TableStrings.h"
 
+#include <QFontDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 
@@ -67,6 +70,15 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     m_edit->SetTableFont(m_logFont);
     m_recalc = true;
     OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
+    OnCommand(ID_CHANGE_FONT, [this] {
+        if (!CommitEdit(FALSE))
+            return;
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, MakeQFont(m_logFont, 1.0), this);
+        auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(GetParentFrame()));
+        if (ok)
+            ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
+    });
     // The dialogs and panels behind these come with their own windows: disabled until then.
     for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_GENERATE_TEMPLATE,
                     ID_CHANGE_TEMPLATE})
@@ -75,18 +87,37 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
 
 CFsmView::~CFsmView() = default;
 
-void CFsmView::MeasureFont() {
+LOGFONT CFsmView::WithEvenLineHeight(LOGFONT font) {
     QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
     for (int tries = 0; tries < 8; ++tries) {
-        m_font.CreateFontIndirect(&m_logFont);
+        CFont made;
+        made.CreateFontIndirect(&font);
         CQtDC dc(&device);
-        dc.SelectObject(m_font);
-        m_lineHeight = std::max(GetTextHeight(&dc), 2);
-        m_charWidth = std::max(GetCharCellWidth(&dc), 1);
-        if (m_lineHeight % 2 == 0)
+        dc.SelectObject(made);
+        if (GetTextHeight(&dc) % 2 == 0)
             break;
-        m_logFont.lfHeight += m_logFont.lfHeight < 0 ? -1 : 1;
+        font.lfHeight += font.lfHeight < 0 ? -1 : 1;
     }
+    return font;
+}
+
+void CFsmView::ApplyTableFontToAll(QMdiArea* area, const LOGFONT& font) {
+    AppTableFont() = WithEvenLineHeight(font);
+    if (area == nullptr)
+        return;
+    for (QMdiSubWindow* frame : area->subWindowList())
+        if (auto* view = dynamic_cast<CFsmView*>(frame->widget()))
+            view->SetTableFont(*AppTableFont());
+}
+
+void CFsmView::MeasureFont() {
+    m_logFont = WithEvenLineHeight(m_logFont);
+    m_font.CreateFontIndirect(&m_logFont);
+    QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
+    CQtDC dc(&device);
+    dc.SelectObject(m_font);
+    m_lineHeight = std::max(GetTextHeight(&dc), 2);
+    m_charWidth = std::max(GetCharCellWidth(&dc), 1);
 }
 
 CFsmDoc* CFsmView::GetFsmDoc() const {

@@ -14,6 +14,7 @@ class CEditField;
 class CFsmDoc;
 class CTable;
 class QKeyEvent;
+class QMdiArea;
 
 class CFsmView : public CQtView, public IFsmView {
     Q_OBJECT
@@ -74,6 +75,10 @@ public:
     int GetViewMode() const { return m_viewMode; }
     // The application's table font, shared by every machine view; unset until the first view.
     static std::optional<LOGFONT>& AppTableFont();
+    // The font grown until its line height is even, as the views measure it.
+    static LOGFONT WithEvenLineHeight(LOGFONT font);
+    // Makes the font the application's table font and gives it to every machine view in the area.
+    static void ApplyTableFontToAll(QMdiArea* area, const LOGFONT& font);
 
     // ---- the Build command
     void OnBuild();

@@ -90,6 +90,24 @@ TEST_F(TableView, FontLineHeightIsEvenAndSharedByEveryView) {
     EXPECT_EQ(Diagram(m_doc)->GetCharCellSize(), first);
 }
 
+TEST_F(TableView, ChangedFontReachesEveryMachineView) {
+    CFsmTableView* other = OpenTable(m_doc, 2);
+    ASSERT_NE(other, nullptr);
+    const std::optional<LOGFONT> before = CFsmView::AppTableFont();
+    LOGFONT larger = m_view->GetLogFont();
+    larger.lfHeight = larger.lfHeight < 0 ? larger.lfHeight - 7 : larger.lfHeight + 7;
+    CFsmView::ApplyTableFontToAll(m_area, larger);
+    const CSize cell = m_view->GetCharCellSize();
+    EXPECT_EQ(cell.cy % 2, 0);
+    EXPECT_EQ(other->GetCharCellSize(), cell);
+    EXPECT_EQ(Diagram(m_doc)->GetCharCellSize(), cell);
+    EXPECT_EQ(m_view->GetLogFont(), *CFsmView::AppTableFont());
+    // The editor stands over the cursor cell of the new grid.
+    const CRect rect = m_view->GetCursorCellRect();
+    EXPECT_EQ(m_edit->geometry(), QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    CFsmView::ApplyTableFontToAll(m_area, *before);
+}
+
 TEST_F(TableView, ShortTableNeverScrollsAndColumnsStayInRange) {
     m_view->ScrollLines(10);
     EXPECT_EQ(m_view->GetTopLine(), 0);
