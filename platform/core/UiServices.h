@@ -26,6 +26,11 @@ enum : UINT {
     MB_ICONASTERISK = 0x40, // the information icon
     MB_ICONINFORMATION = MB_ICONASTERISK,
     MB_ICONMASK = 0xF0,
+    // Which button is the default one (taken by Enter, and by a box nobody answers).
+    MB_DEFBUTTON1 = 0x000,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_DEFMASK = 0xF00,
 };
 
 // Answers of a message box.
@@ -55,6 +60,10 @@ public:
     virtual bool AskFolder(const std::string& title, std::string& path) = 0;
 };
 
+// The buttons of a style in their order, and the one the style makes the default.
+std::vector<int> MessageBoxButtons(UINT style);
+int DefaultMessageBoxAnswer(UINT style);
+
 // The installed services; the headless implementation until the program installs its own.
 IUiServices& Ui();
 // Installs services (null: back to the default headless one). Not owned.
@@ -62,8 +71,8 @@ void SetUiServices(IUiServices* services);
 
 // Records every call (a run of status texts with nothing between them as the latest one), and
 // answers from a script: queued answers to message boxes and to file or folder questions, taken
-// in order; when the queue is empty a message box gets its default answer (the first button: OK,
-// Abort, Yes, Retry) and a chooser is cancelled.
+// in order; when the queue is empty a message box gets its default answer (the default button: the
+// first one, OK, Abort, Yes, Retry, unless the style names another) and a chooser is cancelled.
 class CHeadlessUi : public IUiServices {
 public:
     struct Shown {
