@@ -71,8 +71,8 @@ void SetUiServices(IUiServices* services);
 
 // Records every call (a run of status texts with nothing between them as the latest one), and
 // answers from a script: queued answers to message boxes and to file or folder questions, taken
-// in order; when the queue is empty a message box gets its default answer (the default button:
-// the first one, OK, Abort, Yes, Retry, unless the style names another) and a chooser is cancelled.
+// in order; when the queue is empty a message box gets its default answer (the default button: the
+// first one, OK, Abort, Yes, Retry, unless the style names another) and a chooser is cancelled.
 class CHeadlessUi : public IUiServices {
 public:
     struct Shown {
