@@ -161,11 +161,10 @@ CFsmGraphicView::CFsmGraphicView(QWidget* parent) : CFsmView(parent) {
     setMouseTracking(true);
 }
 
-CFsmGraphicView::~CFsmGraphicView() {
-    if (CFsmDoc* doc = GetFsmDoc()) {
-        SaveFrameRect();
-        doc->CloseAllTableViews();
-    }
+CFsmGraphicView::~CFsmGraphicView() = default;
+
+void CFsmGraphicView::OnDestroy() {
+    SaveFrameRect();
 }
 
 CPoint CFsmGraphicView::ToDiagram(QPoint device) const {

@@ -56,6 +56,7 @@ public:
     // Opens the table view of what lies at the point (diagram units) as a double click does.
     void OpenTableAt(CPoint point, bool keepOpenView);
 
+    void OnDestroy() override;
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) override;
     void OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) override;

@@ -68,6 +68,15 @@ void CFsmChildFrame::changeEvent(QEvent* event) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
+void CFsmChildFrame::DestroyWindow() {
+    if (!m_viewTold) {
+        m_viewTold = true;
+        if (auto* view = dynamic_cast<CFsmView*>(GetActiveView()))
+            view->OnDestroy();
+    }
+    CMdiChildWnd::DestroyWindow();
+}
+
 void CFsmChildFrame::closeEvent(QCloseEvent* event) {
     if (auto* diagram = dynamic_cast<IFsmGraphicView*>(GetActiveView()))
         diagram->SaveFrameRect();

@@ -26,6 +26,8 @@ public:
     void SendClose() override;
 
     bool CanMaximise() const { return m_canMaximise; }
+    // The view's last word while it still belongs to its document.
+    void DestroyWindow() override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -34,6 +36,7 @@ protected:
 
 private:
     bool m_canMaximise;
+    bool m_viewTold = false;
 };
 
 // Gives the machine templates (diagram and table) their frames in the area, and installs the

@@ -93,7 +93,9 @@ CFsmTableView::CFsmTableView(QWidget* parent) : CFsmView(parent) {
     RegisterCommands();
 }
 
-CFsmTableView::~CFsmTableView() {
+CFsmTableView::~CFsmTableView() = default;
+
+void CFsmTableView::OnDestroy() {
     if (CFsmDoc* doc = GetFsmDoc())
         doc->TableViewClosed();
 }

@@ -62,6 +62,8 @@ public:
     CRect GetCursorCellRect() const;
     const CTable* GetStateBuffer() const { return m_stateBuffer.get(); }
 
+    void OnDestroy() override;
+
     // CView
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) override;

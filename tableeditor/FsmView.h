@@ -83,6 +83,9 @@ public:
     // ---- the Build command
     void OnBuild();
 
+    // The frame goes; the view still belongs to its document.
+    virtual void OnDestroy() {}
+
     // CView
     void OnInitialUpdate() override;
     void OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) override;

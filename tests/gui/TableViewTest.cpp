@@ -541,6 +541,31 @@ TEST_F(TableView, ActiveTableIsTheDiagramsCurrentState) {
     EXPECT_EQ(m_doc->GetCurrentTable(), m_doc->GetTableAt(1));
 }
 
+TEST_F(TableView, ClosedTableWindowsLeaveTheCount) {
+    ASSERT_NE(OpenTable(m_doc, 2), nullptr);
+    EXPECT_EQ(m_doc->GetOpenTableViewCount(), 2);
+    dynamic_cast<QWidget*>(m_view->GetParentFrame())->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_doc->GetOpenTableViewCount(), 1);
+    EXPECT_EQ(m_doc->FindTableView(m_doc->GetTableAt(1)), nullptr);
+}
+
+TEST_F(TableView, AlwaysTableEditsItsRows) {
+    CFsmTableView* always = OpenTable(m_doc, 0);
+    ASSERT_NE(always, nullptr);
+    m_view = always;
+    m_edit = always->GetEditField();
+    for (int y = 0; y < always->height(); y += 4)
+        always->GetTipText(CPoint(40, y));
+    GoTo(FIELD_INPUT_CONDITION);
+    Type(m_edit, "Stop");
+    Key(m_edit, Qt::Key_F9, Qt::ShiftModifier);
+    EXPECT_EQ(Table()->GetInputRowCount(), 2);
+    EXPECT_TRUE(Table()->IsCursorOnLastRow());
+    m_view->ClickAt(0, CPoint(5, 2));
+    EXPECT_EQ(m_view->GetCursorKind(), FIELD_COMMENT);
+}
+
 TEST_F(TableView, TableWindowCannotBeMaximised) {
     auto* frame = dynamic_cast<CFsmChildFrame*>(m_view->GetParentFrame());
     ASSERT_NE(frame, nullptr);
