@@ -113,10 +113,31 @@ TEST_F(DiagramView, DrawsTheBoxNodesAndArrowsOnTheScreenBackEnd) {
     const CPoint mid = MidPoint(loop->m_start, loop->m_end);
     const CPoint onCurve((3 * loop->m_middle.x + mid.x) / 4, (3 * loop->m_middle.y + mid.y) / 4);
     EXPECT_TRUE(DarkNear(image, Device(onCurve)));
+    // The loop's label stands above its middle point.
+    bool labelInk = false;
+    const QPoint label = Device(loop->m_middle);
+    for (int dx = -40; dx <= 40 && !labelInk; ++dx)
+        labelInk = DarkNear(image, label + QPoint(dx, -8));
+    EXPECT_TRUE(labelInk);
     // The arrow head at the end of the straight arrow is filled grey.
     const CPoint head((straight->m_arrow1.x + straight->m_arrow2.x + straight->m_end.x) / 3,
                       (straight->m_arrow1.y + straight->m_arrow2.y + straight->m_end.y) / 3);
     EXPECT_LT(image.pixelColor(Device(head)).red(), 140);
+}
+
+TEST_F(DiagramView, BentArrowIsDrawnThroughItsMiddleAndHitThere) {
+    CFsmGraphicObjectTrans* arrow = Node(1)->GetOutgoing().front().get();
+    arrow->m_middle.y += 60;
+    arrow->RecalcShape();
+    ASSERT_EQ(arrow->m_shape, CFsmGraphicObjectTrans::SHAPE_CURVED);
+    m_doc->SetCurrentPos(nullptr);
+    const QImage image = Paint();
+    const CPoint mid = MidPoint(arrow->m_start, arrow->m_end);
+    const CPoint onCurve((3 * arrow->m_middle.x + mid.x) / 4, (3 * arrow->m_middle.y + mid.y) / 4);
+    EXPECT_TRUE(DarkNear(image, Device(onCurve)));
+    bool onArrow = false;
+    EXPECT_EQ(DiagramTableAt(*m_doc, onCurve, &onArrow), m_doc->GetTableAt(1));
+    EXPECT_TRUE(onArrow);
 }
 
 TEST_F(DiagramView, TheCurrentStateIsHighlightedOnTheScreenOnly) {

@@ -241,25 +241,32 @@ TEST_F(TableView, KeysAndClicksMoveTheCursor) {
 }
 
 TEST_F(TableView, TypingGoesThroughTheFilterOfTheField) {
-    GoTo(FIELD_COMMENT);
-    Type(m_edit, "ab+!");
-    EXPECT_EQ(m_edit->GetText(), "ab+!");
+    // Typed at the start of each field: only the comment takes "+" and "!"; the state name
+    // takes nothing.
+    const std::pair<int, const char*> cases[] = {
+        {FIELD_COMMENT, "a+b!"},     {FIELD_STATE_NAME, "Init"},         {FIELD_ENTRY_ACTION, "ab"},
+        {FIELD_EXIT_ACTION, "ab"},   {FIELD_INPUT_CONDITION, "abStart"}, {FIELD_INPUT_ACTION, "abOn"},
+        {FIELD_NEXT_STATE, "abRun"}, {FIELD_TRANS_CONDITION, "abStart"},
+    };
+    for (const auto& [kind, expected] : cases) {
+        GoTo(kind);
+        m_edit->SetSel(0, 0);
+        Type(m_edit, "a+b!");
+        EXPECT_EQ(m_edit->GetText(), expected) << kind;
+        Key(m_edit, Qt::Key_Escape);
+    }
     GoTo(FIELD_TRANS_CONDITION);
     m_edit->SetSel(0, int(m_edit->GetText().size()));
-    Type(m_edit, "Stop+!|(Start)");
-    EXPECT_EQ(m_edit->GetText(), "Stop|(Start)");
-    GoTo(FIELD_INPUT_ACTION);
-    Key(m_edit, Qt::Key_End);
-    Type(m_edit, " On");
-    EXPECT_EQ(m_edit->GetText(), "On On");
+    Type(m_edit, "Stop|(Start)_&9 ");
+    EXPECT_EQ(m_edit->GetText(), "Stop|(Start)_&9 ");
     // Escape restores what the cell had when the cursor arrived.
     Key(m_edit, Qt::Key_Escape);
-    EXPECT_EQ(m_edit->GetText(), "On");
-    // The state name is locked: typing, Backspace and Delete change nothing.
+    EXPECT_EQ(m_edit->GetText(), "Start");
+    // The state name is locked: Backspace and Delete change nothing, and no name goes in.
     GoTo(FIELD_STATE_NAME);
-    Type(m_edit, "x");
-    Key(m_edit, Qt::Key_Backspace);
     Key(m_edit, Qt::Key_Delete);
+    Key(m_edit, Qt::Key_End);
+    Key(m_edit, Qt::Key_Backspace);
     EXPECT_EQ(m_edit->GetText(), "Init");
     EXPECT_FALSE(m_view->CanInsertName());
 }
