@@ -1,6 +1,7 @@
 #include "tableeditor/FsmView.h"
 
 #include "app/FsmApp.h"
+#include "app/MainFrame.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "model/support/StringTable.h"
@@ -197,8 +198,11 @@ void CFsmView::OnInitialUpdate() {
 
 void CFsmView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) {
     CQtView::OnActivateView(activate, pActivateView, pDeactiveView);
-    if (CFsmApp* app = CFsmApp::Get())
+    if (CFsmApp* app = CFsmApp::Get()) {
+        if (activate && app->MainFrame() != nullptr)
+            app->MainFrame()->UpdateToolbars(GetViewKind());
         app->ShowNameDialogsForView(activate, GetViewKind(), this);
+    }
 }
 
 BOOL CFsmView::RunCommand(UINT id) {
