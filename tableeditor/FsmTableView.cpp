@@ -414,7 +414,7 @@ BOOL CFsmTableView::MoveCursor(int code, BOOL keepOnError) {
     if (wasModified && wasOnStateName)
         SetStateRenamed();
     if (wasModified)
-        RefreshOthers(true);
+        RefreshOthers();
     update();
     return TRUE;
 }
@@ -436,7 +436,7 @@ void CFsmTableView::SetStateRenamed() {
     frame->SetWindowText(title);
 }
 
-void CFsmTableView::RefreshOthers(bool) {
+void CFsmTableView::RefreshOthers() {
     if (CFsmDoc* doc = GetFsmDoc()) {
         doc->UpdateStateGraphics(m_table);
         doc->UpdateAllViews(this, 1);
@@ -445,8 +445,6 @@ void CFsmTableView::RefreshOthers(bool) {
 
 BOOL CFsmTableView::SelectFieldAtPoint(CPoint point) {
     const CTable::RowKind kind = m_table->GetCursorRowKind();
-    const int where = m_table->GetCursorCellIndex();
-    (void)where;
     m_table->SetCursor(CURSOR_KEEP, FALSE);
     const CSize cell = GetCharCellSize();
     if (m_table->SetCursorAtPoint(point, -m_topLine, -m_leftColumn, &cell))
@@ -720,8 +718,6 @@ BOOL CFsmTableView::GotoPosition(int table, int field, int position) {
         int inputs = 0;
         int transitions = 0;
         m_table->GetTokenLists(lists, inputs, transitions);
-        (void)inputs;
-        (void)transitions;
         const int index = m_table->GetCursorCellIndex();
         if (index >= 0 && index < static_cast<int>(lists.size()))
             caret = lists[static_cast<std::size_t>(index)]->GetTextLength(position);

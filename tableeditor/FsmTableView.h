@@ -96,7 +96,8 @@ private:
     void LoadEditor(bool caretAtEnd);
     void UpdateScrollBars();
     void SetStateRenamed();
-    void RefreshOthers(bool modified);
+    // The state's diagram texts and the other views follow an edit.
+    void RefreshOthers();
     int CursorLineInTable() const;
     // The commit's rename step; FALSE when renaming failed (the user was told).
     BOOL RenameStateIfChanged(std::string& text);

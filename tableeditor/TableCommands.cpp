@@ -142,8 +142,7 @@ void CFsmTableView::DeleteRow() {
         m_table->DeleteInputRow(row);
     else
         m_table->DeleteTransRow(row);
-    m_totalLines = static_cast<int>(m_totalLines); // recounted below
-    Rebuild(FALSE);
+    Rebuild(FALSE); // recounts the lines and re-places the editor
     if (CFsmDoc* doc = GetFsmDoc()) {
         doc->SetModifiedFlag();
         doc->UpdateStateGraphics(m_table);
