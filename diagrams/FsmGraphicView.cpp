@@ -165,6 +165,7 @@ CFsmGraphicView::~CFsmGraphicView() = default;
 
 void CFsmGraphicView::OnDestroy() {
     SaveFrameRect();
+    CFsmView::OnDestroy();
 }
 
 CPoint CFsmGraphicView::ToDiagram(QPoint device) const {

@@ -98,6 +98,7 @@ CFsmTableView::~CFsmTableView() = default;
 void CFsmTableView::OnDestroy() {
     if (CFsmDoc* doc = GetFsmDoc())
         doc->TableViewClosed();
+    CFsmView::OnDestroy();
 }
 
 void CFsmTableView::SetShownTable(CTable* table, CTable* position) {

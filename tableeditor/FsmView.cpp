@@ -205,6 +205,11 @@ void CFsmView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeact
     }
 }
 
+void CFsmView::OnDestroy() {
+    if (CFsmApp* app = CFsmApp::Get())
+        app->CloseNameDialogs();
+}
+
 BOOL CFsmView::RunCommand(UINT id) {
     std::vector<CCmdTarget*> chain{this};
     if (auto* target = dynamic_cast<CCmdTarget*>(GetDocument()))

@@ -84,7 +84,7 @@ public:
     void OnBuild();
 
     // The frame goes; the view still belongs to its document.
-    virtual void OnDestroy() {}
+    virtual void OnDestroy();
 
     // CView
     void OnInitialUpdate() override;

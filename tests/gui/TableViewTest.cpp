@@ -250,6 +250,8 @@ TEST_F(TableView, TypingGoesThroughTheFilterOfTheField) {
     };
     for (const auto& [kind, expected] : cases) {
         GoTo(kind);
+        if (kind == FIELD_ENTRY_ACTION)
+            Keep(m_view, "entry.png");
         m_edit->SetSel(0, 0);
         Type(m_edit, "a+b!");
         EXPECT_EQ(m_edit->GetText(), expected) << kind;
