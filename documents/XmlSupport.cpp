@@ -91,30 +91,3 @@ BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)
         Ui().MessageBox(FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), path), MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
-
-std::string ReadBlockText(const CXmlNode& element) {
-    CXmlNode child;
-    std::string name;
-    std::string text;
-    bool haveText = false;
-    for (BOOL more = element.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
-        child.GetName(name);
-        if (name == "#cdata-section") {
-            child.GetText(text);
-            return text;
-        }
-        if (name == "#text" && !haveText) {
-            child.GetText(text);
-            haveText = true;
-        }
-    }
-    // Layout: a line break and the inner indentation before, a line break and the outer one after.
-    const std::size_t lastBreak = text.rfind('\n');
-    if (lastBreak == std::string::npos || text.find_first_not_of(' ', lastBreak + 1) != std::string::npos)
-        return text;
-    const std::size_t outer = text.size() - lastBreak - 1;
-    const std::string lead = "\n" + std::string(outer + CXMLWriter::kIndentStep, ' ');
-    if (lastBreak < lead.size() || text.compare(0, lead.size(), lead) != 0)
-        return text;
-    return text.substr(lead.size(), lastBreak - lead.size());
-}

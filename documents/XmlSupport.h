@@ -31,8 +31,3 @@ void WriteXmlFrameHead(CXMLWriter& writer);
 // succeeded and every byte was written; otherwise an old file stays as it was. FALSE on failure.
 // Bytes that windows-1250 leaves undefined are written as "?", and the user is told once (9721).
 BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body);
-
-// The text of an element that the writer laid out as a block (the start tag, the text on a line of
-// its own, the end tag, as the machine's description is written): its CDATA section, or its text
-// without the line break and indentation that the layout put around it.
-std::string ReadBlockText(const CXmlNode& element);

@@ -36,6 +36,26 @@ const CStringEntry kModelStrings[] = {
     {IDS_MSG_NOT_SET_ERROR, "ERROR Object %s: Property \"%s\" NOT SET"},
     {IDS_MSG_DEFAULT_VALUE_WARNING, "WARNING Object %s: Property \"%s\" has default value"},
     {IDS_MSG_NOT_SET_WARNING, "WARNING Object %s: Property \"%s\" NOT SET"},
+    {IDS_OBJECT_NAME_USED, "Can't modify - object with specified name already exists!"},
+    {IDS_INVALID_SHORT, "Invalid short value"},
+    {IDS_INVALID_INT, "Invalid integer value"},
+    {IDS_INVALID_UINT, "Invalid unsigned integer value"},
+    {IDS_INVALID_USHORT, "Invalid unsigned short value"},
+    {IDS_INVALID_FLOAT, "Invalid float value"},
+    {IDS_INVALID_ELEMENT, "Invalid element"},
+    {IDS_INVALID_BOOL, "Invalid boolean value"},
+    {IDS_MUST_BE_POSITIVE_FLOAT, "Must be positive float"},
+    {IDS_OBJECT_NAME_EMPTY, "Object name cannot be empty"},
+    {IDS_ONE_CHARACTER_ONLY, "Please enter no more than one character."},
+    {IDS_MSG_CONFIG_NOT_QUOTABLE,
+     "ERROR Object %s: Property \"%s\" holds a quotation mark or a line break and is "
+     "written empty"},
+    {IDS_MSG_XML_OUT_OF_RANGE,
+     "WARNING Object %s: Property \"%s\" is out of range in the XML file; the default "
+     "value is kept"},
+    {IDS_OBJECTS_DROPPED_ON_LOAD,
+     "%1 object(s) of the type \"%2\" were dropped while the project file was read: "
+     "this version of the file keeps no such objects in that place."},
 };
 const bool s_registered = RegisterModelStrings();
 } // namespace

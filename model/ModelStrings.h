@@ -45,6 +45,25 @@ enum : UINT {
     IDS_MSG_NOT_SET_ERROR = 177,
     IDS_MSG_DEFAULT_VALUE_WARNING = 178,
     IDS_MSG_NOT_SET_WARNING = 185,
+
+    // I/O objects: the property grid and the configuration text.
+    IDS_OBJECT_NAME_USED = 293,
+    IDS_INVALID_SHORT = 2160,
+    IDS_INVALID_INT = 2161,
+    IDS_INVALID_UINT = 2162,
+    IDS_INVALID_USHORT = 2163,
+    IDS_INVALID_FLOAT = 2164,
+    IDS_INVALID_ELEMENT = 2165,
+    IDS_INVALID_BOOL = 2166,
+    IDS_MUST_BE_POSITIVE_FLOAT = 2167,
+    IDS_OBJECT_NAME_EMPTY = 9740,
+    IDS_ONE_CHARACTER_ONLY = 9741,
+    // A configuration value that cannot stand between quotes; %s the object, %s the key.
+    IDS_MSG_CONFIG_NOT_QUOTABLE = 9742,
+    // An XML value outside the width of its field; %s the object, %s the property.
+    IDS_MSG_XML_OUT_OF_RANGE = 9743,
+    // Objects of an old project file that no slot keeps; %1 their number, %2 the type name.
+    IDS_OBJECTS_DROPPED_ON_LOAD = 9744,
 };
 
 // The build check of a token list numbers its messages from here: the message of check code N is

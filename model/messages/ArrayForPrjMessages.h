@@ -26,6 +26,12 @@ public:
     void AddNotSetWarning(const IMessageElement& element, const std::string& propertyName, DWORD propertyId);
     void AddDefaultValueWarning(const IMessageElement& element, const std::string& propertyName,
                                 DWORD propertyId);
+    // A message of that severity whose string-table format takes the element's name and the
+    // property's name for its two "%s".
+    void AddObjectMessage(WORD severity, UINT formatId, const IMessageElement& element,
+                          const std::string& propertyName, DWORD propertyId) {
+        AddFormatted(severity, formatId, element, propertyName, propertyId);
+    }
     // The format's "%s" takes the element's name ("%%" stands for one "%").
     void AddObjectError(const IMessageElement& element, const std::string& format, DWORD propertyId);
     // Errors about no object, with the text as given.

@@ -40,15 +40,19 @@ inline bool IsFileOlderThan(BYTE major, BYTE minor) {
 // default form only keeps the value to put back, for a scope in which a document sets it.
 class CFileVersionScope {
 public:
-    CFileVersionScope() : m_previous(g_FileVersion) {}
-    CFileVersionScope(BYTE major, BYTE minor) : m_previous(g_FileVersion) {
-        g_FileVersion.major = major;
-        g_FileVersion.minor = minor;
+    CFileVersionScope() : m_context(g_FileVersion), m_previous(g_FileVersion) {}
+    CFileVersionScope(BYTE major, BYTE minor) : CFileVersionScope(g_FileVersion, major, minor) {}
+    // The same for another version context (the project file's).
+    CFileVersionScope(CFileVersion& context, BYTE major, BYTE minor)
+        : m_context(context), m_previous(context) {
+        m_context.major = major;
+        m_context.minor = minor;
     }
-    ~CFileVersionScope() { g_FileVersion = m_previous; }
+    ~CFileVersionScope() { m_context = m_previous; }
     CFileVersionScope(const CFileVersionScope&) = delete;
     CFileVersionScope& operator=(const CFileVersionScope&) = delete;
 
 private:
+    CFileVersion& m_context;
     CFileVersion m_previous;
 };

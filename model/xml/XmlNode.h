@@ -67,3 +67,8 @@ private:
     _xmlNode* Need(const char* operation) const;
     void Set(const std::shared_ptr<XmlDocHolder>& doc, _xmlNode* pNode);
 };
+
+// The text of an element that the writer laid out as a block (the start tag, the text on a line of
+// its own, the end tag, as the machine's description is written): its CDATA section, or its text
+// without the line break and indentation that the layout put around it.
+std::string ReadBlockText(const CXmlNode& element);
