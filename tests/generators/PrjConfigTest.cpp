@@ -147,6 +147,32 @@ TEST_F(PrjConfigTest, AnUntitledProjectIsNamedFirstAndCancelledWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(Path("named.prj")));
 }
 
+TEST_F(PrjConfigTest, MembersSharingOutputFilesAreAnErrorOfTheBuild) {
+    MakeMachine(Path("pump.fsm"), "PMP", {});
+    MakeUnit(Path("PUMP.unt"), "PMU", {});
+    CVfsmFile machine(Path("pump.fsm"), 0, 0);
+    CVfsmFile unit(Path("PUMP.unt"), 0, 0);
+    machine.ReadFileHeader();
+    unit.ReadFileHeader();
+    PrjFileWriter w(15);
+    w.Tables({}, Path("plant.prj"), {machine, unit})
+        .U16(1)
+        .Str("")
+        .Str("")
+        .Str("G")
+        .Zeros(16)
+        .View({0, 0}, 100, 100);
+    w.Write(Path("plant.prj"));
+    m_doc = OpenProject(Path("plant.prj"));
+    ASSERT_NE(m_doc, nullptr) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(m_doc->GetMemberCount(), 2);
+    m_doc->SetModifiedFlag(FALSE);
+    m_doc->BuildConfiguration();
+    ASSERT_GE(m_doc->GetMessages()->GetSize(), 1);
+    EXPECT_EQ(m_doc->GetMessages()->GetAt(0)->m_nSeverity, 1);
+    EXPECT_THAT(MessageTexts()[0], HasSubstr("PUMP.unt"));
+}
+
 TEST_F(PrjConfigTest, NextErrorVisitsTheMessagesWithinTheLevel) {
     CArrayForPrjMessages* messages = m_doc->GetMessages();
     const CGenericElement* key = AddObject(*m_doc, TYPE_DI, "Key");
