@@ -111,7 +111,7 @@ inline CFsmDict* TypeOf(CPrjDoc& doc, const std::string& typeName) {
     return doc.GetUnitTypesDict()->FindByName(typeName);
 }
 
-// Binds the attribute of that name to the target object.
+// Binds the attribute of that name to the target object (null: unbinds it).
 inline void Bind(CGenericElement* machine, const std::string& attribute, const CGenericElement* target) {
     auto* element = dynamic_cast<CFsmElement*>(machine);
     ASSERT_NE(element, nullptr);
@@ -119,7 +119,7 @@ inline void Bind(CGenericElement* machine, const std::string& attribute, const C
     for (int p = 0; p < dict->GetAttribCount(); ++p) {
         const WORD index = dict->GetAttribIndex(static_cast<WORD>(p));
         if (dict->GetAttribAt(index)->m_strName == attribute) {
-            element->SetValueAt(index, target->GetRef());
+            element->SetValueAt(index, target != nullptr ? target->GetRef() : CObjRef());
             return;
         }
     }
