@@ -73,7 +73,7 @@ void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confD
     SetModifiedFlag(TRUE);
 }
 
-std::string CPrjDoc::BuildConfiguration() {
+std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
     if (!SaveIfModified())
         return {};
     m_messages.RemoveAll();
@@ -133,7 +133,7 @@ std::string CPrjDoc::BuildConfiguration() {
 
     // The project's XML; its failures are not reported.
     const std::string xmlPath = GetXmlDir(projectPath + ".xml");
-    if (EnsureFileDirectory(xmlPath)) {
+    if (withXml && EnsureFileDirectory(xmlPath)) {
         App().CopyXmlSupportFiles(GetDirectoryOf(xmlPath));
         WriteXmlFile(xmlPath, [this](CXMLWriter& writer) {
             WriteXml(writer);
