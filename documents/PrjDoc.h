@@ -257,5 +257,7 @@ private:
     void ForgetConnections(const std::vector<CConnDesc>& keys);
     // The typed attribute code of an attribute of the element (CMD-OUT on a unit counts as CMD-IN).
     static WORD AttribCode(const CFsmElement& element, WORD position);
+    // The box of a VFSM or unit object, with the object as one; null when it has none.
+    CGraphVfsm* MachineBox(CGenericElement* pElement, const CFsmElement*& element) const;
     void IndexObjects();
 };
