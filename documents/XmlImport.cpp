@@ -1,8 +1,8 @@
 #include "documents/XmlImport.h"
 
+#include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
-#include "documents/DocStrings.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/xml/XmlDoc.h"
@@ -46,6 +46,10 @@ template <class Doc> std::unique_ptr<Doc> NewDocument() {
 
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
     CXmlDoc file;
+    return ImportXmlDocument(xmlPath, file);
+}
+
+std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file) {
     if (!file.Load(xmlPath))
         return Refuse(IDS_XML_CANNOT_OPEN);
     CXmlNode root, first;

@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
+class CXmlDoc;
+
 // The new document (modified, not saved, without a path), or null after the message box that says
 // why. A machine has its template commands resolved. A failed import leaves nothing behind: the
 // document is discarded, its lock released and the current object-id dictionary put back.
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath);
+// The same, parsed into the caller's file, which the caller may keep past the import.
+std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file);
