@@ -124,6 +124,12 @@ public:
     static std::string StripLeadingSeparators(const std::string& setting);
     void SetDirectories(const std::string& xmlDir, const std::string& confDir,
                         const std::string& graphicsDir);
+    // What the project options dialog confirms: the description comes with its line breaks as
+    // backslash-n (GetEscapedDescription gives it so) and is stored with CR LF.
+    void ApplyProjectOptions(WORD warningLevel, const std::string& xmlDir, const std::string& confDir,
+                             const std::string& graphicsDir, const std::string& escapedDescription,
+                             const std::string& link);
+    std::string GetEscapedDescription() const;
     BOOL GoToMessage(int index, BOOL show);
     void OnNextError();
     void OnPrevError();

@@ -75,6 +75,23 @@ void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confD
     SetModifiedFlag(TRUE);
 }
 
+void CPrjDoc::ApplyProjectOptions(WORD warningLevel, const std::string& xmlDir, const std::string& confDir,
+                                  const std::string& graphicsDir, const std::string& escapedDescription,
+                                  const std::string& link) {
+    m_nWarningLevel = warningLevel;
+    SetDirectories(xmlDir, confDir, graphicsDir);
+    m_strDescription = escapedDescription;
+    UnescapeNewlines(m_strDescription);
+    m_strLink = link;
+    SetModifiedFlag(TRUE);
+}
+
+std::string CPrjDoc::GetEscapedDescription() const {
+    std::string text = m_strDescription;
+    EscapeNewlines(text);
+    return text;
+}
+
 std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
     if (!SaveIfModified())
         return {};
