@@ -8,6 +8,7 @@
 #include "model/support/TextHelpers.h"
 #include "platform/core/File.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -129,5 +130,12 @@ std::string FormatSpecCppComment(const std::string& outputName, const std::tm& d
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int month = date.tm_mon >= 0 && date.tm_mon < 12 ? date.tm_mon : 0;
     const std::string when = StrPrintf("%02d-%s-%d", date.tm_mday, kMonths[month], date.tm_year + 1900);
-    return FormatTextArgs(GetBuildString(IDS_BUILD_SPEC_CPP_COMMENT), {outputName, when, projectName});
+    // Each insert stays on its comment line, or the rest of it would become source code.
+    auto oneLine = [](std::string text) {
+        std::replace_if(
+            text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return text;
+    };
+    return FormatTextArgs(GetBuildString(IDS_BUILD_SPEC_CPP_COMMENT),
+                          {oneLine(outputName), when, oneLine(projectName)});
 }

@@ -157,7 +157,7 @@ TEST_F(SpecCpp, AWriteErrorIsAFailureAndKeepsTheOldFile) {
     EXPECT_FALSE(fs::exists(dir.Path("no")));
 }
 
-TEST_F(SpecCpp, DateUsesEnglishMonthsAndTwoDigitDays) {
+TEST_F(SpecCpp, CommentHasAnEnglishDateAndOneLineInserts) {
     const struct {
         std::tm date;
         const char* text;
@@ -168,6 +168,9 @@ TEST_F(SpecCpp, DateUsesEnglishMonthsAndTwoDigitDays) {
         const std::string comment = FormatSpecCppComment("spec.cpp", c.date, "p.prj");
         EXPECT_NE(comment.find(std::string("// CREATION  : ") + c.text + "\n"), std::string::npos) << c.text;
     }
+    // A line end in a name would end the comment line and leave the rest as source.
+    const std::string comment = FormatSpecCppComment("spec.cpp", Date(5, 3, 2024), "a\r\nint x;.prj");
+    EXPECT_NE(comment.find("// for a  int x;.prj project.\n"), std::string::npos) << comment;
 }
 
 // Compiled with a stand-in for the run-time header, the arrays hold the files' lines exactly.
