@@ -24,6 +24,9 @@ enum : UINT {
     IDS_BUILD_RES_CANNOT_WRITE = 9812,
     // %1 the name, %2 the source file.
     IDS_BUILD_RES_DUPLICATE = 9813,
+
+    // The comment block of "spec.cpp": "%s" the file name, the date, the project file's name.
+    IDS_BUILD_SPEC_CPP_COMMENT = 8005,
 };
 
 // Puts the texts into the string table (done at start-up; callable again at no cost).

@@ -2,9 +2,8 @@
 
 #include "generators/FsmBuild.h"
 
+#include "generators/GeneratedFile.h"
 #include "model/dict/AllDict.h"
-#include "model/services/AppServices.h"
-#include "model/services/CurrentProject.h"
 #include "model/table/Table.h"
 #include "model/tokens/TokenList.h"
 #include "platform/core/File.h"
@@ -14,14 +13,6 @@
 #include <vector>
 
 namespace {
-// The messages go to the open project's list; without a project they go nowhere.
-void AddCheckMessage(const std::string& text) {
-    ICurrentProject* project = GetCurrentProject();
-    CArrayForPrjMessages* list = project != nullptr ? project->GetMessages() : nullptr;
-    if (list != nullptr)
-        list->AddError(text);
-}
-
 // The number that follows the code's letter; 0 when there is none.
 std::size_t NumberAfterLetter(const std::string& code) {
     std::size_t value = 0;
@@ -107,7 +98,7 @@ BOOL CFsmBuild::WriteCodedTable(CTextOutput& out, const std::string& machineName
         alwaysCodes += code;
     }
 
-    AddCheckMessage("FSM " + machineName);
+    AddProjectError("FSM " + machineName);
     bool allOk = true;
     // The tables by state number (0 unused); their names are looked up only for a message.
     std::vector<const CTable*> stateTables(1);
@@ -140,7 +131,7 @@ BOOL CFsmBuild::WriteCodedTable(CTextOutput& out, const std::string& machineName
                 line += alwaysCodes;
         }
         if (!hasExit) {
-            AddCheckMessage("   Error:       " + StateNameOf(table) + " - state without exit");
+            AddProjectError("   Error:       " + StateNameOf(table) + " - state without exit");
             allOk = false;
         }
         line += '\n';
@@ -152,13 +143,13 @@ BOOL CFsmBuild::WriteCodedTable(CTextOutput& out, const std::string& machineName
             continue;
         const std::string name = i < stateTables.size() ? StateNameOf(stateTables[i]) : std::string();
         if (!name.empty())
-            AddCheckMessage("   Error:       " + name + " - unreachable state");
+            AddProjectError("   Error:       " + name + " - unreachable state");
         else
-            AddCheckMessage("   Warning: The State Names Dictionary contains an unused state name");
+            AddProjectError("   Warning: The State Names Dictionary contains an unused state name");
         allOk = false;
     }
     if (allOk)
-        AddCheckMessage("   All states are ok");
+        AddProjectError("   All states are ok");
     out << "S\n";
     return TRUE;
 }

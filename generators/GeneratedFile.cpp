@@ -1,7 +1,10 @@
 #include "generators/GeneratedFile.h"
 
 #include "generators/BuildStrings.h"
+#include "model/messages/ArrayForPrjMessages.h"
 #include "model/messages/Warning.h"
+#include "model/services/AppServices.h"
+#include "model/services/CurrentProject.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
@@ -12,6 +15,13 @@ std::string TextOf(const std::exception& error) {
         own != nullptr && own->GetErrorMessage(text))
         return text;
     return error.what();
+}
+
+void AddProjectError(const std::string& text) {
+    ICurrentProject* project = GetCurrentProject();
+    CArrayForPrjMessages* list = project != nullptr ? project->GetMessages() : nullptr;
+    if (list != nullptr)
+        list->AddError(text);
 }
 
 void ReportBuildFailure(const std::string& reason) {

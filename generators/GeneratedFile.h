@@ -17,5 +17,8 @@ bool WriteGeneratedFile(const std::string& path, const std::function<BOOL(CTextO
 // Reports a build that could not write its files: "Build failed: " and the reason.
 void ReportBuildFailure(const std::string& reason);
 
+// Adds an error to the open project's check messages; without a project it goes nowhere.
+void AddProjectError(const std::string& text);
+
 // The text that tells the user what went wrong: the exception's own message where it has one.
 std::string TextOf(const std::exception& error);

@@ -1,5 +1,6 @@
 #include "model/diagram/FsmGraphicObject.h"
 
+#include "model/diagram/DiagramCoords.h"
 #include "model/table/Table.h"
 #include "model/table/Trans.h"
 
@@ -20,19 +21,8 @@ constexpr double kArrowLength = 15.0;
 constexpr double kArrowAngle = kPi / 9; // 20 degrees
 constexpr int kChordBand = 9;
 
-// Coordinates come from files too: sums are made in 64 bits and kept in range, so that a damaged
-// position cannot overflow.
-LONG Clamp(std::int64_t v) {
-    return static_cast<LONG>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
-
-LONG Trunc(double v) {
-    if (std::isnan(v))
-        return 0;
-    return static_cast<LONG>(std::clamp(std::trunc(v), double(std::numeric_limits<LONG>::min()),
-                                        double(std::numeric_limits<LONG>::max())));
-}
+using diagram_coords::Clamp;
+using diagram_coords::Trunc;
 
 void Move(CPoint& p, std::int64_t dx, std::int64_t dy) {
     p.x = Clamp(p.x + dx);

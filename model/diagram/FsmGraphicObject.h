@@ -2,9 +2,12 @@
 // The objects of a machine's state-transition diagram: the box of the "Always" table, a circular
 // node per state table, and the arrows (transitions) between the nodes. Each table owns its box or
 // node; a node owns the arrows that leave it and knows the arrows that arrive at it. The objects
-// keep positions and texts and compute their own geometry; drawing belongs to the diagram views.
+// keep positions and texts, compute their own geometry, draw themselves on any device context
+// (FsmGraphicDraw.cpp) and answer hit tests.
 //
-// Points are in diagram units, y growing downward; integer results truncate toward zero.
+// Points are in diagram units, y growing downward; integer results truncate toward zero. Drawing
+// restores the pen, brush, font and text alignment it changed; the background mode and colour, the
+// text colour and the raster operation it sets stay set.
 
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
@@ -15,6 +18,7 @@
 #include <vector>
 
 class CArchive;
+class CDC;
 class CTable;
 class CTrans;
 class IMachineContext;
@@ -38,6 +42,15 @@ class CFsmGraphicObject : public CObject {
     DECLARE_RUNTIME_CLASS(CFsmGraphicObject)
 public:
     ~CFsmGraphicObject() override = default;
+    // greyed 1: the printed form of a state node; the other objects ignore it.
+    virtual void Draw(CDC* dc, int greyed) = 0;
+    // An outline drawn with the exclusive-or pen: drawing it twice removes it.
+    virtual void DrawDragFrame(CDC* dc) = 0;
+    // The current state, the selected arrow.
+    virtual void DrawHighlighted(CDC* dc) = 0;
+    // TRUE when the point lies on the object; clearSelection lets a hit state node forget its
+    // selected arrow.
+    virtual BOOL HitTest(CPoint point, BOOL clearSelection) = 0;
     // The record of a table's object in the document's diagram part; the base has none.
     virtual void SerializeGraphic(CArchive& ar, IFsmDiagramDoc* doc);
     virtual void Offset(int dx, int dy);
@@ -56,6 +69,10 @@ public:
     CFsmGraphicObjectAlways(std::string text, int kindTag, const CRect& box);
     void SerializeGraphic(CArchive& ar, IFsmDiagramDoc* doc) override;
     void Offset(int dx, int dy) override;
+    void Draw(CDC* dc, int greyed) override;
+    void DrawDragFrame(CDC* dc) override;
+    void DrawHighlighted(CDC* dc) override;
+    BOOL HitTest(CPoint point, BOOL clearSelection) override;
 
     int m_kindTag = 0;
     std::string m_text;
@@ -81,6 +98,14 @@ public:
     // "Always" table, is a damaged file (the archive's bad-index error).
     void FixupLinks(int direction, IFsmDiagramDoc* doc);
     void Offset(int dx, int dy) override;
+    void Draw(CDC* dc, int greyed) override;
+    // The caller has set the exclusive-or raster operation.
+    void DrawDragFrame(CDC* dc) override;
+    void DrawHighlighted(CDC* dc) override;
+    BOOL HitTest(CPoint point, BOOL clearSelection) override;
+    // The arrow while the user drags its middle point; it becomes curved when the middle point
+    // leaves the chord between the centres, straight when it comes back.
+    void DrawRubberBand(CDC* dc);
     // After the middle point was set from outside: straight when it lies near the chord.
     void RecalcShape();
     void CalcEndPoints();
@@ -143,6 +168,14 @@ public:
     // archive's bad-index error.
     void SerializeGraphic(CArchive& ar, IFsmDiagramDoc* doc) override;
     void Offset(int dx, int dy) override;
+    // The leaving arrows first, so that the circle covers their ends.
+    void Draw(CDC* dc, int greyed) override;
+    // The circle and every arrow that leaves or arrives.
+    void DrawDragFrame(CDC* dc) override;
+    void DrawHighlighted(CDC* dc) override;
+    BOOL HitTest(CPoint point, BOOL clearSelection) override;
+    // The action text, the name or an arrow's label under the point; empty for none.
+    std::string GetTipText(CPoint point) const;
 
     // The arrow leaving this state that stands for the row (same row, target named as the row's
     // next state), or null.
