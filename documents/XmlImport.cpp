@@ -1,8 +1,8 @@
 #include "documents/XmlImport.h"
 
+#include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/UnitDoc.h"
-#include "documents/DocStrings.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/xml/XmlDoc.h"
@@ -13,17 +13,6 @@ namespace {
 std::unique_ptr<CIdDoc> Refuse(UINT messageId, const std::string& insert = {}) {
     Ui().MessageBox(FormatString1(GetString(messageId), insert), MB_OK | MB_ICONSTOP);
     return nullptr;
-}
-
-// The first child that is an element; the reader hides white space but not comments.
-bool FirstElement(const CXmlNode& node, CXmlNode& out) {
-    std::string name;
-    for (BOOL more = node.GetFirstChild(out); more; more = out.GetNextSibling(out)) {
-        out.GetName(name);
-        if (!name.empty() && name[0] != '#')
-            return true;
-    }
-    return false;
 }
 
 // Reads the element into the fresh document; a node the reader needed and did not find is a
@@ -44,12 +33,26 @@ template <class Doc> std::unique_ptr<Doc> NewDocument() {
 
 } // namespace
 
+bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root) {
+    if (!file.FindChild("vfsmml", root))
+        return false;
+    // The first child that is an element; the reader hides white space but not comments.
+    CXmlNode child;
+    std::string name;
+    for (BOOL more = root.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
+        child.GetName(name);
+        if (!name.empty() && name[0] != '#')
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
     CXmlDoc file;
     if (!file.Load(xmlPath))
         return Refuse(IDS_XML_CANNOT_OPEN);
-    CXmlNode root, first;
-    if (!file.FindChild("vfsmml", root) || !FirstElement(root, first))
+    CXmlNode root;
+    if (!FindVfsmmlRoot(file, root))
         return Refuse(IDS_XML_NOT_VFSMML);
     // The program writes "true"; the attribute is compared without regard to case.
     std::string project;
