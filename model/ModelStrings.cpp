@@ -56,6 +56,9 @@ const CStringEntry kModelStrings[] = {
     {IDS_OBJECTS_DROPPED_ON_LOAD,
      "%1 object(s) of the type \"%2\" were dropped while the project file was read: "
      "this version of the file keeps no such objects in that place."},
+    {IDS_MSG_FORMAT_MISMATCH, "WARNING Object %s: Format mismatch with object %s"},
+    {IDS_MSG_ALARM_UNKNOWN_OBJECT, "ERROR Unknown object name (%s) in Text property for %%s object"},
+    {IDS_MSG_ALARM_UNKNOWN_STRING, "ERROR Unknown resource string id (%s) in Text property for %%s object"},
 };
 const bool s_registered = RegisterModelStrings();
 } // namespace

@@ -64,6 +64,12 @@ enum : UINT {
     IDS_MSG_XML_OUT_OF_RANGE = 9743,
     // Objects of an old project file that no slot keeps; %1 their number, %2 the type name.
     IDS_OBJECTS_DROPPED_ON_LOAD = 9744,
+
+    // Checks of the object types; %s the object, %s the other object.
+    IDS_MSG_FORMAT_MISMATCH = 186,
+    // An alarm text token that names nothing; %s the token, then %%s the alarm.
+    IDS_MSG_ALARM_UNKNOWN_OBJECT = 9770,
+    IDS_MSG_ALARM_UNKNOWN_STRING = 9771,
 };
 
 // The build check of a token list numbers its messages from here: the message of check code N is

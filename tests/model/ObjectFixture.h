@@ -47,18 +47,27 @@ protected:
         m_table.SetFsmTypes(&m_machines);
         m_table.SetUnitTypes(&m_units);
         m_table.CreateDicts();
+        // Plain dictionaries of the slots' type names: these tests do not depend on the object
+        // types that are linked.
+        m_table.DeleteAll();
+        for (WORD id = 0; id < CPrjTypesDict::kTypeCount; ++id)
+            m_table.AddDict(PlainDict(id));
         m_project.SetPrjTypesDict(&m_table);
         m_app->SetCurrentProject(&m_project);
     }
 
     CGenericDict& Dict(WORD typeId) { return *m_table.GetDict(typeId); }
+    static std::unique_ptr<CGenericDict> PlainDict(WORD typeId) {
+        const std::string typeName = CPrjTypesDict::GetSlotTypeName(typeId);
+        return typeName.empty() ? nullptr : std::make_unique<CGenericDict>(typeName);
+    }
     // Replaces a slot's dictionary (a typed stand-in).
     CGenericDict& ReplaceDict(WORD typeId, std::unique_ptr<CGenericDict> dict) {
         CGenericDict* raw = dict.get();
         raw->SetTypeId(typeId);
         m_table.DeleteAll();
         for (WORD id = 0; id < CPrjTypesDict::kTypeCount; ++id)
-            m_table.AddDict(id == typeId ? std::move(dict) : CPrjTypesDict::NewDict(id));
+            m_table.AddDict(id == typeId ? std::move(dict) : PlainDict(id));
         return *raw;
     }
     CGenericElement* AddObject(WORD typeId, const std::string& name) {
