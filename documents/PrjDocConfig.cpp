@@ -129,15 +129,7 @@ std::string CPrjDoc::BuildConfiguration() {
         return {};
     }
 
-    // The project's XML; its failures are not reported.
-    const std::string xmlPath = GetXmlDir(projectPath + ".xml");
-    if (EnsureFileDirectory(xmlPath)) {
-        App().CopyXmlSupportFiles(GetDirectoryOf(xmlPath));
-        WriteXmlFile(xmlPath, [this](CXMLWriter& writer) {
-            WriteXml(writer);
-            return TRUE;
-        });
-    }
+    ExportXml();
     return krdPath;
 }
 
