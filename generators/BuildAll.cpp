@@ -59,8 +59,9 @@ BOOL BuildAll(CPrjDoc& project, IOpenMemberDocs* openDocs, const std::tm* date) 
         messages.AddError(GetBuildString(IDS_BUILD_ALL_NO_CONFIGURATION));
         return FALSE;
     }
-    // The project's XML is part of the configuration: without it the build is not a success.
-    BOOL ok = project.IsXmlExported();
+    // The string resources and the project's XML are part of the configuration: without them the
+    // build is not a success.
+    BOOL ok = project.GetStringResourcesCompiled() && project.IsXmlExported() ? TRUE : FALSE;
     std::vector<std::string> outputs{configuration};
     for (const auto& member : project.GetMembers()) {
         const DWORD kind = member->GetKind();

@@ -1,7 +1,7 @@
 // The project's XML: the file the export writes, the import into a folder and the round trip, and
 // the refusals of names that would lead out of the chosen folder.
 
-#include "PrjFixture.h"
+#include "PlantFixture.h"
 #include "UnitFixture.h"
 
 #include "documents/PrjXmlImport.h"
@@ -34,44 +34,6 @@ std::vector<std::string> FilesIn(const std::string& dir) {
 
 class PrjXmlTest : public PrjTest {
 protected:
-    // The plant: the lamp machine (states Init, Run and Stop on a sensor), the pump unit with a
-    // description and two commands, a digital input with a description and a link, a digital
-    // output, a machine object bound to the input and a unit object bound to the output.
-    std::unique_ptr<CPrjDoc> MakePlant(const std::string& dir) {
-        fs::create_directories(dir);
-        fsmtest::WriteBytes(dir + "/lamp.fsm", fsmtest::SampleMachine().Data());
-        {
-            CUnitDoc unit;
-            unit.m_bAutoDelete = FALSE;
-            EXPECT_TRUE(unit.OnNewDocument());
-            unit.SetPrefix("PMP");
-            const WORD cmd = unit.GetIdDict()->AddOwned(std::make_unique<CIdName>("Commands", TYPE_CMD, ""));
-            unit.GetIdDict()->AddOwned(std::make_unique<CIdName>("Valve", TYPE_DO, "inlet"));
-            unit.GetInputDict().AddOwned(std::make_unique<CInputName>("start", cmd, 1, TRUE, FALSE));
-            unit.GetInputDict().AddOwned(std::make_unique<CInputName>("stop", cmd, 2, FALSE, FALSE));
-            unit.SetName("A pump\r\nwith a valve");
-            EXPECT_TRUE(unit.OnSaveDocument(dir + "/pump.unt"));
-        }
-        auto doc = MakeProject();
-        EXPECT_TRUE(doc->OnNewDocument());
-        EXPECT_TRUE(doc->OnSaveDocument(dir + "/plant.prj"));
-        EXPECT_TRUE(doc->AddMemberFile(dir + "/lamp.fsm"));
-        EXPECT_TRUE(doc->AddMemberFile(dir + "/pump.unt"));
-        CGenericElement* key = AddObject(*doc, TYPE_DI, "Key");
-        key->SetDescription("The key\r\nat the door");
-        key->SetLink("http://example.org/key");
-        CGenericElement* light = AddObject(*doc, TYPE_DO, "Light");
-        CGenericElement* l1 = AddObject(*doc, TypeOf(*doc, "lamp")->GetTypeId(), "L1");
-        Bind(l1, "Sensor", key);
-        CGenericElement* p1 = AddObject(*doc, TypeOf(*doc, "pump")->GetTypeId(), "P1");
-        Bind(p1, "Valve", light);
-        doc->m_strDescription = "The plant\r\nof lamps";
-        doc->m_strLink = "http://example.org/plant";
-        doc->BuildSmsDiagram(TRUE);
-        EXPECT_TRUE(doc->OnSaveDocument(dir + "/plant.prj"));
-        return doc;
-    }
-
     // Imports the file into the folder; the project (current), or null.
     std::unique_ptr<CPrjDoc> Import(const std::string& xml, const std::string& folder) {
         fs::create_directories(folder);
