@@ -272,6 +272,7 @@ private:
     BOOL HandleMissingMember(std::size_t& position, std::string& chosenDir, BOOL& changed);
     void RemoveMemberAt(std::size_t position);
     void RemoveTypeDictOf(CVfsmFile& member);
+    void RemoveTypeDict(CFsmTypesDict& set, CFsmDict* pDict);
     void ReconcileTypeDicts();
     void WriteConfigFile(CTextOutput& out, const std::string& path);
     // Drops the index entries of connections that the items deleted.

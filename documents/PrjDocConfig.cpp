@@ -79,6 +79,8 @@ std::string CPrjDoc::BuildConfiguration() {
     m_messages.RemoveAll();
     m_valueObjectNames.clear();
     m_stringResources.clear();
+    // Members that would write the same generated files are an error of every build.
+    ReportOutputClashes(m_members, m_messages);
 
     const std::string projectPath = m_strProjectDir + m_strProjectFile;
     const std::string confPath = GetConfDir(projectPath);

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/DC.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -216,10 +217,18 @@ void CPrjDoc::ShowAllLabels(BOOL show) {
 }
 
 void CPrjDoc::RestoreStoredLayout() {
+    // The file keeps the boxes and the labels in drawing order; the items take that order back.
+    std::list<CGraphVfsm*> stored;
+    auto takeIntoOrder = [&](CGraphVfsm* item) {
+        auto it = std::find(m_items.begin(), m_items.end(), item);
+        if (it != m_items.end())
+            stored.splice(stored.end(), m_items, it);
+    };
     for (const auto& record : m_nodeRecords) {
         CGraphVfsm* box = FindNode(record->m_storedRef);
         if (box == nullptr)
             continue;
+        takeIntoOrder(box);
         box->SetRect(record->m_rect);
         for (const CVfsmConn& stored : record->m_storedConns) {
             if (CVfsmConn* conn = FindConnection(stored.m_key)) {
@@ -233,11 +242,24 @@ void CPrjDoc::RestoreStoredLayout() {
         CVfsmLabel* label = FindLabel(record->m_storedKey);
         if (label == nullptr)
             continue;
+        takeIntoOrder(label);
         label->SetRect(record->m_rect);
         label->m_textRect = record->m_rect;
         label->m_bArrangeMark = FALSE;
     }
     m_labelRecords.clear();
+    // Items the file did not know (new since the save) keep their place after the stored ones, boxes
+    // before labels.
+    auto firstLabel = std::find_if(stored.begin(), stored.end(),
+                                   [](const CGraphVfsm* item) { return item->GetType() == 1; });
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        auto next = std::next(it);
+        if ((*it)->GetType() == 0)
+            stored.splice(firstLabel, m_items, it);
+        it = next;
+    }
+    stored.splice(stored.end(), m_items);
+    m_items.swap(stored);
     ShowAllLabels(m_bLabelsShown);
 }
 

@@ -191,15 +191,22 @@ BOOL CPrjDoc::HandleMissingMember(std::size_t& position, std::string& chosenDir,
     }
 }
 
+void CPrjDoc::RemoveTypeDict(CFsmTypesDict& set, CFsmDict* pDict) {
+    const CCurrentPrjDocScope current(this);
+    // This project forgets the objects itself, whichever project the application has open.
+    const std::vector<WORD> slots = pDict->SortedSlots();
+    for (WORD slot : slots)
+        if (CGenericElement* element = pDict->GetElement(slot))
+            RemoveObject(element);
+    set.RemoveDict(pDict);
+}
+
 void CPrjDoc::RemoveTypeDictOf(CVfsmFile& member) {
     CFsmDict* dict = member.GetTypeDict();
     if (dict == nullptr)
         return;
-    const CCurrentPrjDocScope current(this);
-    if (member.GetKind() == MEMBER_KIND_UNIT)
-        m_unitTypes.RemoveDict(dict);
-    else
-        m_fsmTypes.RemoveDict(dict);
+    RemoveTypeDict(
+        member.GetKind() == MEMBER_KIND_UNIT ? static_cast<CFsmTypesDict&>(m_unitTypes) : m_fsmTypes, dict);
     member.SetTypeDict(nullptr);
 }
 
@@ -396,7 +403,6 @@ BOOL CPrjDoc::ReplaceMemberList(const std::vector<std::unique_ptr<CVfsmFile>>& l
 }
 
 void CPrjDoc::ReconcileTypeDicts() {
-    const CCurrentPrjDocScope current(this);
     for (CFsmTypesDict* set :
          {static_cast<CFsmTypesDict*>(&m_fsmTypes), static_cast<CFsmTypesDict*>(&m_unitTypes)}) {
         for (WORD i = 0; i < set->GetSize(); ++i) {
@@ -407,7 +413,7 @@ void CPrjDoc::ReconcileTypeDicts() {
             for (const auto& member : m_members)
                 linked = linked || member->IsLinkedTo(dict);
             if (!linked)
-                set->RemoveDict(dict);
+                RemoveTypeDict(*set, dict);
         }
     }
     for (const auto& member : m_members)

@@ -163,6 +163,9 @@ TEST_F(PrjFileTest, ASavedProjectReloadsToTheSameAndSavesTheSameBytes) {
     doc->SetDiagramItemRect(const_cast<CGraphVfsm*>(BoxOf(*doc, "zeta")), CRect(1000, 1000, 1300, 1150));
     doc->SetDiagramItemRect(const_cast<CGraphVfsm*>(BoxOf(*doc, "alpha")), CRect(2000, 500, 2300, 650));
     ASSERT_GT(doc->CountDiagramItems(1), 0);
+    // The drawing order the user made (the item hit goes to the head) is kept too.
+    const CPoint inZeta = BoxOf(*doc, "zeta")->m_rect.CenterPoint();
+    doc->DiagramItemFromPoint(inZeta.x, inZeta.y, TRUE);
     ASSERT_TRUE(doc->OnSaveDocument(Path("p.prj")));
     const std::vector<std::uint8_t> saved = ReadBytes(Path("p.prj"));
     doc.reset();

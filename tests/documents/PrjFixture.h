@@ -7,6 +7,7 @@
 #include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrjDoc.h"
+#include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "model/dict/IdName.h"
 #include "model/objects/FsmAttrib.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/time.h>
 #include <utility>
 #include <vector>
 
@@ -67,6 +69,21 @@ inline void MakeUnit(const std::string& path, const std::string& prefix, const s
     MakeMember<CUnitDoc>(path, prefix, ids);
 }
 
+inline void MakeTemplate(const std::string& path, const std::string& prefix) {
+    CScopedHeadlessDocDialogs dialogs;
+    dialogs->QueuePrefix(prefix);
+    CTemplateDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+}
+
+// The file's last-write time, in seconds since 1970.
+inline void SetFileTime(const std::string& path, long seconds) {
+    const struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
 inline std::unique_ptr<CPrjDoc> MakeProject() {
     auto doc = std::make_unique<CPrjDoc>();
     doc->m_bAutoDelete = FALSE;
@@ -94,7 +111,7 @@ inline CFsmDict* TypeOf(CPrjDoc& doc, const std::string& typeName) {
     return doc.GetUnitTypesDict()->FindByName(typeName);
 }
 
-// Binds the attribute of that name to the target object.
+// Binds the attribute of that name to the target object (null: unbinds it).
 inline void Bind(CGenericElement* machine, const std::string& attribute, const CGenericElement* target) {
     auto* element = dynamic_cast<CFsmElement*>(machine);
     ASSERT_NE(element, nullptr);
@@ -102,7 +119,7 @@ inline void Bind(CGenericElement* machine, const std::string& attribute, const C
     for (int p = 0; p < dict->GetAttribCount(); ++p) {
         const WORD index = dict->GetAttribIndex(static_cast<WORD>(p));
         if (dict->GetAttribAt(index)->m_strName == attribute) {
-            element->SetValueAt(index, target->GetRef());
+            element->SetValueAt(index, target != nullptr ? target->GetRef() : CObjRef());
             return;
         }
     }
@@ -141,10 +158,10 @@ public:
         m_ar << signature;
     }
 
-    // Records 2 to 6: the tables (with the objects given, in the layout of the version) and no
-    // members.
+    // Records 2 to 7: the tables (with the objects given, in the layout of the version) and the
+    // members, without types.
     PrjFileWriter& Tables(const std::vector<std::pair<WORD, std::string>>& objects,
-                          const std::string& projectPath) {
+                          const std::string& projectPath, const std::vector<CVfsmFile>& members = {}) {
         const CPrjFileVersionScope version(0, m_minor);
         CPrjTypesDict table;
         CFsmTypesDict fsmTypes;
@@ -159,7 +176,9 @@ public:
         table.Serialize(m_ar);
         fsmTypes.Serialize(m_ar);
         unitTypes.Serialize(m_ar);
-        m_ar << projectPath << static_cast<WORD>(0);
+        m_ar << projectPath << static_cast<WORD>(members.size());
+        for (const CVfsmFile& member : members)
+            m_ar.WriteObject(&member), m_ar << static_cast<WORD>(0xFFFF);
         return *this;
     }
     template <class T> PrjFileWriter& Put(const T& value) {

@@ -240,7 +240,7 @@ int RunBuildConfig(Invocation& inv) {
     if (written.empty())
         return kFailure;
     inv.out << "Configuration: " << written << "\n";
-    return errors ? kFailure : kSuccess;
+    return errors || !doc.GetStringResourcesCompiled() ? kFailure : kSuccess;
 }
 
 const CommandRegistrar addRegistrar({
@@ -282,8 +282,8 @@ const CommandRegistrar buildRegistrar({
             "XML directory, with vfsmml.dtd and vfsmml.xsl beside it.\n"
             "\n"
             "Standard output: the message list, one a line, then \"Configuration: \" and the file\n"
-            "written. Exit status: 0 when the configuration file was written and no message is an\n"
-            "error, 1 otherwise.",
+            "written. Exit status: 0 when the configuration file was written, the string resources\n"
+            "compiled and no message is an error (severity 1), 1 otherwise.",
     .options = {},
     .minFiles = 1,
     .maxFiles = 1,
