@@ -390,8 +390,24 @@ BOOL CPrjDoc::AddImportedMembers(const std::string& directory) {
     for (const auto& doc : m_importedFsms)
         add(*doc, m_fsmTypes, ".fsm");
     m_nMemberCount = static_cast<WORD>(m_members.GetCount());
-    ReloadTemplates();
-    ReloadVfsmTypeDicts();
+
+    // The templates and the VFSM types as reloading the member files would give them; the documents
+    // that have just written those files give them without reading each file twice more.
+    std::map<std::string, CFsmDoc*> machines;
+    for (const auto& doc : m_importedFsms)
+        machines[doc->GetPathName()] = static_cast<CFsmDoc*>(doc.get());
+    CTmplMap& templates = App().GetTemplateMap();
+    templates.RemoveAllTemplates();
+    for (const auto& member : m_members) {
+        auto found = machines.find(member->GetPathName());
+        if (member->GetKind() != MEMBER_KIND_VFSM || found == machines.end())
+            continue;
+        auto made = NewImportDocument<CTemplateDoc>();
+        found->second->FillTemplate(made.get());
+        templates.SetAt(member->GetTitle(), std::move(made));
+        if (CFsmDict* dict = member->GetTypeDict())
+            dict->SyncWithDoc(found->second->GetIdDictRef(), dict->GetTypeName() + ".fsm");
+    }
     return ok;
 }
 
