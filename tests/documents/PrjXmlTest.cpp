@@ -49,6 +49,7 @@ protected:
 
 TEST_F(PrjXmlTest, ExportIsValidAndShownAndImportsToTheSameFile) {
     std::unique_ptr<CPrjDoc> plant = MakePlant(Path("a"));
+    plant->SetWarningLevel(3);
     ASSERT_TRUE(plant->ExportXml());
     const std::string first = Path("a/Xml/plant.prj.xml");
     EXPECT_EQ(unittest::DtdErrors(first), "");
@@ -80,6 +81,7 @@ TEST_F(PrjXmlTest, ExportIsValidAndShownAndImportsToTheSameFile) {
     EXPECT_EQ(key->GetLink(), "http://example.org/key");
     EXPECT_EQ(back->m_strDescription, "The plant\r\nof lamps");
     EXPECT_NE(BoxOf(*back, "L1"), nullptr);
+    EXPECT_EQ(back->GetWarningLevel(), 1) << "the project's settings are not in its XML";
 
     // The imported project is opened again from its file, as a user would, and exported.
     back.reset();
@@ -269,6 +271,22 @@ TEST_F(PrjXmlTest, PositionOfAnObjectIsPendingOnlyWithAPoint) {
     EXPECT_EQ(doc->GetImportedMemberPaths("/f/"), std::vector<std::string>{"/f/a.fsm"});
     doc->ClearImportData();
     EXPECT_TRUE(doc->GetImportedMemberPaths("/f/").empty());
+}
+
+// Lost by the import: the diagram is laid out anew from the origin, so the boxes keep their
+// distances, not their places.
+TEST_F(PrjXmlTest, BoxesKeepTheirDistancesNotTheirPlaces) {
+    const std::string a = "<VFSM type=\"vfsm\"><Type>a</Type>"
+                          "<Object Pos=\"300;40\"><Name>A1</Name></Object>"
+                          "<Object Pos=\"500;90\"><Name>A2</Name></Object>"
+                          "<State id=\"1\"><Name>Init</Name></State></VFSM>";
+    std::unique_ptr<CPrjDoc> doc = Import(WriteXml("p.xml", ProjectXml("plant", a)), Path("in"));
+    ASSERT_NE(doc, nullptr);
+    const CGraphVfsm* a1 = BoxOf(*doc, "A1");
+    const CGraphVfsm* a2 = BoxOf(*doc, "A2");
+    ASSERT_NE(a1, nullptr);
+    ASSERT_NE(a2, nullptr);
+    EXPECT_EQ(a2->m_rect.TopLeft() - a1->m_rect.TopLeft(), CSize(200, 50));
 }
 
 } // namespace
