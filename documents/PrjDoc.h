@@ -123,7 +123,8 @@ public:
 
     // --- configuration build and options ---
     // The configuration file's full path, or empty when the build stopped before writing it.
-    std::string BuildConfiguration();
+    // Without withXml the project's XML is not written (the benchmark measures the rest).
+    std::string BuildConfiguration(BOOL withXml = TRUE);
     std::string GetGraphicsDir() const;
     // Directory settings are stored without leading separators.
     static std::string StripLeadingSeparators(const std::string& setting);

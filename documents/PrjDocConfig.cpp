@@ -73,7 +73,7 @@ void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confD
     SetModifiedFlag(TRUE);
 }
 
-std::string CPrjDoc::BuildConfiguration() {
+std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
     if (!SaveIfModified())
         return {};
     m_messages.RemoveAll();
@@ -131,7 +131,8 @@ std::string CPrjDoc::BuildConfiguration() {
         return {};
     }
 
-    ExportXml();
+    if (withXml)
+        ExportXml();
     return krdPath;
 }
 
