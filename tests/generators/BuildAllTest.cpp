@@ -4,6 +4,7 @@
 #include "documents/PlantFixture.h"
 #include "documents/UnitFixture.h"
 
+#include "documents/PrjXmlImport.h"
 #include "generators/BuildAll.h"
 
 #include <cstdlib>
@@ -84,6 +85,45 @@ TEST_F(BuildAllTest, WritesEveryMemberTheConfigurationAndSpecCpp) {
                                 "/tests/generators/runtime' '" + Path("p/Conf/spec.cpp") + "' > '" +
                                 Path("cc.log") + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << unittest::ReadText(Path("cc.log"));
+}
+
+// The example plant: Build all writes everything, its project XML is valid and shown, and it imports
+// into a project that exports the same file (the template member and the string resources have no
+// XML form and do not come along).
+TEST_F(BuildAllTest, ExamplePlantBuildsAndItsXmlRoundTrips) {
+    fs::copy(std::string(PENDRAL_SOURCE_DIR) + "/data/example", Path("plant"), fs::copy_options::recursive);
+    std::unique_ptr<CPrjDoc> plant = OpenProject(Path("plant/plant.prj"));
+    ASSERT_NE(plant, nullptr);
+    m_app->SetSupportDirectory(std::string(PENDRAL_SOURCE_DIR) + "/data");
+    m_app->SetCurrentProject(plant.get());
+    ASSERT_TRUE(BuildAll(*plant)) << ::testing::PrintToString(MessageTexts(*plant));
+    for (const char* file : {"Conf/plant.krd", "Conf/pump.str", "Conf/valve.iod", "Conf/motor.iod",
+                             "Conf/tank.iod", "Conf/spec.cpp", "Xml/pump.xml"})
+        EXPECT_TRUE(fs::exists(Path("plant/") + file)) << file;
+    const std::string command = "c++ -fsyntax-only -x c++ -I'" + std::string(PENDRAL_SOURCE_DIR) +
+                                "/tests/generators/runtime' '" + Path("plant/Conf/spec.cpp") + "' > '" +
+                                Path("cc.log") + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << unittest::ReadText(Path("cc.log"));
+    EXPECT_EQ(unittest::ReadText(Path("plant/Conf/spec.cpp")).find("\r\","), std::string::npos);
+
+    const std::string xml = Path("plant/Xml/plant.prj.xml");
+    EXPECT_EQ(unittest::DtdErrors(xml), "");
+    const std::string html = "xsltproc --nonet -o '" + Path("plant.html") + "' '" +
+                             unittest::DataFile("vfsmml.xsl") + "' '" + xml + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(html.c_str()), 0);
+    m_app->SetCurrentProject(nullptr);
+    plant.reset();
+
+    fs::create_directories(Path("copy"));
+    std::unique_ptr<CPrjDoc> copy = ImportXmlProject(xml, Path("copy"));
+    ASSERT_NE(copy, nullptr);
+    copy.reset();
+    copy = OpenProject(Path("copy/plant.prj"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(copy->ExportXml());
+    EXPECT_EQ(unittest::ReadText(Path("copy/Xml/plant.prj.xml")), unittest::ReadText(xml));
+    EXPECT_FALSE(fs::exists(Path("copy/tank.tml")));
+    EXPECT_FALSE(fs::exists(Path("copy/StringRes.txt")));
 }
 
 TEST_F(BuildAllTest, FailuresAreMessagesAndNoSuccess) {
