@@ -13,6 +13,8 @@
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
+#include "QuietUi.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -67,17 +69,6 @@ std::string MachineXml() {
     }
     return xml + "</VFSM>\n</vfsmml>\n";
 }
-
-class CQuietUi : public IUiServices {
-public:
-    CQuietUi() { SetUiServices(this); }
-    ~CQuietUi() override { SetUiServices(nullptr); }
-    int MessageBox(const std::string&, UINT, const std::string&) override { return IDYES; }
-    void Beep(UINT) override {}
-    void SetStatusText(const std::string&) override {}
-    bool AskFileName(const FileDialogRequest&, std::string&) override { return false; }
-    bool AskFolder(const std::string&, std::string&) override { return false; }
-};
 
 // The project, made once for the whole program: the machine file is made by the import and copied
 // 50 times, each copy a member with one object of its type.
