@@ -45,6 +45,8 @@ enum : UINT {
     IDS_XML_MEMBER_DUPLICATE = 9953,
     // A member whose project XML could not be written; %1 the file name.
     IDS_XML_EXPORT_FAILED_FOR = 9954,
+    // A "predefined" element of a type the project does not know; %1 the type name.
+    IDS_XML_TYPE_UNKNOWN = 9955,
 
     // String resources and member files.
     IDS_STRING_RESOURCES_TITLE = 9800,

@@ -240,6 +240,9 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
         WORD typeId = 0xFFFF;
         if (type == "predefined") {
             typeId = m_types.FindTypeId(typeName);
+            if (typeId == 0xFFFF)
+                Ui().MessageBox(FormatString1(GetString(IDS_XML_TYPE_UNKNOWN), typeName),
+                                MB_OK | MB_ICONEXCLAMATION);
             if (typeId >= CPrjTypesDict::kTypeCount || m_types.GetDict(typeId) == nullptr)
                 continue;
         } else if (type == "vfsm" || type == "unit") {

@@ -188,12 +188,15 @@ TEST_F(PrjXmlTest, NamesThatLeadOutOfTheFolderAreRefused) {
     }
 }
 
-TEST_F(PrjXmlTest, SecondMemberOfTheSameNameIsLeftOut) {
+TEST_F(PrjXmlTest, SecondMemberOfTheSameNameAndUnknownTypesAreLeftOut) {
+    const std::string unknown =
+        "<VFSM type=\"predefined\"><Type>XYZ</Type><Object><Name>x</Name></Object></VFSM>";
     const std::string xml =
-        WriteXml("twice.xml", ProjectXml("plant", MachineElement("m") + MachineElement("M")));
+        WriteXml("twice.xml", ProjectXml("plant", unknown + MachineElement("m") + MachineElement("M")));
     std::unique_ptr<CPrjDoc> doc = Import(xml, Path("in"));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "There is no object type \"XYZ\"; its objects are not imported.",
                               "\"M\" is described more than once; only its first description is imported."}));
     EXPECT_EQ(FilesIn(Path("in")), (std::vector<std::string>{"m.fsm", "plant.prj"}));
 }
