@@ -10,6 +10,7 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
+#include "model/dict/OutName.h"
 #include "model/objects/FsmElement.h"
 #include "model/objects/GenericElement.h"
 #include "model/objects/UnitDict.h"
@@ -101,6 +102,17 @@ template <class Doc> std::unique_ptr<Doc> NewImportDocument() {
 void SyncTypeWith(CFsmDict& dict, const CIdDict& ids, const std::string& typeName) {
     dict.SyncWithDoc(ids, typeName + ".member");
     dict.ResolveAttribTypes();
+}
+
+std::vector<WORD> OutputValues(CFsmDoc& doc) {
+    CIODict& outputs = doc.GetAllDict().GetOutputDict();
+    std::vector<WORD> values;
+    values.reserve(outputs.GetCount());
+    for (WORD position = 0; position < outputs.GetCount(); ++position) {
+        const auto* name = dynamic_cast<const COutName*>(outputs.GetAtSorted(position));
+        values.push_back(name != nullptr ? name->GetValue() : WORD(0xFFFF));
+    }
+    return values;
 }
 
 bool ReadElement(CIdDoc& doc, CXmlNode& element) {
@@ -418,7 +430,11 @@ BOOL CPrjDoc::SaveImportedMembers() {
     BOOL ok = TRUE;
     for (const auto& doc : m_importedFsms) {
         auto* machine = static_cast<CFsmDoc*>(doc.get());
+        const std::vector<WORD> before = OutputValues(*machine);
         machine->ResolveTemplateCommands();
+        // A machine whose outputs kept their values is in its file as it stands.
+        if (OutputValues(*machine) == before && machine->GetPathName() != std::string())
+            continue;
         machine->SetModifiedFlag(TRUE);
         if (!machine->SaveIfModified())
             ok = FALSE;
