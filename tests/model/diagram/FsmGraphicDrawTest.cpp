@@ -314,9 +314,10 @@ TEST(DiagramDraw, TipTexts) {
 // Each primitive of an outline is drawn once with the exclusive-or pen, so a second pass removes it;
 // a self loop, which is in both lists of its node, is drawn once.
 TEST(DiagramDraw, DragOutlinesUseExclusiveOrOncePerShape) {
+    // Owned by another node, which outlives this one.
+    auto arriving = Curved("", CPoint(0, 150), CPoint(200, 150), CPoint(100, 100));
     CFsmGraphicObjectState node("S", 1, 1, CPoint(200, 150));
     node.AddOutgoingTrans(Arrow("", CPoint(200, 150), CPoint(400, 150)));
-    auto arriving = Curved("", CPoint(0, 150), CPoint(200, 150), CPoint(100, 100));
     node.AddIncomingTrans(arriving.get());
     AddLoop(node);
     CFsmGraphicObjectAlways box("Always", 0, CRect(20, 40, 110, 70));
