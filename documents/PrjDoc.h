@@ -31,6 +31,7 @@ class CDC;
 class CFsmDict;
 class CFsmElement;
 class CIdDoc;
+class IOpenMemberDocs;
 class CResString;
 class CTemplateDoc;
 class CTextOutput;
@@ -103,6 +104,8 @@ public:
     // with an error message, when it could not be written.
     BOOL ExportXml();
     BOOL IsXmlExported() const { return m_bXmlExported; }
+    // The member documents the XML takes instead of reading their files (null: none); not owned.
+    void SetOpenMemberDocs(IOpenMemberDocs* docs) { m_pOpenMemberDocs = docs; }
     // The import: a project made from the root of a "vfsmml" file, its objects created and its
     // machines and units made as documents without a file; FALSE, with a message, for a project
     // name that would lead out of the folder. What cannot be read is left out with a message.
@@ -262,6 +265,7 @@ private:
     std::vector<std::unique_ptr<CIdDoc>> m_importedFsms;
     std::vector<CXmlNode> m_importNodes; // the element of each imported machine
     BOOL m_bXmlExported = FALSE;
+    IOpenMemberDocs* m_pOpenMemberDocs = nullptr;
 
     void StoreFile(CArchive& ar);
     void LoadFile(CArchive& ar);

@@ -6,6 +6,7 @@
 
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
+#include "documents/OpenMemberDocs.h"
 #include "documents/PrjXmlImport.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
@@ -51,15 +52,24 @@ std::string RelativeGraphicsDir(const std::string& setting, const std::string& x
 }
 
 // The member document behind a VFSM or unit type, opened as its own kind for the project's XML.
+// The member document behind a VFSM or unit type, as the project's XML nests it: an open one (not
+// owned), or one opened for the XML.
 class CMemberXml : public IMemberXml {
 public:
-    explicit CMemberXml(std::unique_ptr<CIdDoc> doc) : m_doc(std::move(doc)) {}
+    explicit CMemberXml(std::unique_ptr<CIdDoc> doc) : m_owned(std::move(doc)), m_doc(m_owned.get()) {}
+    explicit CMemberXml(CIdDoc& doc) : m_doc(&doc) {}
     void WriteXmlDescription(CXMLWriter& writer) override { m_doc->WriteXmlDescription(writer); }
     std::string GetPrefix() const override { return m_doc->GetPrefix(); }
-    void WriteNestedXml(CXMLWriter& writer) override { m_doc->WriteXml(writer); }
+    void WriteNestedXml(CXMLWriter& writer) override {
+        const BOOL nested = m_doc->IsNestedXml();
+        m_doc->SetNestedXml(TRUE);
+        m_doc->WriteXml(writer);
+        m_doc->SetNestedXml(nested);
+    }
 
 private:
-    std::unique_ptr<CIdDoc> m_doc;
+    std::unique_ptr<CIdDoc> m_owned;
+    CIdDoc* m_doc;
 };
 
 std::string TextOf(const CXmlNode& node) {
@@ -180,6 +190,9 @@ std::unique_ptr<IMemberXml> CPrjDoc::OpenMemberXml(const CGenericDict& typeDict)
     const CVfsmFile* member = FindMemberByDict(&typeDict);
     if (member == nullptr)
         return nullptr;
+    if (m_pOpenMemberDocs != nullptr)
+        if (auto* open = dynamic_cast<CIdDoc*>(m_pOpenMemberDocs->FindOpenDocument(member->GetPathName())))
+            return std::make_unique<CMemberXml>(*open);
     std::unique_ptr<CIdDoc> doc;
     if (member->GetKind() == MEMBER_KIND_VFSM)
         doc = NewImportDocument<CFsmDoc>();
@@ -190,7 +203,6 @@ std::unique_ptr<IMemberXml> CPrjDoc::OpenMemberXml(const CGenericDict& typeDict)
     if (!doc->OnOpenDocument(member->GetPathName()))
         return nullptr;
     doc->SetPathName(member->GetPathName(), FALSE);
-    doc->SetNestedXml(TRUE);
     return std::make_unique<CMemberXml>(std::move(doc));
 }
 

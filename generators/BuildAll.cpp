@@ -11,6 +11,7 @@
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,43 @@ std::unique_ptr<CPrefixDoc> LoadMemberDoc(const CVfsmFile& member) {
     return doc;
 }
 
+// The documents of the members for one Build all: those open in windows, and those it opened
+// itself, each once for the project's XML and its own build, and closed after its build.
+class CBuildDocs : public IOpenMemberDocs {
+public:
+    CBuildDocs(const CPrjDoc& project, IOpenMemberDocs* windows) : m_project(project), m_windows(windows) {}
+    CPrefixDoc* FindOpenDocument(const std::string& path) override {
+        if (CPrefixDoc* open = m_windows != nullptr ? m_windows->FindOpenDocument(path) : nullptr)
+            return open;
+        auto found = m_loaded.find(path);
+        if (found == m_loaded.end()) {
+            const CVfsmFile* member = m_project.FindMember(path);
+            found = m_loaded.emplace(path, member != nullptr ? LoadMemberDoc(*member) : nullptr).first;
+        }
+        return found->second.get();
+    }
+    void Close(const std::string& path) { m_loaded.erase(path); }
+
+private:
+    const CPrjDoc& m_project;
+    IOpenMemberDocs* m_windows;
+    std::map<std::string, std::unique_ptr<CPrefixDoc>> m_loaded;
+};
+
+// The project's XML takes the documents for the scope.
+class COpenMemberDocsScope {
+public:
+    COpenMemberDocsScope(CPrjDoc& project, IOpenMemberDocs* docs) : m_project(project) {
+        m_project.SetOpenMemberDocs(docs);
+    }
+    ~COpenMemberDocsScope() { m_project.SetOpenMemberDocs(nullptr); }
+    COpenMemberDocsScope(const COpenMemberDocsScope&) = delete;
+    COpenMemberDocsScope& operator=(const COpenMemberDocsScope&) = delete;
+
+private:
+    CPrjDoc& m_project;
+};
+
 std::tm Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -53,6 +91,8 @@ BOOL BuildAll(CPrjDoc& project, IOpenMemberDocs* openDocs, const std::tm* date) 
     CArrayForPrjMessages& messages = *project.GetMessages();
     if (!project.SaveIfModified())
         return FALSE;
+    CBuildDocs docs(project, openDocs);
+    const COpenMemberDocsScope shared(project, &docs);
     const std::string configuration = project.BuildConfiguration();
     // Without the configuration file there is no directory for spec.cpp.
     if (configuration.empty()) {
@@ -67,12 +107,7 @@ BOOL BuildAll(CPrjDoc& project, IOpenMemberDocs* openDocs, const std::tm* date) 
         const DWORD kind = member->GetKind();
         if (kind != MEMBER_KIND_VFSM && kind != MEMBER_KIND_UNIT && kind != MEMBER_KIND_TEMPLATE)
             continue;
-        CPrefixDoc* doc = openDocs != nullptr ? openDocs->FindOpenDocument(member->GetPathName()) : nullptr;
-        std::unique_ptr<CPrefixDoc> loaded;
-        if (doc == nullptr) {
-            loaded = LoadMemberDoc(*member);
-            doc = loaded.get();
-        }
+        CPrefixDoc* doc = docs.FindOpenDocument(member->GetPathName());
         const std::string fileName = member->GetFileName();
         const int result = doc != nullptr ? doc->Build() : 1;
         bool xmlFailed = result == CUnitDoc::BUILD_XML_FAILED;
@@ -87,6 +122,7 @@ BOOL BuildAll(CPrjDoc& project, IOpenMemberDocs* openDocs, const std::tm* date) 
             return FALSE;
         }
         doc->GetOutputFiles(outputs);
+        docs.Close(member->GetPathName());
     }
 
     const std::string specPath = GetDirectoryOf(configuration) + "/spec.cpp";

@@ -61,7 +61,11 @@ TEST_F(BuildAllTest, WritesEveryMemberTheConfigurationAndSpecCpp) {
     ASSERT_TRUE(BuildAll(*plant, &openDocs, &date))
         << ::testing::PrintToString(MessageTexts(*plant)) << ::testing::PrintToString(Messages());
     EXPECT_EQ(m_ui->StatusText(), "File(s) built succesfully !");
-    EXPECT_EQ(openDocs.m_asked, (std::vector<std::string>{Path("p/lamp.fsm"), Path("p/pump.unt")}));
+    // Asked for the project's XML, then for the walk.
+    EXPECT_EQ(openDocs.m_asked, (std::vector<std::string>{Path("p/lamp.fsm"), Path("p/pump.unt"),
+                                                          Path("p/lamp.fsm"), Path("p/pump.unt")}));
+    EXPECT_NE(unittest::ReadText(Path("p/Xml/plant.prj.xml")).find("<Prefix>OPN</Prefix>"),
+              std::string::npos);
     EXPECT_EQ(open->GetPrefix(), "OPN"); // still there, not closed by the build
 
     for (const char* file :
