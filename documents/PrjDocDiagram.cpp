@@ -191,11 +191,14 @@ void CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, 
         conn->m_signals.push_back(*pCmd);
 }
 
+CGraphVfsm* CPrjDoc::MachineBox(CGenericElement* pElement, const CFsmElement*& element) const {
+    element = AsFsm(pElement);
+    return element != nullptr ? FindNode(element->GetRef().GetValue()) : nullptr;
+}
+
 void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomingCommands) {
-    const CFsmElement* element = AsFsm(pElement);
-    if (element == nullptr)
-        return;
-    CGraphVfsm* box = FindNode(element->GetRef().GetValue());
+    const CFsmElement* element = nullptr;
+    CGraphVfsm* box = MachineBox(pElement, element);
     if (box == nullptr)
         return;
     const int count = element->GetAttribCount();
@@ -237,10 +240,8 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
 }
 
 void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
-    const CFsmElement* element = AsFsm(pElement);
-    if (element == nullptr)
-        return;
-    CGraphVfsm* box = FindNode(element->GetRef().GetValue());
+    const CFsmElement* element = nullptr;
+    CGraphVfsm* box = MachineBox(pElement, element);
     if (box == nullptr)
         return;
     const bool unit = IsUnitElement(element);

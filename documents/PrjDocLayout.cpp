@@ -207,6 +207,8 @@ void CPrjDoc::ArrangeLabels(BOOL onlyMarked) {
 }
 
 void CPrjDoc::UpdateLabelTexts(CDC* pDC) {
+    // The labels ask their project for the names of what they carry.
+    const CMachineDiagramHostScope host(this);
     for (const auto& [key, label] : m_labels)
         label->UpdateText(pDC);
 }

@@ -49,6 +49,10 @@ bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root) {
 
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
     CXmlDoc file;
+    return ImportXmlDocument(xmlPath, file);
+}
+
+std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file) {
     if (!file.Load(xmlPath))
         return Refuse(IDS_XML_CANNOT_OPEN);
     CXmlNode root;

@@ -18,3 +18,5 @@ bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root);
 // why. A machine has its template commands resolved. A failed import leaves nothing behind: the
 // document is discarded, its lock released and the current object-id dictionary put back.
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath);
+// The same, parsed into the caller's file, which the caller may keep past the import.
+std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file);

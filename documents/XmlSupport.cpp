@@ -11,6 +11,7 @@
 #include "platform/core/UiServices.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace {
@@ -71,7 +72,47 @@ void WriteXmlFrameHead(CXMLWriter& writer) {
     writer.WriteLine("<?xml-stylesheet href=\"vfsmml.xsl\" type=\"text/xsl\"?>");
 }
 
+namespace {
+
+// Written as it is made, so that a large machine's text is never held whole; the target is replaced
+// only when everything was written.
+void SayUndefinedBytesReplaced(const std::string& path) {
+    Ui().MessageBox(FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), path), MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL WriteXmlThrough(const std::string& path, CSafeFile& file, const std::function<BOOL(CXMLWriter&)>& body) {
+    bool replaced = false;
+    {
+        CXMLWriter writer;
+        writer.Open(file);
+        const BOOL ok = body(writer);
+        if (!writer.Close() || !ok) {
+            file.Discard();
+            return FALSE;
+        }
+        replaced = writer.ReplacedUndefinedBytes();
+    }
+    try {
+        file.Commit();
+    } catch (const CException&) {
+        return FALSE;
+    }
+    if (replaced)
+        SayUndefinedBytesReplaced(path);
+    return TRUE;
+}
+
+} // namespace
+
 BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body) {
+    std::unique_ptr<CSafeFile> file;
+    try {
+        file = std::make_unique<CSafeFile>(path);
+    } catch (const CException&) {
+        // The body still runs, so that what it reports is shown before the write fails.
+    }
+    if (file != nullptr)
+        return WriteXmlThrough(path, *file, body);
     CMemFile memory;
     bool replaced = false;
     {
@@ -88,6 +129,6 @@ BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)
         return FALSE;
     }
     if (replaced)
-        Ui().MessageBox(FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), path), MB_OK | MB_ICONINFORMATION);
+        SayUndefinedBytesReplaced(path);
     return TRUE;
 }

@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     libxml2-dev libxml2-utils xsltproc
     libjpeg62-turbo-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-liberation2
 )
 
 missing=()

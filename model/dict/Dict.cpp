@@ -19,6 +19,13 @@ constexpr BYTE kSlotRecordMinor = 93;
 }
 
 const std::string kEmptyName;
+
+// Room for one more entry before the item is attached, so that the insert that follows cannot fail;
+// the room grows by half at a time, as push_back's would.
+void ReserveOneMore(std::vector<WORD>& order) {
+    if (order.size() == order.capacity())
+        order.reserve(std::max<std::size_t>(16, order.capacity() + order.capacity() / 2));
+}
 } // namespace
 
 CDict::CDict() = default;
@@ -247,7 +254,7 @@ WORD CDict::InsertAt(WORD position, CDictItem* pItem) {
     WORD slot = m_nNextFree;
     m_slots.push_back(nullptr);
     try {
-        m_order.reserve(m_order.size() + 1);
+        ReserveOneMore(m_order);
     } catch (...) {
         m_slots.pop_back();
         throw;
@@ -267,7 +274,7 @@ int CDict::SetAtSlot(WORD slot, CDictItem* pItem) {
         return 0;
     if (slot >= m_slots.size())
         m_slots.resize(static_cast<std::size_t>(slot) + 1, nullptr);
-    m_order.reserve(m_order.size() + 1);
+    ReserveOneMore(m_order);
     Attach(slot, pItem);
     InsertIntoOrder(GetCount(), slot);
     m_nNextFree = static_cast<WORD>(m_slots.size());

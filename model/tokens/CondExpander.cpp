@@ -197,7 +197,9 @@ WORD CCondExpander::WriteResult(const CVectList& root, std::vector<DWORD>* token
 namespace {
 // result null: only the check.
 WORD Expand(const CTokenList& source, std::vector<DWORD>* result) {
-    CCondExpander expander(static_cast<BYTE>(GetFieldDictKind(source.GetKind())));
+    // One per thread, so that a build's thousands of conditions reuse its work lists.
+    thread_local CCondExpander expander(0);
+    expander.SetDictionary(static_cast<BYTE>(GetFieldDictKind(source.GetKind())));
     CVectList root(false);
     if (WORD code = expander.BuildTree(source, root))
         return code;

@@ -45,6 +45,8 @@ private:
 class CCondExpander {
 public:
     explicit CCondExpander(BYTE dictionary) : m_dict(dictionary) {}
+    // For the next expansion; the work lists keep their room.
+    void SetDictionary(BYTE dictionary) { m_dict = dictionary; }
 
     // Numbers the names, checks the tokens and turns them into postfix order, and builds the tree of
     // AND and OR nodes into root.

@@ -20,8 +20,8 @@ struct XmlItem {
     bool IsOperand() const { return token.IsName() || token.IsKeyword() || token.IsRaw(); }
 };
 
-std::vector<XmlItem> CollectItems(const CTokenList& list) {
-    std::vector<XmlItem> items;
+void CollectItems(const CTokenList& list, std::vector<XmlItem>& items) {
+    items.clear();
     bool inRaw = false;
     for (int i = 0; i < list.GetSize(); ++i) {
         CToken token = list.GetAt(i);
@@ -41,13 +41,33 @@ std::vector<XmlItem> CollectItems(const CTokenList& list) {
             items.push_back({token, {}});
         }
     }
-    return items;
+}
+
+struct Level {
+    CToken op;
+    int expected;
+    int count;
+};
+
+// The lists a write works in, kept from one cell to the next: writing a machine would otherwise
+// allocate them anew for every cell.
+struct XmlScratch {
+    std::vector<XmlItem> items;
+    std::vector<XmlItem> prefix;
+    std::vector<Level> levels;
+    CStack stack;
+};
+
+XmlScratch& Scratch() {
+    thread_local XmlScratch scratch;
+    return scratch;
 }
 
 // Prefix order by a walk from the last item to the first. False for a "(" without its ")".
-bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& output) {
+bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& output, CStack& stack) {
     output.clear();
-    CStack stack;
+    while (!stack.IsEmpty()) // left over from a condition refused half-way
+        stack.Pop();
     auto toOutput = [&](CToken token) { output.push_back({token, {}}); };
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->IsOperand()) {
@@ -77,13 +97,10 @@ bool ConvertToPrefix(const std::vector<XmlItem>& items, std::vector<XmlItem>& ou
 
 // The elements of a condition's prefix form in order: an "apply" with its operator, an operand, the
 // end of an "apply". A run of one operator is one element.
-template <class Visitor> void VisitApplies(const std::vector<XmlItem>& prefix, Visitor& visitor) {
-    struct Level {
-        CToken op;
-        int expected;
-        int count;
-    };
-    std::vector<Level> levels{{CToken(), 2, 0}};
+template <class Visitor>
+void VisitApplies(const std::vector<XmlItem>& prefix, std::vector<Level>& levels, Visitor& visitor) {
+    levels.clear();
+    levels.push_back({CToken(), 2, 0});
     for (const XmlItem& item : prefix) {
         if (item.token.IsOperator()) {
             if (levels.size() > 1 && item.token == levels.back().op) {
@@ -207,7 +224,9 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
     case FIELD_NEXT_STATE: {
         // The first word: a name, or the raw text kept for a name that was not known.
         std::string text;
-        for (const XmlItem& item : CollectItems(*this)) {
+        std::vector<XmlItem>& items = Scratch().items;
+        CollectItems(*this, items);
+        for (const XmlItem& item : items) {
             if (item.token.IsName() || item.token.IsRaw()) {
                 text = item.text;
                 break;
@@ -223,7 +242,9 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
                               : m_kind == FIELD_EXIT_ACTION ? "ExitAction"
                                                             : "Action";
         // "ignore" is written too: reading turns it back into the keyword.
-        for (const XmlItem& item : CollectItems(*this))
+        std::vector<XmlItem>& items = Scratch().items;
+        CollectItems(*this, items);
+        for (const XmlItem& item : items)
             if (item.IsOperand())
                 writer.Element(element, item.text);
         return TRUE;
@@ -237,9 +258,11 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
 }
 
 BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
-    const std::vector<XmlItem> items = CollectItems(*this);
-    std::vector<XmlItem> prefix;
-    if (!ConvertToPrefix(items, prefix)) {
+    XmlScratch& scratch = Scratch();
+    const std::vector<XmlItem>& items = scratch.items;
+    CollectItems(*this, scratch.items);
+    const std::vector<XmlItem>& prefix = scratch.prefix;
+    if (!ConvertToPrefix(items, scratch.prefix, scratch.stack)) {
         // Checked before anything is written, so the file's elements stay balanced.
         Ui().MessageBox(GetString(IDS_COND_LEFT_BRACKET), MB_OK | MB_ICONSTOP);
         return FALSE;
@@ -260,14 +283,14 @@ BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
     // A file nested deeper than a reader accepts could never be read back: the condition, its
     // applies and their operands must fit below the elements already open.
     ApplyDepth depth;
-    VisitApplies(prefix, depth);
+    VisitApplies(prefix, scratch.levels, depth);
     if (writer.GetOpenCount() + 1 + depth.deepest + 1 > kXmlMaxDepth) {
         Ui().MessageBox(GetString(IDS_COND_TOO_DEEP_FOR_XML), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     writer.StartElement("Condition");
     ApplyWriter elements{writer};
-    VisitApplies(prefix, elements);
+    VisitApplies(prefix, scratch.levels, elements);
     writer.EndElement();
     return TRUE;
 }

@@ -55,7 +55,9 @@ std::size_t CVectList::BoundTokens() const {
         else
             f.count = {AddCapped(f.count.terms, item.terms), AddCapped(f.count.names, item.names)};
     };
-    std::vector<Frame> stack{start(this)};
+    std::vector<Frame> stack;
+    stack.reserve(16);
+    stack.push_back(start(this));
     Count result{0, 0};
     while (!stack.empty()) {
         Frame& f = stack.back();

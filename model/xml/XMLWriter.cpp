@@ -55,21 +55,21 @@ BOOL CXMLWriter::Close() {
     return TRUE;
 }
 
-bool CXMLWriter::Put(const std::string& text) {
+bool CXMLWriter::Put(std::string_view text) {
     if (m_output == nullptr || m_bFailed || m_bClosed)
         return false;
     try {
         if (std::all_of(text.begin(), text.end(),
                         [](char c) { return IsDefinedInWindows1250(static_cast<unsigned char>(c)); })) {
-            *m_output << text;
+            m_output->WriteRaw(text);
         } else {
             // The file declares windows-1250: a byte it leaves undefined would make it unreadable.
-            std::string defined = text;
+            std::string defined(text);
             for (char& c : defined)
                 if (!IsDefinedInWindows1250(static_cast<unsigned char>(c)))
                     c = '?';
             m_bReplacedUndefined = true;
-            *m_output << defined;
+            m_output->WriteRaw(defined);
         }
     } catch (const CException&) {
         m_bFailed = true;
@@ -78,20 +78,28 @@ bool CXMLWriter::Put(const std::string& text) {
     return true;
 }
 
-bool CXMLWriter::PutIndent() {
-    return Put(std::string(static_cast<std::size_t>(m_nIndent), ' '));
+// Every call makes its bytes in m_line, line ends as CR LF, and writes them with one Put, so that a
+// failed write is reported by the call that made it; the line is kept to spare its allocation.
+std::string& CXMLWriter::NewLine() {
+    m_line.clear();
+    if (m_bStartTagOpen) {
+        m_bStartTagOpen = 0;
+        m_nIndent += kIndentStep;
+        m_line += ">\r\n";
+    }
+    return m_line;
 }
 
-bool CXMLWriter::CloseStartTag() {
-    if (!m_bStartTagOpen)
-        return true;
-    m_bStartTagOpen = 0;
-    m_nIndent += kIndentStep;
-    return Put(">\n");
+std::string& CXMLWriter::NewIndentedLine() {
+    NewLine().append(static_cast<std::size_t>(std::max(m_nIndent, 0)), ' ');
+    return m_line;
 }
 
 int CXMLWriter::StartElement(const std::string& name) {
-    if (!CloseStartTag() || !PutIndent() || !Put("<" + name))
+    std::string& line = NewIndentedLine();
+    line += '<';
+    line += name;
+    if (!Put(line))
         return 0;
     m_openElements.push_back(name);
     m_bStartTagOpen = 1;
@@ -101,7 +109,13 @@ int CXMLWriter::StartElement(const std::string& name) {
 int CXMLWriter::AddAttribute(const std::string& name, const std::string& text) {
     if (!m_bStartTagOpen)
         return 0;
-    return Put(" " + name + "=\"" + EscapeAttributeText(text) + "\"") ? 1 : 0;
+    m_line.clear();
+    m_line += ' ';
+    m_line += name;
+    m_line += "=\"";
+    AppendEscaped(m_line, text, Escaping::Attribute);
+    m_line += '"';
+    return Put(m_line) ? 1 : 0;
 }
 
 int CXMLWriter::AddAttributeInt(const std::string& name, int value) {
@@ -109,9 +123,15 @@ int CXMLWriter::AddAttributeInt(const std::string& name, int value) {
 }
 
 int CXMLWriter::Element(const std::string& name, const std::string& text) {
-    if (!CloseStartTag() || !PutIndent())
-        return 0;
-    return Put("<" + name + ">" + EscapeElementText(text) + "</" + name + ">\n") ? 1 : 0;
+    std::string& line = NewIndentedLine();
+    line += '<';
+    line += name;
+    line += '>';
+    AppendEscaped(line, text, Escaping::TextInLine);
+    line += "</";
+    line += name;
+    line += ">\r\n";
+    return Put(line) ? 1 : 0;
 }
 
 int CXMLWriter::ElementInt(const std::string& name, int value) {
@@ -129,15 +149,22 @@ int CXMLWriter::ElementBool(const std::string& name, BOOL flag) {
 int CXMLWriter::ElementCData(const std::string& name, const std::string& text) {
     if (text.find("]]>") != std::string::npos)
         return Element(name, text);
-    if (!CloseStartTag() || !PutIndent())
-        return 0;
-    return Put("<" + name + "><![CDATA[" + text + "]]></" + name + ">\n") ? 1 : 0;
+    std::string& line = NewIndentedLine();
+    line += '<';
+    line += name;
+    line += "><![CDATA[";
+    AppendWithLineEnds(line, text);
+    line += "]]></";
+    line += name;
+    line += ">\r\n";
+    return Put(line) ? 1 : 0;
 }
 
 int CXMLWriter::WriteLine(const std::string& text) {
-    if (!CloseStartTag() || !PutIndent())
-        return 0;
-    return Put(text + "\n") ? 1 : 0;
+    std::string& line = NewIndentedLine();
+    AppendWithLineEnds(line, text);
+    line += "\r\n";
+    return Put(line) ? 1 : 0;
 }
 
 int CXMLWriter::WriteLineInt(int value) {
@@ -151,73 +178,98 @@ int CXMLWriter::WriteCData(const std::string& text) {
 }
 
 int CXMLWriter::Comment(const std::string& text) {
-    if (!CloseStartTag())
-        return 0;
-    return Put("<!-- " + text + " -->\n") ? 1 : 0;
+    std::string& line = NewLine();
+    line += "<!-- ";
+    AppendWithLineEnds(line, text);
+    line += " -->\r\n";
+    return Put(line) ? 1 : 0;
 }
 
 int CXMLWriter::EndElement() {
     if (m_openElements.empty())
         return 0;
-    std::string name = std::move(m_openElements.back());
-    m_openElements.pop_back();
     if (m_bStartTagOpen) {
+        m_openElements.pop_back();
         m_bStartTagOpen = 0;
-        return Put("/>\n") ? 1 : 0;
+        return Put("/>\r\n") ? 1 : 0;
     }
     m_nIndent -= kIndentStep;
-    if (!PutIndent())
-        return 0;
-    return Put("</" + name + ">\n") ? 1 : 0;
+    std::string& line = NewIndentedLine();
+    line += "</";
+    line += m_openElements.back();
+    line += ">\r\n";
+    m_openElements.pop_back();
+    return Put(line) ? 1 : 0;
 }
 
 std::string CXMLWriter::EscapeText(const std::string& text) {
     return text;
 }
 
-namespace {
 // Replaces the markup characters, and with attributes also the white space that a reader would
-// normalise to blanks.
-std::string Escape(const std::string& text, bool attribute) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char c : text) {
-        switch (c) {
+// normalise to blanks; in a line of the file a line feed becomes CR LF. Runs of plain bytes are
+// copied whole.
+void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, Escaping escaping) {
+    const bool attribute = escaping == Escaping::Attribute;
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* replacement = nullptr;
+        switch (text[i]) {
         case '&':
-            out += "&amp;";
+            replacement = "&amp;";
             break;
         case '<':
-            out += "&lt;";
+            replacement = "&lt;";
             break;
         case '>':
-            out += "&gt;";
+            replacement = "&gt;";
             break;
         case '"':
-            out += "&quot;";
+            replacement = "&quot;";
             break;
         case '\t':
-            out += attribute ? "&#9;" : "\t";
+            replacement = attribute ? "&#9;" : nullptr;
             break;
         case '\n':
-            out += attribute ? "&#10;" : "\n";
+            replacement = attribute ? "&#10;" : escaping == Escaping::TextInLine ? "\r\n" : nullptr;
             break;
         case '\r':
-            out += attribute ? "&#13;" : "\r";
+            replacement = attribute ? "&#13;" : nullptr;
             break;
         default:
-            out += c;
+            break;
         }
+        if (replacement == nullptr)
+            continue;
+        out.append(text, plain, i - plain);
+        out += replacement;
+        plain = i + 1;
     }
-    return out;
+    out.append(text, plain, std::string::npos);
 }
-} // namespace
+
+void CXMLWriter::AppendWithLineEnds(std::string& out, const std::string& text) {
+    std::size_t start = 0;
+    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
+        out.append(text, start, lf - start);
+        out += "\r\n";
+        start = lf + 1;
+    }
+    out.append(text, start, std::string::npos);
+}
 
 std::string CXMLWriter::EscapeElementText(const std::string& text) {
-    return Escape(text, false);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    AppendEscaped(out, text, Escaping::Text);
+    return out;
 }
 
 std::string CXMLWriter::EscapeAttributeText(const std::string& text) {
-    return Escape(text, true);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    AppendEscaped(out, text, Escaping::Attribute);
+    return out;
 }
 
 int AddPointAttribute(CXMLWriter& writer, int x, int y, const std::string& name) {

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CFile;
@@ -78,10 +79,15 @@ private:
     bool m_bFailed = false;
     bool m_bClosed = false;
     bool m_bReplacedUndefined = false;
+    std::string m_line;
 
-    bool CloseStartTag();
-    bool Put(const std::string& text);
-    bool PutIndent();
+    bool Put(std::string_view text);
+    // m_line emptied, after the ">" of a start tag that was still open; the second also indented.
+    std::string& NewLine();
+    std::string& NewIndentedLine();
+    enum class Escaping { Attribute, Text, TextInLine };
+    static void AppendEscaped(std::string& out, const std::string& text, Escaping escaping);
+    static void AppendWithLineEnds(std::string& out, const std::string& text);
 };
 
 // Adds the attribute with the value "x;y".

@@ -4,6 +4,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
@@ -46,26 +47,31 @@ bool IsBlankText(const xmlNode* node) {
 
 // Text of white space only between elements is layout, not content. Text that is all an element
 // holds stays: it is the element's text.
-void DropLayoutText(xmlNode* parent) {
-    std::vector<xmlNode*> pending{parent};
-    while (!pending.empty()) {
-        xmlNode* node = pending.back();
-        pending.pop_back();
-        bool hasElement = false;
-        for (xmlNode* child = node->children; child != nullptr; child = child->next)
-            hasElement = hasElement || child->type == XML_ELEMENT_NODE;
-        xmlNode* child = node->children;
-        while (child != nullptr) {
-            xmlNode* next = child->next;
-            if (hasElement && IsBlankText(child)) {
-                xmlUnlinkNode(child);
-                xmlFreeNode(child);
-            } else if (child->type == XML_ELEMENT_NODE) {
-                pending.push_back(child);
-            }
-            child = next;
+void DropLayoutChildren(xmlNode* node) {
+    bool hasElement = false;
+    for (xmlNode* child = node->children; child != nullptr && !hasElement; child = child->next)
+        hasElement = child->type == XML_ELEMENT_NODE;
+    if (!hasElement)
+        return;
+    xmlNode* child = node->children;
+    while (child != nullptr) {
+        xmlNode* next = child->next;
+        if (IsBlankText(child)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
         }
+        child = next;
     }
+}
+
+// The parser's own end of an element, then the layout text of the element it completed: done while
+// the element's children are fresh, instead of in a second walk over the whole tree.
+void EndElementDroppingLayout(void* context, const xmlChar* localName, const xmlChar* prefix,
+                              const xmlChar* uri) {
+    xmlNode* element = static_cast<xmlParserCtxtPtr>(context)->node;
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+    if (element != nullptr)
+        DropLayoutChildren(element);
 }
 
 } // namespace
@@ -171,14 +177,16 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
         m_strError = "out of memory";
         return FALSE;
     }
+    ctxt->sax->endElementNs = EndElementDroppingLayout;
     xmlDocPtr doc = nullptr;
     {
         CExternalLoaderGuard guard;
         // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_XINCLUDE: entities stay references and
-        // nothing outside the bytes is read.
-        doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                url.empty() ? nullptr : url.c_str(), nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        // nothing outside the bytes is read. Short texts are kept inside their nodes (compact): the
+        // tree is only read, and the layout text below goes node by node.
+        doc = xmlCtxtReadMemory(
+            ctxt, bytes.data(), static_cast<int>(bytes.size()), url.empty() ? nullptr : url.c_str(), nullptr,
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
     }
     if (doc == nullptr || !ctxt->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(ctxt);
@@ -193,7 +201,7 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
         return FALSE;
     }
     xmlFreeParserCtxt(ctxt);
-    DropLayoutText(reinterpret_cast<xmlNode*>(doc));
+    DropLayoutChildren(reinterpret_cast<xmlNode*>(doc)); // the elements below: as they ended
     m_doc = std::make_shared<XmlDocHolder>(doc);
     return TRUE;
 }

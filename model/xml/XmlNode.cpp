@@ -19,6 +19,50 @@ std::string QualifiedName(const xmlChar* name, const xmlNs* ns) {
     return result;
 }
 
+// A name without prefix in ASCII is given as it stands (no conversion changes it); null otherwise.
+const char* PlainName(const xmlChar* name, const xmlNs* ns) {
+    if (name == nullptr || (ns != nullptr && ns->prefix != nullptr))
+        return nullptr;
+    for (const xmlChar* p = name; *p != 0; ++p)
+        if (*p >= 0x80)
+            return nullptr;
+    return reinterpret_cast<const char*>(name);
+}
+
+// The name that needs no conversion: the fixed names of text and comments, or a plain name.
+const char* NameAsItStands(const xmlNode* node) {
+    switch (node->type) {
+    case XML_TEXT_NODE:
+        return "#text";
+    case XML_CDATA_SECTION_NODE:
+        return "#cdata-section";
+    case XML_COMMENT_NODE:
+        return "#comment";
+    default:
+        return PlainName(node->name, node->ns);
+    }
+}
+
+std::string NodeName(const XmlDocHolder& doc, const xmlNode* node) {
+    if (const char* name = NameAsItStands(node))
+        return name;
+    return doc.ToBytes(reinterpret_cast<const xmlChar*>(QualifiedName(node->name, node->ns).c_str()));
+}
+
+// The searches compare names without building them.
+bool NodeNameIs(const XmlDocHolder& doc, const xmlNode* node, const std::string& wanted) {
+    if (const char* name = NameAsItStands(node))
+        return wanted == name;
+    return NodeName(doc, node) == wanted;
+}
+
+bool AttributeNameIs(const XmlDocHolder& doc, const xmlAttr* attr, const std::string& wanted) {
+    if (const char* name = PlainName(attr->name, attr->ns))
+        return wanted == name;
+    return doc.ToBytes(reinterpret_cast<const xmlChar*>(QualifiedName(attr->name, attr->ns).c_str())) ==
+           wanted;
+}
+
 } // namespace
 
 CXmlNode& CXmlNode::operator=(const CXmlNode& other) {
@@ -41,20 +85,7 @@ _xmlNode* CXmlNode::Need(const char* operation) const {
 }
 
 void CXmlNode::GetName(std::string& out) const {
-    const xmlNode* node = Need("GetName");
-    switch (node->type) {
-    case XML_TEXT_NODE:
-        out = "#text";
-        break;
-    case XML_CDATA_SECTION_NODE:
-        out = "#cdata-section";
-        break;
-    case XML_COMMENT_NODE:
-        out = "#comment";
-        break;
-    default:
-        out = m_doc->ToBytes(reinterpret_cast<const xmlChar*>(QualifiedName(node->name, node->ns).c_str()));
-    }
+    out = NodeName(*m_doc, Need("GetName"));
 }
 
 void CXmlNode::GetText(std::string& out) const {
@@ -71,8 +102,7 @@ void CXmlNode::GetAttribute(std::string& out, const std::string& name) const {
     if (node->type != XML_ELEMENT_NODE)
         return;
     for (const xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next) {
-        if (m_doc->ToBytes(reinterpret_cast<const xmlChar*>(QualifiedName(attr->name, attr->ns).c_str())) !=
-            name)
+        if (!AttributeNameIs(*m_doc, attr, name))
             continue;
         xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
         out = m_doc->ToBytes(value);
@@ -101,23 +131,21 @@ BOOL CXmlNode::GetNextSibling(CXmlNode& out) const {
 }
 
 BOOL CXmlNode::FindNextSibling(const std::string& name, CXmlNode& inout) const {
-    inout.Need("FindNextSibling");
-    while (inout.GetNextSibling(inout)) {
-        std::string siblingName;
-        inout.GetName(siblingName);
-        if (siblingName == name)
+    for (xmlNode* next = NextVisibleXmlSibling(inout.Need("FindNextSibling")); next != nullptr;
+         next = NextVisibleXmlSibling(next)) {
+        if (NodeNameIs(*inout.m_doc, next, name)) {
+            inout.Set(inout.m_doc, next);
             return TRUE;
+        }
     }
+    inout.Set(nullptr, nullptr);
     return FALSE;
 }
 
 BOOL CXmlNode::FindChild(const std::string& name, CXmlNode& out) const {
     for (xmlNode* child = FirstVisibleXmlChild(Need("FindChild")); child != nullptr;
          child = NextVisibleXmlSibling(child)) {
-        CXmlNode candidate(m_doc, child);
-        std::string childName;
-        candidate.GetName(childName);
-        if (childName == name) {
+        if (NodeNameIs(*m_doc, child, name)) {
             out.Set(m_doc, child);
             return TRUE;
         }
@@ -132,9 +160,8 @@ BOOL CXmlNode::FindChildByMap(const std::string& name, CXmlNode& out) {
         m_childMap.clear();
         for (xmlNode* child = FirstVisibleXmlChild(self); child != nullptr;
              child = NextVisibleXmlSibling(child)) {
-            std::string childName;
-            CXmlNode(m_doc, child).GetName(childName);
-            m_childMap[childName] = child; // a later child of the same name replaces an earlier one
+            m_childMap[NodeName(*m_doc, child)] =
+                child; // a later child of the same name replaces an earlier one
         }
         m_bMapBuilt = true;
     }

@@ -391,6 +391,10 @@ CTextOutput& CTextOutput::operator<<(double value) {
     return *this << std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
+void CTextOutput::WriteRaw(std::string_view bytes) {
+    m_file->Write(bytes.data(), bytes.size());
+}
+
 void CTextOutput::Flush() {
     m_file->Flush();
 }
@@ -436,7 +440,10 @@ bool CTextInput::ReadLine(std::string& line) {
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     CDiskFile file(path);
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(file.GetLength()));
+    std::vector<std::uint8_t> data;
+    // Room for the check for more below, so that the whole content is not moved for it.
+    data.reserve(static_cast<std::size_t>(file.GetLength()) + kChunk);
+    data.resize(static_cast<std::size_t>(file.GetLength()));
     data.resize(file.Read(data.data(), data.size()));
     // The file may have grown since it was opened: read on to its real end.
     for (;;) {

@@ -55,7 +55,7 @@ private:
 class CSafeFile : public CFile {
 public:
     explicit CSafeFile(const std::string& targetPath);
-    ~CSafeFile() override; // discards when not committed
+    ~CSafeFile() override;                                      // discards when not committed
     std::size_t Read(void* buffer, std::size_t count) override; // throws: opened for writing
     void Write(const void* buffer, std::size_t count) override;
     std::uint64_t GetPosition() const override;
@@ -121,6 +121,8 @@ public:
     CTextOutput& operator<<(long long value);
     CTextOutput& operator<<(unsigned long long value);
     CTextOutput& operator<<(double value); // "%g": six significant digits
+    // The bytes as they stand: the caller has written its line ends as CR LF.
+    void WriteRaw(std::string_view bytes);
     void Flush();
     // Writes what is left and, for an own safe file, replaces the target.
     void Close();

@@ -13,38 +13,11 @@ CHeadlessUi& DefaultUi() {
 
 std::atomic<IUiServices*> g_installed{nullptr};
 
-// The answer a box gives when nobody chooses: its first button.
-int DefaultAnswer(UINT style) {
-    switch (style & MB_TYPEMASK) {
-    case MB_ABORTRETRYIGNORE:
-        return IDABORT;
-    case MB_YESNOCANCEL:
-    case MB_YESNO:
-        return IDYES;
-    case MB_RETRYCANCEL:
-        return IDRETRY;
-    default:
-        return IDOK;
-    }
-}
-
 bool IsButtonOf(int answer, UINT style) {
-    switch (style & MB_TYPEMASK) {
-    case MB_OK:
-        return answer == IDOK;
-    case MB_OKCANCEL:
-        return answer == IDOK || answer == IDCANCEL;
-    case MB_ABORTRETRYIGNORE:
-        return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
-    case MB_YESNOCANCEL:
-        return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-    case MB_YESNO:
-        return answer == IDYES || answer == IDNO;
-    case MB_RETRYCANCEL:
-        return answer == IDRETRY || answer == IDCANCEL;
-    default:
-        return answer == IDOK;
-    }
+    for (int button : MessageBoxButtons(style))
+        if (button == answer)
+            return true;
+    return false;
 }
 
 std::string Lower(std::string text) {
@@ -77,6 +50,30 @@ bool LacksExtension(const std::string& path) {
 
 } // namespace
 
+std::vector<int> MessageBoxButtons(UINT style) {
+    switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
+
+int DefaultMessageBoxAnswer(UINT style) {
+    const std::vector<int> buttons = MessageBoxButtons(style);
+    const std::size_t index = (style & MB_DEFMASK) >> 8;
+    // A default beyond the box's buttons falls back to the first, as the system's boxes do.
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
 IUiServices& Ui() {
     IUiServices* installed = g_installed.load();
     return installed != nullptr ? *installed : DefaultUi();
@@ -89,13 +86,22 @@ void SetUiServices(IUiServices* services) {
 // --- CHeadlessUi ---
 
 void CHeadlessUi::Record(Shown s) {
+    ReportPendingStatus();
     m_history.push_back(std::move(s));
     if (m_onShown != nullptr)
         m_onShown(m_history.back());
 }
 
+void CHeadlessUi::ReportPendingStatus() {
+    if (!m_statusPending)
+        return;
+    m_statusPending = false;
+    if (m_onShown != nullptr)
+        m_onShown(m_history.back());
+}
+
 int CHeadlessUi::MessageBox(const std::string& text, UINT style, const std::string&) {
-    int answer = DefaultAnswer(style);
+    int answer = DefaultMessageBoxAnswer(style);
     if (m_nextAnswer < m_answers.size()) {
         int scripted = m_answers[m_nextAnswer++];
         // A box can only answer with one of its own buttons; a script that does not fit gets the
@@ -111,9 +117,16 @@ void CHeadlessUi::Beep(UINT soundType) {
     Record({"beep", {}, soundType, 0});
 }
 
+// A status text that nothing followed yet is replaced, not added: a long operation sets one for
+// every step, and only the latest was ever to be seen.
 void CHeadlessUi::SetStatusText(const std::string& text) {
     m_status = text;
-    Record({"status", text, 0, 0});
+    if (m_statusPending) {
+        m_history.back().text = text;
+        return;
+    }
+    m_history.push_back({"status", text, 0, 0});
+    m_statusPending = true;
 }
 
 bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path) {
@@ -218,6 +231,7 @@ std::vector<std::string> CHeadlessUi::Messages() const {
 
 // Forgets what was shown; answers not yet taken stay queued.
 void CHeadlessUi::Clear() {
+    m_statusPending = false;
     m_history.clear();
     m_status.clear();
 }

@@ -26,6 +26,11 @@ enum : UINT {
     MB_ICONASTERISK = 0x40, // the information icon
     MB_ICONINFORMATION = MB_ICONASTERISK,
     MB_ICONMASK = 0xF0,
+    // Which button is the default one (taken by Enter, and by a box nobody answers).
+    MB_DEFBUTTON1 = 0x000,
+    MB_DEFBUTTON2 = 0x100,
+    MB_DEFBUTTON3 = 0x200,
+    MB_DEFMASK = 0xF00,
 };
 
 // Answers of a message box.
@@ -33,10 +38,10 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 
 // What a file chooser is asked for.
 struct FileDialogRequest {
-    bool save = false;           // Save As, else Open
-    std::string title;           // empty: the default title
-    std::string initialPath;     // a file name or folder to start from
-    std::string filter;          // "Description|*.ext|..." pairs, as the document templates give them
+    bool save = false;            // Save As, else Open
+    std::string title;            // empty: the default title
+    std::string initialPath;      // a file name or folder to start from
+    std::string filter;           // "Description|*.ext|..." pairs, as the document templates give them
     std::string defaultExtension; // without the dot, appended when the user gives none
 };
 
@@ -55,14 +60,19 @@ public:
     virtual bool AskFolder(const std::string& title, std::string& path) = 0;
 };
 
+// The buttons of a style in their order, and the one the style makes the default.
+std::vector<int> MessageBoxButtons(UINT style);
+int DefaultMessageBoxAnswer(UINT style);
+
 // The installed services; the headless implementation until the program installs its own.
 IUiServices& Ui();
 // Installs services (null: back to the default headless one). Not owned.
 void SetUiServices(IUiServices* services);
 
-// Records every call, and answers from a script: queued answers to message boxes and to file or
-// folder questions, taken in order; when the queue is empty a message box gets its default answer
-// (the first button: OK, Abort, Yes, Retry) and a chooser is cancelled.
+// Records every call (a run of status texts with nothing between them as the latest one), and
+// answers from a script: queued answers to message boxes and to file or folder questions, taken
+// in order; when the queue is empty a message box gets its default answer (the default button: the
+// first one, OK, Abort, Yes, Retry, unless the style names another) and a chooser is cancelled.
 class CHeadlessUi : public IUiServices {
 public:
     struct Shown {
@@ -95,8 +105,10 @@ public:
     const std::string& StatusText() const { return m_status; }
     void Clear();
 
-    // Called for every record as it is made (the driver prints them).
+    // Called for every record as it is made (the driver prints them); a status text when the next
+    // record is made or ReportPendingStatus is called, so that a run of them is reported once.
     void (*m_onShown)(const Shown&) = nullptr;
+    void ReportPendingStatus();
 
 private:
     std::vector<int> m_answers;
@@ -105,6 +117,7 @@ private:
     std::size_t m_nextPath = 0;
     std::vector<Shown> m_history;
     std::string m_status;
+    bool m_statusPending = false; // the last record is a status text not yet reported
     void Record(Shown s);
 };
 

@@ -5,7 +5,7 @@
 namespace {
 
 // The classic scheme: grey 3D faces, navy selection, white windows.
-constexpr std::array<COLORREF, 31> kSysColors = {
+constexpr std::array<COLORREF, 31> kClassicColors = {
     RGB(212, 208, 200), // scroll bar
     RGB(58, 110, 165),  // desktop
     RGB(10, 36, 106),   // active caption
@@ -39,7 +39,15 @@ constexpr std::array<COLORREF, 31> kSysColors = {
     RGB(212, 208, 200), // menu bar
 };
 
+// The colours in use: the classic scheme until the program sets those of the desktop.
+std::array<COLORREF, 31> kSysColors = kClassicColors;
+
 } // namespace
+
+void SetSysColor(int index, COLORREF color) {
+    if (index >= 0 && index < int(kSysColors.size()))
+        kSysColors[std::size_t(index)] = color;
+}
 
 COLORREF GetSysColor(int index) {
     if (index < 0 || index >= int(kSysColors.size()))

@@ -61,3 +61,6 @@ enum : int {
 
 // The colour of a system colour index; 0 (black) for an index that names none.
 COLORREF GetSysColor(int index);
+// The program sets the desktop's colours at start-up (user-interface thread, before any drawing);
+// an index that names none is ignored.
+void SetSysColor(int index, COLORREF color);

@@ -292,6 +292,8 @@ protected:
     CRect TextBox(CPoint at, UINT align, std::string_view text) const;
     // Whether logical y grows upward on the device.
     bool YGrowsUp() const;
+    // The clip and the device area in device units; false when nothing limits drawing.
+    bool GetDeviceClip(CRect& rect) const { return VisibleDeviceRect(rect); }
 
 private:
     struct CDCState {

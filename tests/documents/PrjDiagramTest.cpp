@@ -211,6 +211,23 @@ TEST_F(PrjDiagramTest, HiddenLabelsAreNeverHit) {
     EXPECT_EQ(m_doc->GetDiagramItems().front(), Box("a"));
 }
 
+TEST_F(PrjDiagramTest, ConnectionsAreHitAtTheirEnds) {
+    Bind(Machine("a"), "Peer", Machine("b"));
+    m_doc->BuildSmsDiagram(FALSE);
+    CVfsmConn* conn = const_cast<CVfsmConn*>(ConnOf(*m_doc, "a", "b"));
+    ASSERT_NE(conn, nullptr);
+    CPoint route[10];
+    CRect extent;
+    const int n = conn->GetRoute(route, &extent);
+    ASSERT_GE(n, 4);
+    int part = -1;
+    EXPECT_EQ(m_doc->ConnectionFromPoint(route[0].x, route[0].y, &part), conn);
+    EXPECT_EQ(part, 1);
+    EXPECT_EQ(m_doc->ConnectionFromPoint(route[n - 1].x, route[n - 1].y + 5, &part), conn);
+    EXPECT_EQ(part, 2);
+    EXPECT_EQ(m_doc->ConnectionFromPoint(-5000, -5000, &part), nullptr);
+}
+
 TEST_F(PrjDiagramTest, ARestoredLabelKeepsItsPlace) {
     Bind(Machine("a"), "In", m_start);
     m_doc->BuildSmsDiagram(FALSE);

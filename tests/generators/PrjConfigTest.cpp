@@ -62,6 +62,7 @@ TEST_F(PrjConfigTest, TheDefaultDirectoriesGetEveryFile) {
     EXPECT_TRUE(m_doc->IsStringResourceId("IDS_A"));
     EXPECT_TRUE(std::filesystem::exists(Path("Xml/plant.prj.xml")));
     EXPECT_THAT(ReadText(Path("Xml/plant.prj.xml")), HasSubstr("project=\"true\""));
+    EXPECT_THAT(ReadText(Path("Xml/plant.prj.xml")), HasSubstr("image=\"Graphics/System plant.jpg\""));
     ASSERT_EQ(m_app->CallsOf("CopyXmlSupportFiles").size(), 1u);
     EXPECT_EQ(m_app->CallsOf("CopyXmlSupportFiles")[0].text, Path("Xml"));
     EXPECT_TRUE(MessageTexts().empty());

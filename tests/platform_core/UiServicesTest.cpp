@@ -8,6 +8,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 struct DefaultCase {
     UINT style;
@@ -138,6 +139,28 @@ TEST(HeadlessUiTest, RecordsEverythingShownAndReportsItAsItHappens) {
     EXPECT_TRUE(ui.History().empty());
     EXPECT_EQ(ui.StatusText(), "");
     EXPECT_EQ(ui.MessageBox("q", MB_YESNO, {}), IDNO);
+}
+
+TEST(HeadlessUiTest, ARunOfStatusTextsIsRecordedAndReportedOnceAsItsLatest) {
+    CHeadlessUi ui;
+    g_seen.clear();
+    ui.m_onShown = &Collect;
+    ui.SetStatusText("cell 1");
+    ui.SetStatusText("cell 2");
+    EXPECT_THAT(g_seen, IsEmpty()); // the run may go on
+    ui.Beep(MB_OK);
+    ui.SetStatusText("a");
+    ui.SetStatusText("b");
+    ui.ReportPendingStatus();
+    ui.ReportPendingStatus(); // nothing new
+    ui.SetStatusText("c");
+    EXPECT_THAT(g_seen, ElementsAre("status:cell 2", "beep:", "status:b"));
+    ASSERT_EQ(ui.History().size(), 4u);
+    EXPECT_EQ(ui.History()[3].text, "c");
+    EXPECT_EQ(ui.StatusText(), "c");
+    ui.Clear();
+    ui.ReportPendingStatus(); // the cleared record is not reported
+    EXPECT_EQ(g_seen.size(), 3u);
 }
 
 TEST(HeadlessUiTest, ScopedUiIsInstalledAndThePreviousOneComesBack) {

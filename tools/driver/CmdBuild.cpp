@@ -95,7 +95,9 @@ int RunBuild(Invocation& inv) {
     if (const CArrayForPrjMessages* messages = project.GetMessages())
         for (int i = 0; i < messages->GetSize(); ++i)
             inv.out << messages->GetAt(i)->m_strText << "\n";
-    return ReportBuildOutcome(*doc, result);
+    const int status = ReportBuildOutcome(*doc, result);
+    Discard(doc);
+    return status;
 }
 
 const CommandRegistrar registrar({

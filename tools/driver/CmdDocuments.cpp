@@ -60,7 +60,9 @@ int RunSave(Invocation& inv) {
     std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], "save: ", inv.err);
     if (!doc)
         return kFailure;
-    return doc->OnSaveDocument(AbsolutePath(inv.files[1])) ? kSuccess : kFailure;
+    const bool saved = doc->OnSaveDocument(AbsolutePath(inv.files[1])) != FALSE;
+    Discard(doc);
+    return saved ? kSuccess : kFailure;
 }
 
 int RunDump(Invocation& inv) {
@@ -87,6 +89,7 @@ int RunDump(Invocation& inv) {
     dump(*doc, json);
     json.EndObject();
     json.Finish();
+    Discard(doc);
     return kSuccess;
 }
 

@@ -20,6 +20,22 @@ void CommandRegistry::Add(Command command) {
     m_commands.emplace(std::move(name), std::move(command));
 }
 
+namespace {
+bool g_processEnds = false;
+} // namespace
+
+void SetProcessEndsAfterCommand(bool ends) {
+    g_processEnds = ends;
+}
+
+void KeepUntilExit(std::shared_ptr<void> object) {
+    if (!g_processEnds)
+        return; // object goes out of scope here
+    // Never destroyed, and reachable to the end, so that a leak check sees nothing lost.
+    static auto* kept = new std::vector<std::shared_ptr<void>>;
+    kept->push_back(std::move(object));
+}
+
 const Command* CommandRegistry::Find(const std::string& name) const {
     auto it = m_commands.find(name);
     return it == m_commands.end() ? nullptr : &it->second;

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,18 @@ private:
 struct CommandRegistrar {
     explicit CommandRegistrar(Command command) { CommandRegistry::Instance().Add(std::move(command)); }
 };
+
+// Whether the process ends when the command has run (main says so; tests run many commands in one
+// process). Then what a command discards is left to the end of the process: freeing a large
+// document object by object costs more than the command's own work.
+void SetProcessEndsAfterCommand(bool ends);
+void KeepUntilExit(std::shared_ptr<void> object);
+
+// Frees the object now, or leaves it to the end of the process. Only for objects whose destruction
+// has no effect outside the process's memory.
+template <class T> void Discard(std::unique_ptr<T>& object) {
+    if (object != nullptr)
+        KeepUntilExit(std::shared_ptr<void>(std::move(object)));
+}
 
 } // namespace driver

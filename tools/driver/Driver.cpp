@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <ostream>
+#include <streambuf>
 
 namespace driver {
 namespace {
@@ -17,6 +18,30 @@ void PrintShown(const CHeadlessUi::Shown& shown) {
     if (g_messages != nullptr)
         *g_messages << ShownLine(shown) << std::endl; // at once, so that it interleaves truly
 }
+
+// Standard error as a command writes to it: a status text still waiting to be printed goes first,
+// so that the lines stand in the order in which they happened.
+class CStatusFirstBuffer : public std::streambuf {
+public:
+    CStatusFirstBuffer(std::streambuf* target, CHeadlessUi& ui) : m_target(target), m_ui(ui) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        m_ui.ReportPendingStatus();
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        return m_target->sputc(traits_type::to_char_type(c));
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        m_ui.ReportPendingStatus();
+        return m_target->sputn(text, count);
+    }
+    int sync() override { return m_target->pubsync(); }
+
+private:
+    std::streambuf* m_target;
+    CHeadlessUi& m_ui;
+};
 
 struct UsageError {
     std::string text;
@@ -172,17 +197,21 @@ int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::ostream* previous = g_messages;
     g_messages = &err;
     ui->m_onShown = &PrintShown;
-    Invocation invocation{parsed.commandName, parsed.files, parsed.values, *ui, out, err};
+    CStatusFirstBuffer statusFirst(err.rdbuf(), *ui);
+    std::ostream commandErr(&statusFirst);
+    commandErr.flags(err.flags() | std::ios::unitbuf);
+    Invocation invocation{parsed.commandName, parsed.files, parsed.values, *ui, out, commandErr};
     int status = kFailure;
     try {
         status = command.run(invocation);
     } catch (const std::exception& e) {
-        err << "pendral-driver: " << command.name << ": " << e.what() << "\n";
+        commandErr << "pendral-driver: " << command.name << ": " << e.what() << "\n";
         status = kFailure;
     } catch (...) {
-        err << "pendral-driver: " << command.name << ": unexpected failure\n";
+        commandErr << "pendral-driver: " << command.name << ": unexpected failure\n";
         status = kFailure;
     }
+    ui->ReportPendingStatus();
     ui->m_onShown = nullptr;
     g_messages = previous;
     out.flush();

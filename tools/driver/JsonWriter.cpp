@@ -6,11 +6,21 @@
 
 namespace driver {
 
-std::string JsonQuote(std::string_view bytes) {
+namespace {
+
+constexpr std::size_t kDrainSize = 1 << 16;
+
+void AppendQuoted(std::string& result, std::string_view bytes) {
     static const char hex[] = "0123456789abcdef";
-    std::string result = "\"";
-    for (char c : bytes) {
-        auto byte = static_cast<unsigned char>(c);
+    result += '"';
+    std::size_t plain = 0; // start of the run of bytes that need no escape
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\')
+            continue;
+        result.append(bytes.data() + plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '"':
             result += "\\\"";
@@ -28,16 +38,35 @@ std::string JsonQuote(std::string_view bytes) {
             result += "\\t";
             break;
         default:
-            if (byte < 0x20 || byte >= 0x7F) {
-                result += "\\u00";
-                result += hex[byte >> 4];
-                result += hex[byte & 0xF];
-            } else {
-                result += c;
-            }
+            result += "\\u00";
+            result += hex[byte >> 4];
+            result += hex[byte & 0xF];
         }
     }
-    return result + "\"";
+    result.append(bytes.data() + plain, bytes.size() - plain);
+    result += '"';
+}
+
+} // namespace
+
+std::string JsonQuote(std::string_view bytes) {
+    std::string result;
+    result.reserve(bytes.size() + 2);
+    AppendQuoted(result, bytes);
+    return result;
+}
+
+JsonWriter::~JsonWriter() {
+    try {
+        Drain();
+    } catch (...) { // a stream that throws has already failed the command
+    }
+}
+
+void JsonWriter::Drain() {
+    if (!m_buffer.empty())
+        m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
 }
 
 // Misuse is a fault of the command that writes; it ends that command instead of writing bad JSON.
@@ -54,17 +83,20 @@ void JsonWriter::BeforeValue() {
         return;
     }
     if (level.count++ > 0)
-        m_out << ",";
+        m_buffer += ',';
     Newline();
 }
 
 void JsonWriter::Newline() {
-    m_out << "\n" << std::string(2 * m_levels.size(), ' ');
+    if (m_buffer.size() >= kDrainSize)
+        Drain();
+    m_buffer += '\n';
+    m_buffer.append(2 * m_levels.size(), ' ');
 }
 
 void JsonWriter::Raw(std::string_view text) {
     BeforeValue();
-    m_out << text;
+    m_buffer.append(text);
     if (m_levels.empty())
         m_done = true;
 }
@@ -74,23 +106,24 @@ JsonWriter& JsonWriter::Key(std::string_view name) {
         throw std::logic_error("JSON key outside an object");
     Level& level = m_levels.back();
     if (level.count++ > 0)
-        m_out << ",";
+        m_buffer += ',';
     Newline();
-    m_out << JsonQuote(name) << ": ";
+    AppendQuoted(m_buffer, name);
+    m_buffer += ": ";
     level.keyPending = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginObject() {
     BeforeValue();
-    m_out << "{";
+    m_buffer += '{';
     m_levels.push_back({true});
     return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
     BeforeValue();
-    m_out << "[";
+    m_buffer += '[';
     m_levels.push_back({false});
     return *this;
 }
@@ -102,7 +135,7 @@ JsonWriter& JsonWriter::EndObject() {
     m_levels.pop_back();
     if (any)
         Newline();
-    m_out << "}";
+    m_buffer += '}';
     if (m_levels.empty())
         m_done = true;
     return *this;
@@ -115,24 +148,31 @@ JsonWriter& JsonWriter::EndArray() {
     m_levels.pop_back();
     if (any)
         Newline();
-    m_out << "]";
+    m_buffer += ']';
     if (m_levels.empty())
         m_done = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::String(std::string_view bytes) {
-    Raw(JsonQuote(bytes));
+    BeforeValue();
+    AppendQuoted(m_buffer, bytes);
+    if (m_levels.empty())
+        m_done = true;
     return *this;
 }
 
 JsonWriter& JsonWriter::Int(std::int64_t value) {
-    Raw(std::to_string(value));
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     return *this;
 }
 
 JsonWriter& JsonWriter::UInt(std::uint64_t value) {
-    Raw(std::to_string(value));
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     return *this;
 }
 
@@ -158,7 +198,8 @@ JsonWriter& JsonWriter::Null() {
 void JsonWriter::Finish() {
     if (!m_levels.empty() || !m_done)
         throw std::logic_error("JSON document not complete");
-    m_out << "\n";
+    m_buffer += '\n';
+    Drain();
     m_out.flush();
 }
 

@@ -17,6 +17,10 @@ std::string JsonQuote(std::string_view bytes);
 class JsonWriter {
 public:
     explicit JsonWriter(std::ostream& out) : m_out(out) {}
+    // Writes what is still buffered, so that a command that stops half-way leaves what it wrote.
+    ~JsonWriter();
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
@@ -42,12 +46,14 @@ private:
         bool keyPending = false;
     };
     std::ostream& m_out;
+    std::string m_buffer; // written to m_out in large pieces
     std::vector<Level> m_levels;
     bool m_done = false;
 
     void BeforeValue();
     void Raw(std::string_view text);
     void Newline();
+    void Drain();
 };
 
 } // namespace driver

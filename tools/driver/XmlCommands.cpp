@@ -14,6 +14,7 @@
 #include "documents/XmlSupport.h"
 #include "model/services/AppServices.h"
 #include "model/support/StringTable.h"
+#include "model/xml/XmlDoc.h"
 #include "platform/core/UiServices.h"
 
 #include <filesystem>
@@ -76,6 +77,7 @@ int RunExportXml(Invocation& inv) {
         written = machine->ExportXml();
     else if (auto* unit = dynamic_cast<CUnitDoc*>(doc.get()))
         written = unit->ExportXml();
+    Discard(doc);
     if (!written) {
         Ui().MessageBox(FormatString1(GetString(IDS_XML_EXPORT_FAILED), xml), MB_OK | MB_ICONSTOP);
         return kFailure;
@@ -93,7 +95,9 @@ int RunImportXml(Invocation& inv) {
         dialogs->QueuePrefix(inv.Get("--prefix"));
     const std::string& xml = inv.files[0];
     const std::string out = AbsolutePath(inv.files[1]);
-    std::unique_ptr<CIdDoc> doc = ImportXmlDocument(xml);
+    auto source = std::make_unique<CXmlDoc>();
+    std::unique_ptr<CIdDoc> doc = ImportXmlDocument(xml, *source);
+    Discard(source);
     if (doc == nullptr)
         return kFailure;
     const std::string wanted = dynamic_cast<CFsmDoc*>(doc.get()) != nullptr ? ".fsm" : ".unt";
@@ -102,7 +106,9 @@ int RunImportXml(Invocation& inv) {
                 << (wanted == ".fsm" ? "machine" : "unit") << "; OUT must end in " << wanted << "\n";
         return kFailure;
     }
-    if (!doc->OnSaveDocument(out))
+    const bool saved = doc->OnSaveDocument(out) != FALSE;
+    Discard(doc);
+    if (!saved)
         return kFailure;
     inv.out << out << "\n";
     return kSuccess;

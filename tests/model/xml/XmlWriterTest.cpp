@@ -88,6 +88,12 @@ TEST(XmlWriterTest, EscapesOnceInTextsAndAttributes) {
         writer.WriteCData("]]>");
         writer.WriteLine("<raw & line>");
         writer.Comment("<raw>");
+        // Every line feed of a text becomes CR LF, wherever the text goes.
+        writer.ElementCData("M", "a\nb");
+        writer.WriteCData("c\r\nd");
+        writer.WriteCData("e\n]]>");
+        writer.WriteLine("f\ng");
+        writer.Comment("h\ni");
     }
     EXPECT_EQ(Bytes(file), "<E v=\"&lt;&amp;&gt;&quot;&#9;&#13;&#10;'\">\r\n"
                            "    <T>a&lt;b&gt;&amp;&quot;c'</T>\r\n"
@@ -98,6 +104,11 @@ TEST(XmlWriterTest, EscapesOnceInTextsAndAttributes) {
                            "    ]]&gt;\r\n"
                            "    <raw & line>\r\n"
                            "<!-- <raw> -->\r\n"
+                           "    <M><![CDATA[a\r\nb]]></M>\r\n"
+                           "    <![CDATA[c\r\r\nd]]>\r\n"
+                           "    e\r\n]]&gt;\r\n"
+                           "    f\r\ng\r\n"
+                           "<!-- h\r\ni -->\r\n"
                            "</E>\r\n");
 }
 

@@ -1,8 +1,8 @@
 // The frame: argument parsing, exit status, the answers file, and the printing of what is shown.
 
 #include "Driver.h"
-#include "DriverFixture.h"
 #include "Command.h"
+#include "DriverFixture.h"
 
 #include "platform/core/UiServices.h"
 
@@ -53,6 +53,16 @@ int RunThrow(Invocation&) {
 }
 const CommandRegistrar thrower({"test-throw", {}, "Throws (tests only).", {}, {}, 0, 0, {}, RunThrow});
 
+int RunStatuses(Invocation& inv) {
+    for (const char* text : {"cell 1", "cell 2"})
+        Ui().SetStatusText(text);
+    inv.err << "own line\n";
+    Ui().SetStatusText("done");
+    return kSuccess;
+}
+const CommandRegistrar
+    statuses({"test-statuses", {}, "Sets status texts (tests only).", {}, {}, 0, 0, {}, RunStatuses});
+
 struct Result {
     int status;
     std::string out;
@@ -90,6 +100,12 @@ TEST_F(DriverTest, PrintsEverythingShownOneLineEachAndFollowsTheAnswers) {
     EXPECT_EQ(r.status, kSuccess);
     EXPECT_EQ(r.out, "files: --odd-name b level=none quiet\n");
     EXPECT_NE(r.err.find("file cancelled\n"), std::string::npos);
+}
+
+TEST_F(DriverTest, ARunOfStatusTextsIsPrintedOnceInItsPlace) {
+    Result r = RunArgs({"test-statuses"});
+    EXPECT_EQ(r.status, kSuccess);
+    EXPECT_EQ(r.err, "status: cell 2\nown line\nstatus: done\n");
 }
 
 TEST_F(DriverTest, UsageErrorsExitWithTwoAndNameTheProblem) {

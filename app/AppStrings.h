@@ -1,0 +1,44 @@
+#pragma once
+// String ids of the texts the windows show; the texts are in resources/strings.txt.
+
+#include "platform/core/Types.h"
+
+enum : UINT {
+    IDS_MAINFRAME_TITLE = 2,
+    IDS_DOC_FSM_TABLE = 3,
+    IDS_DOC_PROJECT = 5,
+    IDS_DOC_UNIT = 6,
+    IDS_DOC_TEMPLATE = 7,
+    IDS_DOC_STRING_RESOURCES = 11,
+    IDS_DOC_FSM_DIAGRAM = 2159,
+    IDS_FILE_EXISTS_OVERWRITE = 32919,
+    IDS_IDLE_MESSAGE = 57345,
+    IDS_FIELD_KIND_FIRST = 59142, // + the table cursor's field kind
+    IDS_FAILED_TO_CREATE_DOCUMENT = 61700,
+    IDS_FAILED_TO_LAUNCH_HELP = 61703,
+
+    // This program's own.
+    IDS_NO_PROJECT_DOCUMENT = 9840,
+    IDS_PASTE_CHARACTERS_REPLACED = 9841,
+    IDS_HELP_FILE_MISSING = 9842,
+    IDS_HELP_VIEWER_FAILED = 9843,
+    IDS_PROGRAM_NOT_STARTED = 9844,
+    IDS_RECENT_FILES_MENU = 9845,
+    IDS_RECENT_PROJECTS_MENU = 9846,
+    IDS_RECENT_LIST_EMPTY = 9847,
+};
+
+// Command ids of the application and the main frame.
+enum : UINT {
+    ID_FILE_NEW = 57600,
+    ID_FILE_OPEN = 57601,
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_MRU_FILE1 = 57616,
+    ID_FILE_MRU_FILE4 = 57619,
+    ID_APP_EXIT = 57665,
+    ID_RECENT_PROJECT1 = 32827,
+    ID_RECENT_PROJECT4 = 32830,
+};
+
+// Window kinds of the toolbar.
+enum : int { KIND_NO_CHILD = 2135 };

@@ -1,0 +1,161 @@
+#include "app/DocTemplates.h"
+
+#include "app/AppStrings.h"
+#include "app/FsmApp.h"
+#include "documents/PrefixDoc.h"
+#include "model/support/StringTable.h"
+#include "platform/core/Document.h"
+#include "platform/core/UiServices.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+namespace {
+
+// The wait cursor for a scope.
+class CWaitCursor {
+public:
+    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+// --- CPrjItemDocTemplate
+
+CDocument* CPrjItemDocTemplate::LoadDocument(const char* path) {
+    if (path == nullptr)
+        return nullptr;
+    CDocument* pDoc = CreateNewDocument();
+    if (pDoc == nullptr) {
+        Ui().MessageBox(GetString(IDS_FAILED_TO_CREATE_DOCUMENT), MB_OK | MB_ICONSTOP);
+        return nullptr;
+    }
+    BOOL opened = FALSE;
+    {
+        CWaitCursor wait;
+        opened = pDoc->OnOpenDocument(path);
+    }
+    if (!opened) {
+        delete pDoc; // leaves the template's list on the way
+        return nullptr;
+    }
+    pDoc->SetPathName(path, FALSE);
+    if (CFsmApp* app = CFsmApp::Get())
+        app->AddToRecentFileList(path);
+    return pDoc;
+}
+
+CFrameWnd* CPrjItemDocTemplate::ShowDocument(CDocument* pDoc) {
+    if (pDoc == nullptr)
+        return nullptr;
+    const BOOL autoDelete = pDoc->m_bAutoDelete;
+    pDoc->m_bAutoDelete = FALSE; // a frame that fails must not take the document with it
+    CFrameWnd* pFrame = CreateNewFrame(pDoc, nullptr);
+    pDoc->m_bAutoDelete = autoDelete;
+    if (pFrame == nullptr)
+        return nullptr;
+    InitialUpdateFrame(pFrame, pDoc, TRUE);
+    return pFrame;
+}
+
+BOOL CPrjItemDocTemplate::SaveModifiedDocuments() {
+    const std::vector<CDocument*> documents = GetDocuments();
+    for (CDocument* pDoc : documents) {
+        if (auto* prefixDoc = DynamicDowncast<CPrefixDoc>(pDoc)) {
+            if (!prefixDoc->SaveIfModified())
+                return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// --- CProjectDocTemplate
+
+namespace {
+const CRuntimeClass* DocumentClassNamed(const std::string& name) {
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(name);
+    return pClass != nullptr && pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)) ? pClass : nullptr;
+}
+} // namespace
+
+CProjectDocTemplate::CProjectDocTemplate(UINT stringId, std::string docString, std::string className)
+    : CDocTemplate(
+          stringId,
+          [className]() -> CDocument* {
+              const CRuntimeClass* pClass = DocumentClassNamed(className);
+              return pClass != nullptr ? static_cast<CDocument*>(pClass->CreateObject()) : nullptr;
+          },
+          std::move(docString)),
+      m_className(className) {}
+
+bool CProjectDocTemplate::CanMakeProjects(bool tell) const {
+    const bool available = DocumentClassNamed(m_className) != nullptr;
+    if (!available && tell)
+        Ui().MessageBox(GetString(IDS_NO_PROJECT_DOCUMENT), MB_OK | MB_ICONSTOP);
+    return available;
+}
+
+BOOL CProjectDocTemplate::CloseCurrentProject() {
+    CDocument* pProject = GetProject();
+    if (pProject == nullptr)
+        return TRUE;
+    const std::vector<CView*>& views = pProject->GetViews();
+    CFrameWnd* pFrame = views.empty() ? nullptr : views.front()->GetParentFrame();
+    const BOOL mayClose = views.empty() ? pProject->SaveModified() : pProject->CanCloseFrame(pFrame);
+    if (!mayClose)
+        return FALSE;
+    pProject->OnCloseDocument();
+    // A project that refused to close (its pending edits did not commit) is still listed: opening
+    // another now would leave two projects open.
+    const std::vector<CDocument*>& still = GetDocuments();
+    return std::find(still.begin(), still.end(), pProject) == still.end();
+}
+
+CDocument* CProjectDocTemplate::CreateNewDocument() {
+    if (!CanMakeProjects(false) || !CloseCurrentProject())
+        return nullptr;
+    return CDocTemplate::CreateNewDocument();
+}
+
+CDocument* CProjectDocTemplate::OpenDocumentFile(const std::string& path, BOOL addToRecent,
+                                                 BOOL makeVisible) {
+    if (!CanMakeProjects(true) || !CloseCurrentProject())
+        return nullptr;
+    return CDocTemplate::OpenDocumentFile(path, addToRecent, makeVisible);
+}
+
+// --- helpers
+
+int CountDocuments(const CDocTemplate* pTemplate) {
+    return pTemplate != nullptr ? int(pTemplate->GetDocuments().size()) : 0;
+}
+
+BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks) {
+    std::map<std::string, int> seen;
+    for (const std::string& prefix : prefixes) {
+        auto [it, added] = seen.emplace(Upper(prefix), 0);
+        if (!added)
+            it->second = 1;
+    }
+    marks.assign(prefixes.size(), false);
+    BOOL any = FALSE;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        marks[i] = seen[Upper(prefixes[i])] != 0;
+        if (marks[i])
+            any = TRUE;
+    }
+    return any;
+}

@@ -1,0 +1,386 @@
+#include "app/FsmApp.h"
+
+#include "app/AppStrings.h"
+#include "app/DocTemplates.h"
+#include "app/MainFrame.h"
+#include "documents/FsmDoc.h"
+#include "documents/PrefixDoc.h"
+#include "documents/TemplateDoc.h"
+#include "documents/UnitDoc.h"
+#include "documents/XmlSupport.h"
+#include "model/services/CurrentProject.h"
+#include "model/services/SettingsKeys.h"
+#include "model/support/StringTable.h"
+#include "platform/qt/FontWarmUp.h"
+#include "platform/qt/QtDC.h"
+#include "platform/qt/SysColors.h"
+#include "platform/qt/TextCodec.h"
+#include "resources/Resources.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <filesystem>
+
+namespace {
+
+CFsmApp* g_pApp = nullptr;
+
+constexpr const char* kRecentProjects = "Recent Projects";
+constexpr const char* kRecentFiles = "Recent File List";
+constexpr const char* kEntryFormat = "File%d";
+constexpr const char* kComplexExpressionArgument = "__COMPLEX_EXPRESSION";
+
+// The framework's document manager, with the application's recent lists.
+class CAppDocManager : public CDocManager {
+public:
+    explicit CAppDocManager(CFsmApp& app) : CDocManager(4), m_app(app) {}
+    void AddToRecentFileList(const std::string& path) override { m_app.AddToRecentFileList(path); }
+
+private:
+    CFsmApp& m_app;
+};
+
+// A document made by its run-time class name; null while no such class is linked in.
+CDocument* CreateByClassName(const char* name) {
+    const CRuntimeClass* pClass = CRuntimeClass::FromName(name);
+    if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)))
+        return nullptr;
+    return static_cast<CDocument*>(pClass->CreateObject());
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
+
+bool IsInputEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+    case QEvent::Show:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
+    g_pApp = this;
+    RegisterResourceStrings();
+    m_docManager = std::make_unique<CAppDocManager>(*this);
+
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommandRange(ID_RECENT_PROJECT1, ID_RECENT_PROJECT4, [this](UINT id) { OnOpenRecentProject(id); });
+    OnUpdateCommandRange(ID_RECENT_PROJECT1, ID_RECENT_PROJECT4, [this](CCmdUI& ui) {
+        ui.Enable(!m_recentProjects.GetEntries().empty() && !m_recentProjects.GetEntries().front().empty());
+    });
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
+                   [this](UINT id) { m_docManager->OpenRecentFile(id - ID_FILE_MRU_FILE1); });
+    OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
+        ui.Enable(!m_docManager->RecentFiles().GetEntries().empty());
+    });
+    OnCommand(ID_APP_EXIT, [this] {
+        if (m_pMainFrame != nullptr)
+            m_pMainFrame->close();
+    });
+}
+
+CFsmApp::~CFsmApp() {
+    if (m_pMainFrame != nullptr)
+        delete m_pMainFrame;
+    SetAppServices(nullptr);
+    SetUiServices(nullptr);
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+CFsmApp* CFsmApp::Get() {
+    return g_pApp;
+}
+
+BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scripted) {
+    m_ui.SetScripted(scripted);
+    SetUiServices(&m_ui);
+
+    // 1. One instance per user: a second start tells the first and ends without touching settings.
+    if (!m_instance.Acquire())
+        return FALSE;
+    // 2-3.
+    m_settingsRead = true;
+    SetAppServices(this);
+    SetScreenDeviceCaps(QueryScreenDeviceCaps());
+    ApplyPaletteSysColors(QApplication::palette());
+    m_profile = std::make_unique<CProfile>();
+    // The file is written once the main window has been painted (eventFilter).
+    m_profile->DeferWrites(true);
+    m_profile->ReadRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
+    // 4.
+    m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    // 5-8.
+    AppSettings().Read(*m_profile);
+    // 10.
+    CreateTemplates();
+
+    // 11-12.
+    WaitForFontWarmUp(); // the frame's first text needs the fonts
+    m_pMainFrame = new CMainFrame(*this);
+    m_ui.SetParentWindow(m_pMainFrame);
+    m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));
+    m_ui.SetStatusSink([this](const QString& text) {
+        if (m_pMainFrame != nullptr)
+            m_pMainFrame->ShowStatus(text);
+    });
+    connect(&m_instance, &CSingleInstance::secondStarted, m_pMainFrame, &CMainFrame::AlertRunningInstance);
+    std::vector<unsigned char> rect;
+    if (m_profile->GetBinary("Settings", "MainFrame Rect", rect) && rect.size() == 16)
+        m_pMainFrame->RestoreFrameRect(rect);
+    m_pMainFrame->show();
+    qApp->installEventFilter(this);
+    // Should the window never be painted, later starts are still answered.
+    QTimer::singleShot(250, &m_instance, &CSingleInstance::Listen);
+
+    // 13.
+    std::string file = arguments.empty() ? std::string() : arguments.front();
+    if (file == kComplexExpressionArgument) {
+        WriteProfileInt(SettingsKeys::SectionSettings, SettingsKeys::ComplexExpression, 1);
+        file.clear();
+    } else {
+        WriteProfileInt(SettingsKeys::SectionSettings, SettingsKeys::ComplexExpression, 0);
+    }
+    // 14.
+    if (file.empty())
+        OnOpenRecentProject(ID_RECENT_PROJECT1);
+    else
+        OpenDocumentFile(file);
+    // The autosave thread and OLE are not started here: autosave comes with its own part, and
+    // nothing needs OLE.
+    ScheduleIdle();
+    return TRUE;
+}
+
+void CFsmApp::CreateTemplates() {
+    auto docString = [](UINT id) { return GetString(id); };
+    m_pPrjTemplate = static_cast<CProjectDocTemplate*>(m_docManager->AddDocTemplate(
+        std::make_unique<CProjectDocTemplate>(IDS_DOC_PROJECT, docString(IDS_DOC_PROJECT))));
+    m_pFsmGraphicTemplate =
+        static_cast<CPrjItemDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CPrjItemDocTemplate>(
+            IDS_DOC_FSM_DIAGRAM, [] { return new CFsmDoc; }, docString(IDS_DOC_FSM_DIAGRAM))));
+    m_pFsmTableTemplate = std::make_unique<CPrjItemDocTemplate>(
+        IDS_DOC_FSM_TABLE, [] { return new CFsmDoc; }, docString(IDS_DOC_FSM_TABLE));
+    m_pUnitTemplate =
+        static_cast<CPrjItemDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CPrjItemDocTemplate>(
+            IDS_DOC_UNIT, [] { return new CUnitDoc; }, docString(IDS_DOC_UNIT))));
+    m_pTmplTemplate =
+        static_cast<CPrjItemDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CPrjItemDocTemplate>(
+            IDS_DOC_TEMPLATE, [] { return new CTemplateDoc; }, docString(IDS_DOC_TEMPLATE))));
+    // Nothing is registered with the desktop here: installation puts the file types in place.
+    m_pResStringTemplate = std::make_unique<CPrjItemDocTemplate>(
+        IDS_DOC_STRING_RESOURCES, [] { return CreateByClassName("CResStringDoc"); },
+        docString(IDS_DOC_STRING_RESOURCES));
+}
+
+int CFsmApp::ExitInstance() {
+    m_instance.Release();
+    if (!m_settingsRead)
+        return -1;
+    m_profile->WriteRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    AppSettings().Write(*m_profile);
+    m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
+    m_profile->Sync();
+    // The unregistered templates go first; the manager deletes the registered ones.
+    m_pFsmTableTemplate.reset();
+    m_pResStringTemplate.reset();
+    return 0;
+}
+
+BOOL CFsmApp::OnIdle(long count) {
+    if (count == 0 && m_pMainFrame != nullptr)
+        m_pMainFrame->Commands().UpdateAll();
+    if (count < 100)
+        return TRUE;
+    if (count == 100 && m_pMainFrame != nullptr)
+        m_pMainFrame->UpdateIdleIndicators();
+    return FALSE;
+}
+
+void CFsmApp::ScheduleIdle() {
+    m_idleCount = 0;
+    if (m_idlePending)
+        return;
+    m_idlePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_idlePending = false;
+        if (OnIdle(m_idleCount++)) {
+            const long next = m_idleCount;
+            ScheduleIdle();
+            m_idleCount = next;
+        }
+    });
+}
+
+bool CFsmApp::eventFilter(QObject* watched, QEvent* event) {
+    if (IsInputEvent(event->type()))
+        ScheduleIdle();
+    if (event->type() == QEvent::Paint && !m_firstPaintDone && m_pMainFrame != nullptr &&
+        watched == m_pMainFrame) {
+        m_firstPaintDone = true;
+        QTimer::singleShot(0, this, [this] {
+            m_profile->DeferWrites(false);
+            m_instance.Listen();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+CDocument* CFsmApp::OpenDocumentFile(const std::string& argument) {
+    std::string path = argument;
+    if (!path.empty() && path.front() == '"')
+        path = path.size() >= 2 ? path.substr(1, path.size() - 2) : std::string();
+    std::string extension;
+    const std::size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos) {
+        extension = path.substr(dot);
+        if (!extension.empty() && extension.back() == '"')
+            extension.pop_back();
+    }
+    if (extension == ".prj") {
+        if (m_pMainFrame != nullptr) {
+            m_pMainFrame->showNormal();
+            m_pMainFrame->OpenProject(AbsolutePath(path));
+        }
+        return nullptr;
+    }
+    return m_docManager->OpenDocumentFile(path);
+}
+
+void CFsmApp::AddToRecentFileList(const std::string& path) {
+    if (path.size() >= 3 && path.compare(path.size() - 3, 3, "prj") == 0)
+        m_recentProjects.Add(path);
+    else
+        m_docManager->RecentFiles().Add(path);
+}
+
+void CFsmApp::OnOpenRecentProject(UINT id) {
+    const std::size_t index = id - ID_RECENT_PROJECT1;
+    if (index >= m_recentProjects.GetEntries().size())
+        return;
+    const std::string path = m_recentProjects.GetEntries()[index];
+    if (path.empty())
+        return;
+    // Without a project document the file is not at fault: its entry stays.
+    if (!m_pPrjTemplate->CanMakeProjects(true))
+        return;
+    m_pPrjTemplate->OpenDocumentFile(path);
+    if (GetCurrentProjectDoc() == nullptr)
+        m_recentProjects.RemovePath(path);
+}
+
+void CFsmApp::OnFileOpen() {
+    RestoreCurrentDirectory();
+    std::string path;
+    if (m_docManager->DoPromptFileName(path, false, nullptr))
+        OpenDocumentFile(path);
+    SaveCurrentDirectory();
+}
+
+CDocument* CFsmApp::GetCurrentProjectDoc() const {
+    return m_pPrjTemplate != nullptr ? m_pPrjTemplate->GetProject() : nullptr;
+}
+
+ICurrentProject* CFsmApp::GetCurrentProject() {
+    return dynamic_cast<ICurrentProject*>(GetCurrentProjectDoc());
+}
+
+CDocTemplate* CFsmApp::GetItemTemplate(WORD kind) const {
+    switch (kind) {
+    case 0:
+        return m_pFsmGraphicTemplate;
+    case 1:
+        return m_pUnitTemplate;
+    case 2:
+        return m_pTmplTemplate;
+    default:
+        return nullptr;
+    }
+}
+
+CDocTemplate* CFsmApp::GetFsmViewTemplate(int kind) const {
+    if (kind == 1)
+        return m_pFsmGraphicTemplate;
+    if (kind == 2)
+        return m_pFsmTableTemplate.get();
+    return nullptr;
+}
+
+BOOL CFsmApp::IsPrefixUnique(const char*, const char*) const {
+    // The project's own answer comes with the project document; with no project every prefix is.
+    return TRUE;
+}
+
+void CFsmApp::ShowNameDialogsForView(BOOL activate, int kind, CView*) {
+    if (activate && (kind == IDS_DOC_FSM_TABLE || kind == IDS_DOC_FSM_DIAGRAM))
+        RefreshNameLists(3);
+}
+
+std::vector<CDocTemplate*> CFsmApp::AllTemplates() const {
+    return {m_pPrjTemplate,  m_pFsmGraphicTemplate, m_pFsmTableTemplate.get(),
+            m_pUnitTemplate, m_pTmplTemplate,       m_pResStringTemplate.get()};
+}
+
+int CFsmApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) {
+    return m_profile ? m_profile->GetInt(section, entry, defaultValue) : defaultValue;
+}
+
+bool CFsmApp::WriteProfileInt(const std::string& section, const std::string& entry, int value) {
+    return m_profile && m_profile->WriteInt(section, entry, value);
+}
+
+std::string CFsmApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& defaultValue) {
+    return m_profile ? m_profile->GetString(section, entry, defaultValue) : defaultValue;
+}
+
+bool CFsmApp::WriteProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
+    return m_profile && m_profile->WriteString(section, entry, value);
+}
+
+// The "Name lists" panel comes with the table editor; until then there is nothing to refill.
+void CFsmApp::RefreshNameLists(int) {}
+void CFsmApp::ResetNameLists() {}
+
+bool CFsmApp::CopyXmlSupportFiles(const std::string& directory) {
+    return CopyXmlSupportFilesBetween(XmlSupportDirectory(), directory);
+}
+
+std::string CFsmApp::XmlSupportDirectory() const {
+    return GetXmlSupportDirectory();
+}
+
+std::string CFsmApp::HelpDirectory() const {
+    if (!AppSettings().helpPath.empty())
+        return AppSettings().helpPath;
+    std::filesystem::path dir(GetProgramDirectory());
+    return (dir.parent_path() / "share" / "pendral" / "help").string();
+}
+
+// The project document brings its own reaction to member changes with it.
+void CFsmApp::NotifyProjectDocChanged(CDocument*, WORD) {}
+// The window-rectangle store comes with its own part.
+void CFsmApp::LoadWindowRects(const std::string&) {}
+void CFsmApp::RenameWindowRect(const std::string&, const std::string&) {}
+
+CDocTemplate* GetItemTemplate(WORD kind) {
+    CFsmApp* app = CFsmApp::Get();
+    return app != nullptr ? app->GetItemTemplate(kind) : nullptr;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The one application object: single instance, settings, the six document templates, the main frame,
+// the command line, the recent-file and recent-project lists, the services the model and the
+// documents reach through App(), and the application's commands.
+
+#include "app/AppSettings.h"
+#include "model/services/AppServices.h"
+#include "model/services/TmplMap.h"
+#include "platform/core/CmdTarget.h"
+#include "platform/core/DocManager.h"
+#include "platform/core/RecentFileList.h"
+#include "platform/qt/CommandTable.h"
+#include "platform/qt/Profile.h"
+#include "platform/qt/QtUiServices.h"
+#include "platform/qt/SingleInstance.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CPrjItemDocTemplate;
+class CProjectDocTemplate;
+class CDocTemplate;
+class CView;
+
+class CFsmApp : public QObject, public IAppServices, public CCmdTarget {
+    Q_OBJECT
+public:
+    CFsmApp();
+    ~CFsmApp() override;
+    // The running application, or null.
+    static CFsmApp* Get();
+
+    // Start-up with the program's arguments (without the program name). FALSE ends the program.
+    // scripted: boxes and choosers never block (the scripted driver).
+    BOOL InitInstance(const std::vector<std::string>& arguments, bool scripted = false);
+    // Shut-down: the exit code (-1 for a start that ended at the single-instance test).
+    int ExitInstance();
+    // One idle pass; TRUE while more passes are wanted.
+    BOOL OnIdle(long count);
+
+    // A project file is always opened as the current project (null comes back); others by the framework.
+    CDocument* OpenDocumentFile(const std::string& path) override;
+    void AddToRecentFileList(const std::string& path);
+    BOOL NoDictDialogOpen() const { return m_dictDialogCount < 1; }
+    void ChangeDictDialogCount(int delta) { m_dictDialogCount += delta; }
+
+    // Services of the application.
+    CDocument* GetCurrentProjectDoc() const;
+    CDocTemplate* GetItemTemplate(WORD kind) const;
+    CDocTemplate* GetFsmViewTemplate(int kind) const;
+    BOOL IsPrefixUnique(const char* path, const char* prefix) const;
+    // Views say when they are activated; a machine view (kind 3 or 2159) refreshes the name lists.
+    void ShowNameDialogsForView(BOOL activate, int kind, CView* pView);
+    // The machine views call it when they go; there is nothing to close.
+    void CloseNameDialogs() {}
+    void OnOpenRecentProject(UINT id);
+    void OnFileOpen();
+
+    // IAppServices.
+    ICurrentProject* GetCurrentProject() override;
+    CTmplMap& GetTemplateMap() override { return m_templateMap; }
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) override;
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value) override;
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue) override;
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value) override;
+    void RefreshNameLists(int dictKind) override;
+    void ResetNameLists() override;
+    BOOL GetSavingFlag() const override { return m_saving; }
+    void SetSavingFlag(BOOL saving) override { m_saving = saving; }
+    bool CopyXmlSupportFiles(const std::string& directory) override;
+    void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) override;
+    void LoadWindowRects(const std::string& fileName) override;
+    void RenameWindowRect(const std::string& oldPath, const std::string& newPath) override;
+
+    CDocManager& DocManager() { return *m_docManager; }
+    CProfile& Profile() { return *m_profile; }
+    CQtUiServices& UiServices() { return m_ui; }
+    const CCommandTable& CommandTable() const { return m_commands; }
+    CMainFrame* MainFrame() const { return m_pMainFrame; }
+    CRecentFileList& RecentProjects() { return m_recentProjects; }
+    CProjectDocTemplate* ProjectTemplate() const { return m_pPrjTemplate; }
+    // Every template, the unregistered ones too, in the order of creation.
+    std::vector<CDocTemplate*> AllTemplates() const;
+    // The help folder: "HelpPath" when set, else share/pendral/help beside the program.
+    std::string HelpDirectory() const;
+    // Where the program looks for "vfsmml.dtd" and "vfsmml.xsl".
+    std::string XmlSupportDirectory() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateTemplates();
+    void ScheduleIdle();
+
+    std::unique_ptr<CProfile> m_profile;
+    std::unique_ptr<CDocManager> m_docManager;
+    CQtUiServices m_ui;
+    CCommandTable m_commands;
+    CSingleInstance m_instance;
+    CTmplMap m_templateMap;
+    CRecentFileList m_recentProjects{4};
+
+    int m_dictDialogCount = 0;
+    bool m_settingsRead = false;
+    BOOL m_saving = FALSE;
+    bool m_idlePending = false;
+    bool m_firstPaintDone = false;
+    long m_idleCount = 0;
+
+    CProjectDocTemplate* m_pPrjTemplate = nullptr;
+    CPrjItemDocTemplate* m_pFsmGraphicTemplate = nullptr;
+    std::unique_ptr<CPrjItemDocTemplate> m_pFsmTableTemplate;
+    CPrjItemDocTemplate* m_pUnitTemplate = nullptr;
+    CPrjItemDocTemplate* m_pTmplTemplate = nullptr;
+    std::unique_ptr<CPrjItemDocTemplate> m_pResStringTemplate;
+
+    CMainFrame* m_pMainFrame = nullptr;
+};
+
+// The services of the application object, as the other layers call them.
+CDocTemplate* GetItemTemplate(WORD kind);

@@ -1,0 +1,522 @@
+#include "platform/qt/QtDC.h"
+
+#include "platform/qt/TextCodec.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QPrinter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor ToColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QPainter::CompositionMode CompositionOf(int rop) {
+    switch (rop) {
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MASKPEN:
+        return QPainter::RasterOp_SourceAndDestination;
+    case R2_MERGEPEN:
+        return QPainter::RasterOp_SourceOrDestination;
+    case R2_NOTCOPYPEN:
+        return QPainter::RasterOp_NotSource;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+} // namespace
+
+int MillimetresOf(int pixels, double dpi) {
+    return dpi > 0 ? int(std::lround(pixels * 25.4 / dpi)) : 0;
+}
+
+int PhysicalMillimetres(double reportedMm, int pixels, double dpi) {
+    return reportedMm >= 1 ? int(std::lround(reportedMm)) : MillimetresOf(pixels, dpi);
+}
+
+CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology) {
+    CDeviceCaps caps;
+    caps.technology = technology;
+    caps.horzRes = device.width();
+    caps.vertRes = device.height();
+    caps.logPixelsX = std::max(1, device.logicalDpiX());
+    caps.logPixelsY = std::max(1, device.logicalDpiY());
+    caps.horzSize = PhysicalMillimetres(device.widthMM(), caps.horzRes, caps.logPixelsX);
+    caps.vertSize = PhysicalMillimetres(device.heightMM(), caps.vertRes, caps.logPixelsY);
+    caps.bitsPixel = std::max(1, device.depth());
+    return caps;
+}
+
+CDeviceCaps QueryScreenDeviceCaps() {
+    CDeviceCaps caps;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return caps;
+    const QRect geometry = screen->geometry();
+    caps.horzRes = geometry.width();
+    caps.vertRes = geometry.height();
+    caps.logPixelsX = std::max(1, int(std::lround(screen->logicalDotsPerInchX())));
+    caps.logPixelsY = std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
+    const QSizeF mm = screen->physicalSize();
+    // Screens that report no size (0 mm, as virtual and offscreen ones do) get it from the resolution.
+    caps.horzSize =
+        mm.width() >= 1 ? int(std::lround(mm.width())) : MillimetresOf(caps.horzRes, caps.logPixelsX);
+    caps.vertSize =
+        mm.height() >= 1 ? int(std::lround(mm.height())) : MillimetresOf(caps.vertRes, caps.logPixelsY);
+    caps.bitsPixel = std::max(1, screen->depth());
+    return caps;
+}
+
+QFont MakeQFont(const LOGFONT& lf, double heightScale) {
+    QFont font(QString::fromLatin1(lf.lfFaceName.empty() ? "Arial" : lf.lfFaceName.c_str()));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoSubpixelAntialias));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const double height = std::abs(double(lf.lfHeight)) * heightScale;
+    int pixels = std::max(1, int(std::lround(height)));
+    if (lf.lfHeight == 0) {
+        pixels = std::max(1, int(std::lround(13 * heightScale)));
+    } else if (lf.lfHeight > 0) {
+        // A cell height: the character height is what remains without the font's internal leading.
+        font.setPixelSize(pixels);
+        const QFontMetrics fm(font);
+        if (fm.height() > 0)
+            pixels = std::max(1, int(std::lround(double(pixels) * pixels / fm.height())));
+    }
+    font.setPixelSize(pixels);
+    if (lf.lfWeight != FW_DONTCARE)
+        font.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 100, 900)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+        font.setFixedPitch(true);
+    return font;
+}
+
+LOGFONT MakeLogFont(const QFont& font, double heightScale) {
+    LOGFONT lf;
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).ascent();
+    lf.lfHeight = -LONG(std::lround(pixels / (heightScale > 0 ? heightScale : 1.0)));
+    lf.lfWeight = LONG(font.weight());
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    lf.lfPitchAndFamily = BYTE((font.fixedPitch() ? FIXED_PITCH : VARIABLE_PITCH) | FF_SWISS);
+    lf.lfFaceName = font.family().toStdString().substr(0, LF_FACESIZE - 1);
+    return lf;
+}
+
+// --- CQtDC
+
+CQtDC::CQtDC(QPaintDevice* device, int technology) : CDC(DeviceCapsOf(*device, technology), false) {
+    const CRect area(0, 0, device->width(), device->height());
+    SetDeviceArea(&area);
+    m_painter.begin(device);
+    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, true);
+}
+
+CQtDC::CQtDC(QPrinter* printer) : CDC(DeviceCapsOf(*printer, DT_RASPRINTER), true), m_printer(printer) {
+    const CRect area(0, 0, printer->width(), printer->height());
+    SetDeviceArea(&area);
+}
+
+CQtDC::~CQtDC() {
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void CQtDC::OnSelect(const CGdiObject&) {}
+void CQtDC::OnChange(Change) {}
+
+double CQtDC::HeightScale() const {
+    const CSize unit = GetMapping().LPtoDP(CSize(1000, 1000));
+    return std::abs(unit.cy) / 1000.0;
+}
+
+QPoint CQtDC::Device(CPoint p) const {
+    const CPoint d = GetMapping().LPtoDP(p);
+    return QPoint(d.x, d.y);
+}
+
+QRect CQtDC::DeviceRect(const CRect& rect) const {
+    const QPoint a = Device(rect.TopLeft());
+    const QPoint b = Device(rect.BottomRight());
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+}
+
+bool CQtDC::Prepare(bool useRop) {
+    if (!m_painter.isActive() || IsPathOpen())
+        return false;
+    CRect clip;
+    if (GetDeviceClip(clip)) {
+        if (clip.IsRectEmpty())
+            return false;
+        m_painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+    } else {
+        m_painter.setClipping(false);
+    }
+    // The raster operation is the pen's and the shapes' only: fills with a brush of their own and
+    // text copy whatever it says.
+    m_painter.setCompositionMode(useRop ? CompositionOf(GetROP2()) : QPainter::CompositionMode_SourceOver);
+    return true;
+}
+
+QPen CQtDC::MakePen() const {
+    const CPen& pen = GetCurrentPen();
+    if (!pen.IsCreated() || pen.IsNull())
+        return QPen(Qt::NoPen);
+    int width = pen.GetWidth();
+    if (width > 0)
+        width = std::max(1, int(std::abs(GetMapping().LPtoDP(CSize(width, 0)).cx)));
+    QPen result(ToColor(pen.GetColor()));
+    result.setWidth(width <= 1 ? 0 : width);
+    result.setCosmetic(width <= 1);
+    // Flat ends leave out a line's last pixel, as the device-context rule asks.
+    result.setCapStyle(Qt::FlatCap);
+    result.setJoinStyle(Qt::MiterJoin);
+    switch (pen.GetPenStyle()) {
+    case PS_DASH:
+        result.setStyle(Qt::DashLine);
+        break;
+    case PS_DOT:
+    case PS_ALTERNATE:
+        result.setStyle(Qt::DotLine);
+        break;
+    case PS_DASHDOT:
+        result.setStyle(Qt::DashDotLine);
+        break;
+    case PS_DASHDOTDOT:
+        result.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+QBrush CQtDC::MakeBrush(const CBrush& brush) const {
+    if (!brush.IsCreated() || brush.IsNull())
+        return QBrush(Qt::NoBrush);
+    if (brush.GetStyle() == BS_HATCHED) {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        const LONG hatch = std::clamp(brush.GetLog().lbHatch, LONG(0), LONG(5));
+        return QBrush(ToColor(brush.GetColor()), hatches[hatch]);
+    }
+    return QBrush(ToColor(brush.GetColor()));
+}
+
+void CQtDC::DrawLine(QPoint a, QPoint b, QPen pen) {
+    if (a == b || pen.style() == Qt::NoPen)
+        return;
+    if (!pen.isCosmetic()) {
+        m_painter.setPen(pen);
+        m_painter.drawLine(QLineF(a, b));
+        return;
+    }
+    // One pixel wide: every pixel from the start up to, not including, the end, whichever way the
+    // line runs. The line is drawn to the pixel before the end, both ends included.
+    pen.setCapStyle(Qt::SquareCap);
+    m_painter.setPen(pen);
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    QPoint last;
+    if (std::abs(dx) >= std::abs(dy)) {
+        const int x = b.x() - (dx > 0 ? 1 : -1);
+        last = QPoint(x, a.y() + int(std::lround(double(dy) * (x - a.x()) / dx)));
+    } else {
+        const int y = b.y() - (dy > 0 ? 1 : -1);
+        last = QPoint(a.x() + int(std::lround(double(dx) * (y - a.y()) / dy)), y);
+    }
+    if (last == a)
+        m_painter.drawPoint(a);
+    else
+        m_painter.drawLine(a, last);
+}
+
+QPolygon CQtDC::DevicePolygon(const std::vector<CPoint>& points) const {
+    QPolygon polygon;
+    for (const CPoint& p : points)
+        polygon << Device(p);
+    return polygon;
+}
+
+void CQtDC::DoLineTo(CPoint from, CPoint to) {
+    if (Prepare())
+        DrawLine(Device(from), Device(to), MakePen());
+}
+
+void CQtDC::DoRectangle(const CRect& rect) {
+    if (!Prepare())
+        return;
+    const QRect r = DeviceRect(rect);
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const QPen pen = MakePen();
+    const QBrush brush = MakeBrush(GetCurrentBrush());
+    if (pen.style() == Qt::NoPen) {
+        // Without an outline the shape is one pixel smaller on the right and at the bottom.
+        m_painter.fillRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)), brush);
+        return;
+    }
+    m_painter.fillRect(r, brush);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+    if (pen.isCosmetic())
+        m_painter.drawRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
+    else
+        m_painter.drawRect(
+            QRectF(r).adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2, -pen.widthF() / 2));
+}
+
+void CQtDC::DoRoundRect(const CRect& rect, CSize corner) {
+    if (!Prepare())
+        return;
+    const QRect r = DeviceRect(rect);
+    const CSize c = GetMapping().LPtoDP(corner);
+    m_painter.setPen(MakePen());
+    m_painter.setBrush(MakeBrush(GetCurrentBrush()));
+    m_painter.drawRoundedRect(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)), std::abs(c.cx) / 2.0,
+                              std::abs(c.cy) / 2.0, Qt::AbsoluteSize);
+}
+
+void CQtDC::DoEllipse(const CRect& rect) {
+    if (!Prepare())
+        return;
+    const QRect r = DeviceRect(rect);
+    m_painter.setPen(MakePen());
+    m_painter.setBrush(MakeBrush(GetCurrentBrush()));
+    m_painter.drawEllipse(QRect(r.topLeft(), QSize(r.width() - 1, r.height() - 1)));
+}
+
+void CQtDC::DoPolygon(const std::vector<CPoint>& points) {
+    if (!Prepare())
+        return;
+    m_painter.setPen(MakePen());
+    m_painter.setBrush(MakeBrush(GetCurrentBrush()));
+    m_painter.drawPolygon(DevicePolygon(points),
+                          GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+}
+
+void CQtDC::DoPolyline(const std::vector<CPoint>& points) {
+    if (!Prepare())
+        return;
+    // Segment by segment, so that each leaves out its last pixel as a line does.
+    const QPolygon polygon = DevicePolygon(points);
+    const QPen pen = MakePen();
+    for (qsizetype i = 1; i < polygon.size(); ++i)
+        DrawLine(polygon[i - 1], polygon[i], pen);
+}
+
+void CQtDC::DoPolyBezier(const std::vector<CPoint>& points) {
+    if (!Prepare() || points.empty())
+        return;
+    QPainterPath path(Device(points.front()));
+    for (std::size_t i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(Device(points[i]), Device(points[i + 1]), Device(points[i + 2]));
+    m_painter.setPen(MakePen());
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawPath(path);
+}
+
+void CQtDC::DoFillRect(const CRect& rect, const CBrush& brush) {
+    if (Prepare(false))
+        m_painter.fillRect(DeviceRect(rect), MakeBrush(brush));
+}
+
+void CQtDC::DoFrameRect(const CRect& rect, const CBrush& brush) {
+    if (!Prepare(false))
+        return;
+    const QRect r = DeviceRect(rect);
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const QBrush b = MakeBrush(brush);
+    m_painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), b);
+    m_painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), b);
+    m_painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), b);
+    m_painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), b);
+}
+
+void CQtDC::DoInvertRect(const CRect& rect) {
+    if (!Prepare())
+        return;
+    m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_painter.fillRect(DeviceRect(rect), Qt::black);
+}
+
+void CQtDC::DoDrawFocusRect(const CRect& rect) {
+    if (!Prepare())
+        return;
+    const QRect r = DeviceRect(rect);
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    // Every other pixel of the frame inverted: drawing it twice leaves nothing.
+    m_painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_painter.setPen(Qt::black);
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        m_painter.drawPoint(x, r.top());
+        if (r.bottom() != r.top())
+            m_painter.drawPoint(x, r.bottom());
+    }
+    for (int y = r.top() + 2; y < r.bottom(); y += 2) {
+        m_painter.drawPoint(r.left(), y);
+        if (r.right() != r.left())
+            m_painter.drawPoint(r.right(), y);
+    }
+}
+
+QFont CQtDC::CurrentQFont() const {
+    const CFont& font = GetCurrentFont();
+    LOGFONT lf;
+    if (font.IsCreated())
+        lf = font.GetLog();
+    if (lf.lfFaceName.empty())
+        lf.lfFaceName = "Arial";
+    return MakeQFont(lf, HeightScale());
+}
+
+void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, std::string_view text,
+                      const int* dx) {
+    if (!Prepare(false))
+        return;
+    const QFont font = CurrentQFont();
+    const QFontMetrics fm(font, m_painter.device());
+    if (rect != nullptr && (options & ETO_OPAQUE) != 0)
+        m_painter.fillRect(DeviceRect(*rect), ToColor(GetBkColor()));
+    if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
+        const QRect clip = DeviceRect(*rect);
+        m_painter.setClipRect(clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    const QRect box = DeviceRect(TextBox(at, align, text));
+    if (GetBkMode() == OPAQUE)
+        m_painter.fillRect(box, ToColor(GetBkColor()));
+    m_painter.setFont(font);
+    m_painter.setPen(ToColor(GetTextColor()));
+    const int baseline = box.top() + fm.ascent();
+    const QString qtext = ToQt(text);
+    if (dx == nullptr) {
+        m_painter.drawText(QPoint(box.left(), baseline), qtext);
+        return;
+    }
+    long long x = 0;
+    for (qsizetype i = 0; i < qtext.size(); ++i) {
+        const QPoint p = Device(CPoint(LONG(at.x + x), at.y));
+        m_painter.drawText(QPoint(box.left() + (p.x() - Device(at).x()), baseline), QString(qtext[i]));
+        x += dx[i];
+    }
+}
+
+void CQtDC::FillPolygonPath(const QPainterPath& path, bool fill, bool stroke) {
+    m_painter.setPen(stroke ? MakePen() : QPen(Qt::NoPen));
+    m_painter.setBrush(fill ? MakeBrush(GetCurrentBrush()) : QBrush(Qt::NoBrush));
+    m_painter.drawPath(path);
+}
+
+void CQtDC::OnPath(PathCall call) {
+    if (call != PathCall::Stroke && call != PathCall::Fill && call != PathCall::StrokeAndFill)
+        return;
+    if (!Prepare())
+        return;
+    QPainterPath path;
+    path.setFillRule(GetPolyFillMode() == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    for (const CPathFigure& figure : GetPath().Figures()) {
+        path.moveTo(Device(figure.start));
+        for (const CPathSegment& s : figure.segments) {
+            if (s.bezier)
+                path.cubicTo(Device(s.control1), Device(s.control2), Device(s.end));
+            else
+                path.lineTo(Device(s.end));
+        }
+        if (figure.closed)
+            path.closeSubpath();
+    }
+    FillPolygonPath(path, call != PathCall::Stroke, call != PathCall::Fill);
+}
+
+int CQtDC::DoStartDoc(const DOCINFO& info) {
+    if (m_printer == nullptr)
+        return SP_ERROR;
+    m_printer->setDocName(ToQt(info.lpszDocName));
+    if (!info.lpszOutput.empty())
+        m_printer->setOutputFileName(QString::fromStdString(info.lpszOutput));
+    m_pages = 0;
+    return 1;
+}
+
+int CQtDC::DoStartPage() {
+    if (m_printer == nullptr)
+        return SP_ERROR;
+    if (!m_painter.isActive()) {
+        if (!m_painter.begin(m_printer))
+            return SP_ERROR;
+    } else if (!m_printer->newPage()) {
+        return SP_ERROR;
+    }
+    ++m_pages;
+    return 1;
+}
+
+int CQtDC::DoEndPage() {
+    return m_printer != nullptr && m_painter.isActive() ? 1 : SP_ERROR;
+}
+
+int CQtDC::DoEndDoc() {
+    if (m_printer == nullptr)
+        return SP_ERROR;
+    if (m_painter.isActive())
+        m_painter.end();
+    return 1;
+}
+
+void CQtDC::DoAbortDoc() {
+    if (m_printer != nullptr) {
+        m_printer->abort();
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+}
+
+CSize CQtDC::DoGetTextExtent(std::string_view text) const {
+    const QFontMetrics fm(CurrentQFont(), m_painter.device());
+    CSize size(fm.horizontalAdvance(ToQt(text)), fm.height());
+    size = GetMapping().DPtoLP(size);
+    return CSize(std::abs(size.cx), std::abs(size.cy));
+}
+
+void CQtDC::DoGetTextMetrics(TEXTMETRIC& tm) const {
+    const QFont font = CurrentQFont();
+    const QFontMetrics fm(font, m_painter.device());
+    auto logical = [this](int pixels) { return std::abs(GetMapping().DPtoLP(CSize(0, pixels)).cy); };
+    tm = TEXTMETRIC();
+    tm.tmAscent = logical(fm.ascent());
+    tm.tmDescent = logical(fm.descent());
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    tm.tmInternalLeading = std::max(0, int(tm.tmHeight - logical(font.pixelSize())));
+    tm.tmExternalLeading = logical(std::max(0, fm.leading()));
+    tm.tmAveCharWidth = std::abs(GetMapping().DPtoLP(CSize(fm.averageCharWidth(), 0)).cx);
+    tm.tmMaxCharWidth = std::abs(GetMapping().DPtoLP(CSize(fm.maxWidth(), 0)).cx);
+    tm.tmWeight = LONG(font.weight());
+    tm.tmItalic = font.italic() ? 1 : 0;
+    tm.tmUnderlined = font.underline() ? 1 : 0;
+    tm.tmStruckOut = font.strikeOut() ? 1 : 0;
+    tm.tmFirstChar = 0x20;
+    tm.tmLastChar = 0xFF;
+    tm.tmDefaultChar = '?';
+    tm.tmBreakChar = ' ';
+    tm.tmPitchAndFamily = BYTE((font.fixedPitch() ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE | FF_SWISS);
+    tm.tmCharSet = EASTEUROPE_CHARSET;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = GetDeviceCaps(LOGPIXELSY);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The QPainter back end of the device context: the screen (a widget), raster pictures (QImage) and
+// printers (QPrinter). It keeps the device-context rules of the drawing code: right and bottom edges
+// are exclusive, a line leaves out its last pixel, text is placed by the text alignment and filled
+// behind in opaque mode, and the exclusive-or raster operations work on raster images (the widgets'
+// backing store is one).
+
+#include "platform/gdi/DC.h"
+
+#include <QFont>
+#include <QPainter>
+
+class QPaintDevice;
+class QPrinter;
+class QWidget;
+
+// A physical size as reported, or worked out from pixels and resolution when it is reported as 0.
+int MillimetresOf(int pixels, double dpi);
+int PhysicalMillimetres(double reportedMm, int pixels, double dpi);
+// The device's values; a device that reports no physical size gets it from its resolution.
+CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology);
+// The primary screen's values (the defaults where there is no screen).
+CDeviceCaps QueryScreenDeviceCaps();
+
+// A logical font made into a Qt font for a device whose pixels are the given height in logical units
+// (heightScale: device pixels per logical unit on the y axis).
+QFont MakeQFont(const LOGFONT& logFont, double heightScale);
+// The logical-font description of a Qt font, its height in logical units.
+LOGFONT MakeLogFont(const QFont& font, double heightScale);
+
+class CQtDC : public CDC {
+public:
+    // Paints on the device from now until the object goes (or EndDoc for a printer).
+    CQtDC(QPaintDevice* device, int technology = DT_RASDISPLAY);
+    explicit CQtDC(QPrinter* printer);
+    ~CQtDC() override;
+
+    QPainter& Painter() { return m_painter; }
+
+protected:
+    void OnSelect(const CGdiObject& object) override;
+    void OnChange(Change what) override;
+
+    void DoLineTo(CPoint from, CPoint to) override;
+    void DoRectangle(const CRect& rect) override;
+    void DoRoundRect(const CRect& rect, CSize corner) override;
+    void DoEllipse(const CRect& rect) override;
+    void DoPolygon(const std::vector<CPoint>& points) override;
+    void DoPolyline(const std::vector<CPoint>& points) override;
+    void DoPolyBezier(const std::vector<CPoint>& points) override;
+    void DoFillRect(const CRect& rect, const CBrush& brush) override;
+    void DoFrameRect(const CRect& rect, const CBrush& brush) override;
+    void DoInvertRect(const CRect& rect) override;
+    void DoDrawFocusRect(const CRect& rect) override;
+    void DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, std::string_view text,
+                   const int* dx) override;
+    void OnPath(PathCall call) override;
+    int DoStartDoc(const DOCINFO& info) override;
+    int DoStartPage() override;
+    int DoEndPage() override;
+    int DoEndDoc() override;
+    void DoAbortDoc() override;
+
+    CSize DoGetTextExtent(std::string_view text) const override;
+    void DoGetTextMetrics(TEXTMETRIC& metrics) const override;
+
+private:
+    // Sets clip and (with useRop) the raster operation for the next primitive; false when nothing
+    // can be seen.
+    bool Prepare(bool useRop = true);
+    QPoint Device(CPoint p) const;
+    QRect DeviceRect(const CRect& rect) const; // normalised, right and bottom exclusive as a QRect
+    QPen MakePen() const;
+    QPolygon DevicePolygon(const std::vector<CPoint>& points) const;
+    // A line by the device-context rule: its last pixel left out.
+    void DrawLine(QPoint a, QPoint b, QPen pen);
+    QBrush MakeBrush(const CBrush& brush) const;
+    QFont CurrentQFont() const;
+    double HeightScale() const;
+    void FillPolygonPath(const QPainterPath& path, bool fill, bool stroke);
+
+    QPainter m_painter;
+    QPrinter* m_printer = nullptr;
+    int m_pages = 0;
+};

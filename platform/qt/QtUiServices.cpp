@@ -1,0 +1,123 @@
+#include "platform/qt/QtUiServices.h"
+
+#include "platform/qt/TextCodec.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::StandardButton ButtonOf(int answer) {
+    switch (answer) {
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    case IDABORT:
+        return QMessageBox::Abort;
+    case IDRETRY:
+        return QMessageBox::Retry;
+    case IDIGNORE:
+        return QMessageBox::Ignore;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon IconOf(UINT style) {
+    switch (style & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+int CQtUiServices::MessageBox(const std::string& text, UINT style, const std::string& caption) {
+    if (m_scripted)
+        return m_script.MessageBox(text, style, caption);
+    QMessageBox box(IconOf(style), ToQt(caption.empty() ? m_caption : caption), ToQt(text),
+                    QMessageBox::NoButton, m_parent);
+    std::map<QAbstractButton*, int> answers;
+    for (int answer : MessageBoxButtons(style))
+        answers[box.addButton(ButtonOf(answer))] = answer;
+    const int defaultAnswer = DefaultMessageBoxAnswer(style);
+    for (const auto& [button, answer] : answers)
+        if (answer == defaultAnswer)
+            box.setDefaultButton(static_cast<QPushButton*>(button));
+    // Escape gives Cancel where the box has it, else the only button (as the system's boxes do).
+    const std::vector<int> buttons = MessageBoxButtons(style);
+    for (const auto& [button, answer] : answers)
+        if (answer == IDCANCEL || (buttons.size() == 1 && answer == buttons.front()))
+            box.setEscapeButton(button);
+    box.exec();
+    auto it = answers.find(box.clickedButton());
+    return it != answers.end() ? it->second : (buttons.size() == 1 ? buttons.front() : IDCANCEL);
+}
+
+void CQtUiServices::Beep(UINT soundType) {
+    if (m_scripted)
+        m_script.Beep(soundType);
+    else
+        QApplication::beep();
+}
+
+void CQtUiServices::SetStatusText(const std::string& text) {
+    if (m_scripted)
+        m_script.SetStatusText(text);
+    if (m_statusSink)
+        m_statusSink(ToQt(text));
+}
+
+QString CQtUiServices::ToQtFilter(const std::string& filter) {
+    QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // A description that names its patterns already is taken as it is.
+        result << (parts[i].contains(QLatin1Char('(')) ? parts[i]
+                                                       : QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+    }
+    return result.join(QStringLiteral(";;"));
+}
+
+bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& path) {
+    if (m_scripted)
+        return m_script.AskFileName(request, path);
+    QFileDialog dialog(m_parent, ToQt(request.title), QString::fromStdString(request.initialPath),
+                       ToQtFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().front().toStdString();
+    return true;
+}
+
+bool CQtUiServices::AskFolder(const std::string& title, std::string& path) {
+    if (m_scripted)
+        return m_script.AskFolder(title, path);
+    const QString folder =
+        QFileDialog::getExistingDirectory(m_parent, ToQt(title), QString::fromStdString(path));
+    if (folder.isEmpty())
+        return false;
+    path = folder.toStdString();
+    return true;
+}

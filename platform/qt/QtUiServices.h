@@ -1,0 +1,43 @@
+#pragma once
+// The UI services in Qt: message boxes with their icon, buttons and default button, beeps, the status
+// text, file and folder choosers. In scripted mode (the scripted driver) nothing blocks: boxes and
+// choosers take the queued answers, else their defaults, and everything shown is recorded.
+
+#include "platform/core/UiServices.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+class CQtUiServices : public IUiServices {
+public:
+    int MessageBox(const std::string& text, UINT style, const std::string& caption) override;
+    void Beep(UINT soundType) override;
+    void SetStatusText(const std::string& text) override;
+    bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+    bool AskFolder(const std::string& title, std::string& path) override;
+
+    // The window boxes and choosers belong to, and where status texts go.
+    void SetParentWindow(QWidget* parent) { m_parent = parent; }
+    void SetStatusSink(std::function<void(const QString&)> sink) { m_statusSink = std::move(sink); }
+    // The caption of boxes that name none.
+    void SetDefaultCaption(std::string caption) { m_caption = std::move(caption); }
+
+    void SetScripted(bool scripted) { m_scripted = scripted; }
+    bool IsScripted() const { return m_scripted; }
+    // The answers and the record of scripted mode.
+    CHeadlessUi& Script() { return m_script; }
+
+    // "Desc|*.a;*.b|..." as a Qt file dialog filter: "Desc (*.a *.b);;...".
+    static QString ToQtFilter(const std::string& filter);
+
+private:
+    QWidget* m_parent = nullptr;
+    std::function<void(const QString&)> m_statusSink;
+    std::string m_caption;
+    bool m_scripted = false;
+    CHeadlessUi m_script;
+};

@@ -1,0 +1,41 @@
+#include "resources/Resources.h"
+
+#include "model/support/StringTable.h"
+#include "platform/qt/CommandTable.h"
+
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <vector>
+
+extern const char g_stringTableData[];
+extern const std::size_t g_stringTableData_size;
+extern const char g_commandTableData[];
+extern const std::size_t g_commandTableData_size;
+
+bool RegisterResourceStrings() {
+    static const bool registered = [] {
+        // The table keeps pointers: the texts live as long as the program.
+        static std::deque<std::string> texts;
+        std::vector<CStringEntry> entries;
+        ForEachTableLine(
+            std::string_view(g_stringTableData, g_stringTableData_size), [&](std::string_view line) {
+                const std::size_t tab = line.find('\t');
+                if (tab == std::string_view::npos)
+                    return;
+                texts.push_back(UnescapeTableText(line.substr(tab + 1)));
+                entries.push_back({UINT(std::strtoul(std::string(line.substr(0, tab)).c_str(), nullptr, 10)),
+                                   texts.back().c_str()});
+            });
+        return RegisterStrings(entries.data(), entries.size());
+    }();
+    return registered;
+}
+
+std::string_view CommandTableData() {
+    return {g_commandTableData, g_commandTableData_size};
+}
+
+namespace {
+const bool s_registered = RegisterResourceStrings();
+} // namespace

@@ -1,0 +1,9 @@
+#pragma once
+// The program's resources, compiled in: the string table of the windows and the command table.
+
+#include <string_view>
+
+// Puts the texts of strings.txt into the string table; callable again at no cost.
+bool RegisterResourceStrings();
+// The text of commands.txt (its form: platform/qt/CommandTable.h).
+std::string_view CommandTableData();

@@ -1,0 +1,127 @@
+// The application object in process: its templates and services, the recent lists, the idle update
+// of the commands, and the main window's saved rectangle.
+
+#include "GuiTestSupport.h"
+#include "app/AppStrings.h"
+#include "app/DocTemplates.h"
+#include "app/FsmApp.h"
+#include "app/MainFrame.h"
+#include "documents/FsmDoc.h"
+#include "platform/core/Document.h"
+#include "platform/qt/MdiFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+namespace {
+
+struct AppTest : ::testing::Test {
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        app = std::make_unique<CFsmApp>();
+        ASSERT_TRUE(app->InitInstance({}, true));
+    }
+    void TearDown() override {
+        if (app) {
+            app->MainFrame()->close();
+            app->ExitInstance();
+        }
+        app.reset();
+    }
+    std::string MakeMachine(const char* name) {
+        const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
+        EXPECT_TRUE(WriteNewMachine(path));
+        return path;
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<CFsmApp> app;
+};
+
+TEST_F(AppTest, TemplatesByKind) {
+    EXPECT_EQ(app->GetItemTemplate(0)->GetStringId(), 2159u);
+    EXPECT_EQ(app->GetItemTemplate(1)->GetStringId(), 6u);
+    EXPECT_EQ(app->GetItemTemplate(2)->GetStringId(), 7u);
+    EXPECT_EQ(app->GetItemTemplate(3), nullptr);
+    EXPECT_EQ(app->GetFsmViewTemplate(1)->GetStringId(), 2159u);
+    EXPECT_EQ(app->GetFsmViewTemplate(2)->GetStringId(), 3u);
+    EXPECT_FALSE(app->GetFsmViewTemplate(2)->IsRegistered());
+    EXPECT_EQ(app->GetFsmViewTemplate(0), nullptr);
+    EXPECT_EQ(app->GetCurrentProject(), nullptr);
+}
+
+TEST_F(AppTest, ProjectPathsGoToTheirOwnRecentList) {
+    app->AddToRecentFileList("/p/plant.prj");
+    app->AddToRecentFileList("/p/tank.fsm");
+    app->AddToRecentFileList("/p/tank.PRJ"); // not "prj": an ordinary file
+    EXPECT_EQ(app->RecentProjects().GetEntries(), std::vector<std::string>{"/p/plant.prj"});
+    EXPECT_EQ(app->DocManager().RecentFiles().GetEntries(),
+              (std::vector<std::string>{"/p/tank.PRJ", "/p/tank.fsm"}));
+}
+
+TEST_F(AppTest, QuotedPathOpensAndTheDocumentIsFoundAgain) {
+    const std::string path = MakeMachine("tank.fsm");
+    CDocument* doc = app->OpenDocumentFile("\"" + path + "\"");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetDocTemplate(), app->GetItemTemplate(0));
+    EXPECT_EQ(app->OpenDocumentFile(path), doc); // already open: the same document
+    EXPECT_EQ(app->DocManager().RecentFiles().GetEntries(), std::vector<std::string>{path});
+    // A project path never comes back as a document.
+    EXPECT_EQ(app->OpenDocumentFile("\"" + dir.filePath(QStringLiteral("p.prj")).toStdString() + "\""),
+              nullptr);
+}
+
+TEST_F(AppTest, IdleUpdateEnablesOnlyHandledCommands) {
+    CMainFrame* frame = app->MainFrame();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QAction* open = frame->Commands().Action(ID_FILE_OPEN);
+    QAction* newFile = frame->Commands().Action(ID_FILE_NEW);
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_FALSE(newFile->isEnabled()); // no handler yet
+    EXPECT_EQ(frame->ToolbarKind(), KIND_NO_CHILD);
+    EXPECT_FALSE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
+    app->RecentProjects().Add("/p/plant.prj");
+    EXPECT_TRUE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
+}
+
+TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
+    CMainFrame* frame = app->MainFrame();
+    QApplication::setActiveWindow(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
+    auto* child = new CMdiChildWnd(nullptr, new CQtView);
+    child->setWindowTitle(QStringLiteral("tank.fsm"));
+    frame->MdiArea()->addSubWindow(child);
+    child->show();
+    frame->MdiArea()->setActiveSubWindow(child);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->MdiArea()->activeSubWindow(), child);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - tank.fsm"));
+    child->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
+}
+
+TEST_F(AppTest, SavedRectangleIsTheNormalGeometry) {
+    CMainFrame* frame = app->MainFrame();
+    const std::vector<unsigned char> rect = {10, 0, 0, 0, 20, 0, 0, 0, 0x2A, 3, 0, 0, 0x14, 2, 0, 0};
+    frame->RestoreFrameRect(rect); // 10,20 - 810,532
+    EXPECT_EQ(frame->geometry(), QRect(10, 20, 800, 512));
+    EXPECT_EQ(frame->FrameRectBytes(), rect);
+    // A rectangle without area leaves the window as it is.
+    frame->RestoreFrameRect(std::vector<unsigned char>(16, 0));
+    EXPECT_EQ(frame->FrameRectBytes(), rect);
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_NE(frame->geometry(), QRect(10, 20, 800, 512));
+    EXPECT_EQ(frame->FrameRectBytes(), rect);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The program as a user starts it: settings read and written in a temporary configuration folder,
+// the command line, one instance per user. Runs the built programs.
+
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+struct ProgramTest : ::testing::Test {
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Ini() const { return Path(QStringLiteral("cfg/Telvorin/Pendral.ini")); }
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("cfg")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+    void WriteSettings(const std::function<void(QSettings&)>& fill) {
+        QSettings settings(Ini(), QSettings::IniFormat);
+        fill(settings);
+    }
+    QProcess* StartScript(const QString& script, const QStringList& extra = {}) {
+        QFile file(Path(QStringLiteral("script%1.txt").arg(++scripts)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script.toUtf8());
+        file.close();
+        auto* process = new QProcess;
+        process->setProcessEnvironment(Environment());
+        process->start(ProgramPath("tools/script/pendral-script"), QStringList{file.fileName()} + extra);
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+    int RunScript(const QString& script, const QStringList& extra = {}) {
+        std::unique_ptr<QProcess> process(StartScript(script, extra));
+        EXPECT_TRUE(process->waitForFinished(60000));
+        return process->exitCode();
+    }
+    QJsonObject ReadDump(const QString& name) const {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+    QTemporaryDir dir;
+    int scripts = 0;
+};
+
+TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
+    WriteSettings([](QSettings& s) {
+        s.setValue(QStringLiteral("FColor/Gray"), 128);
+        s.setValue(QStringLiteral("FColor/R"), 1);
+        s.setValue(QStringLiteral("Settings/UseAutoSave"), 0);
+        s.setValue(QStringLiteral("Settings/AutoSaveTime"), 7);
+        s.setValue(QStringLiteral("Font/FaceName"), QStringLiteral("Courier New"));
+        s.setValue(QStringLiteral("Recent Projects/File1"), QStringLiteral("/nowhere/plant.prj"));
+    });
+    ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
+    const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
+    // Start-up reopened the most recent project, which this build cannot open: the user is told.
+    ASSERT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1);
+    EXPECT_EQ(dump[QStringLiteral("recentProjects")].toArray(),
+              QJsonArray{QStringLiteral("/nowhere/plant.prj")});
+
+    QSettings s(Ini(), QSettings::IniFormat);
+    EXPECT_EQ(s.value(QStringLiteral("Settings/UseAutoSave")).toInt(), 0);
+    EXPECT_EQ(s.value(QStringLiteral("Settings/AutoSaveTime")).toInt(), 7);
+    EXPECT_EQ(s.value(QStringLiteral("Settings/OldObjectProperties")).toInt(), 0);
+    EXPECT_TRUE(s.contains(QStringLiteral("Settings/HelpPath")));
+    EXPECT_EQ(s.value(QStringLiteral("Settings/ComplexExpression")).toInt(), 0);
+    EXPECT_EQ(s.value(QStringLiteral("Settings/MainFrame Rect")).toByteArray().size(), 16);
+    EXPECT_EQ(s.value(QStringLiteral("Font/FaceName")).toString(), QStringLiteral("Courier New"));
+    for (const char* key : {"Height", "Width", "Weight", "Italic", "Underline", "PitchAndFamily", "CharSet"})
+        EXPECT_TRUE(s.contains(QStringLiteral("Font/") + QLatin1String(key))) << key;
+    EXPECT_EQ(s.value(QStringLiteral("Recent Projects/File1")).toString(),
+              QStringLiteral("/nowhere/plant.prj"));
+    // The colours are read, never written.
+    EXPECT_EQ(s.value(QStringLiteral("FColor/R")).toInt(), 1);
+    EXPECT_FALSE(s.contains(QStringLiteral("FColor/G")));
+}
+
+TEST_F(ProgramTest, ComplexExpressionArgumentSetsTheSetting) {
+    const QString script = QStringLiteral("dump %1\n").arg(Path(QStringLiteral("d.json")));
+    ASSERT_EQ(RunScript(script, {QStringLiteral("__COMPLEX_EXPRESSION")}), 0);
+    EXPECT_EQ(
+        QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("Settings/ComplexExpression")).toInt(),
+        1);
+    EXPECT_TRUE(ReadDump(QStringLiteral("d.json"))[QStringLiteral("documents")].toArray().isEmpty());
+    ASSERT_EQ(RunScript(script), 0);
+    EXPECT_EQ(
+        QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("Settings/ComplexExpression")).toInt(),
+        0);
+}
+
+TEST_F(ProgramTest, SecondStartEndsWith255AndAlertsTheFirst) {
+    const QString ready = Path(QStringLiteral("ready.json"));
+    std::unique_ptr<QProcess> first(StartScript(
+        QStringLiteral("dump %1\nwait 2500\ndump %2\n").arg(ready, Path(QStringLiteral("after.json")))));
+    QElapsedTimer timer;
+    timer.start();
+    // Ready: the script runs, and the settings the first start writes are in the file.
+    while (!(QFile::exists(ready) && QFile::exists(Ini())) && timer.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(ready));
+    ASSERT_TRUE(QFile::exists(Ini()));
+    const QByteArray settingsBefore = [&] {
+        QFile f(Ini());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QProcess second;
+    second.setProcessEnvironment(Environment());
+    second.start(ProgramPath("app/pendral"), {QStringLiteral("__COMPLEX_EXPRESSION")});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 255);
+    QFile f(Ini());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), settingsBefore); // the second start wrote nothing
+    EXPECT_NE(
+        QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("Settings/ComplexExpression")).toInt(),
+        1);
+
+    ASSERT_TRUE(first->waitForFinished(60000));
+    EXPECT_EQ(first->exitCode(), 0);
+    EXPECT_EQ(ReadDump(QStringLiteral("after.json"))[QStringLiteral("alerts")].toInt(), 4);
+}
+
+TEST_F(ProgramTest, MachineOpensWithoutAWindowAndJoinsTheRecentFiles) {
+    const QString fsm = Path(QStringLiteral("tank.fsm"));
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
+    const QString bad = Path(QStringLiteral("bad.unt"));
+    QFile badFile(bad);
+    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+    badFile.write("UNIT9.99 garbage");
+    badFile.close();
+    ASSERT_EQ(
+        RunScript(
+            QStringLiteral("open %1\nopen %2\ndump %3\n").arg(fsm, bad, Path(QStringLiteral("d.json")))),
+        0);
+    const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
+    const QJsonArray docs = dump[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_EQ(docs[0].toObject()[QStringLiteral("template")].toInt(), 2159);
+    EXPECT_EQ(docs[0].toObject()[QStringLiteral("windows")].toInt(), 0);
+    EXPECT_EQ(dump[QStringLiteral("recentFiles")].toArray(), QJsonArray{fsm});
+    EXPECT_EQ(dump[QStringLiteral("toolbar")].toArray(), (QJsonArray{57600, 57601}));
+    EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1); // the bad unit's
+}
+
+TEST_F(ProgramTest, ScriptStepThatCannotRunEndsWithStatus2) {
+    const char* bad[] = {"bogus",   "command open",  "grab nowhere x.png", "answer maybe",
+                         "wait -5", "click main 10", "keys {NoSuchKey}"};
+    for (const char* step : bad)
+        EXPECT_EQ(RunScript(QString::fromLatin1(step) + QLatin1Char('\n')), 2) << step;
+    EXPECT_EQ(RunScript(QStringLiteral("# nothing but a comment\n\nwait 10\n")), 0);
+}
+
+TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
+    const QString fsm = Path(QStringLiteral("tank.fsm"));
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
+    // File Open with a chosen file (by its shortcut), then a cancelled one.
+    ASSERT_EQ(RunScript(QStringLiteral("file %1\nkeys {Ctrl+O}\nfile-cancel\ncommand 57601\ndump %2\n")
+                            .arg(fsm, Path(QStringLiteral("a.json")))),
+              0);
+    const QJsonArray opened = ReadDump(QStringLiteral("a.json"))[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toObject()[QStringLiteral("path")].toString(), fsm);
+
+    // The next start has the file in its recent list; its first entry opens it.
+    ASSERT_EQ(RunScript(QStringLiteral("dump %1\ncommand 57616\ndump %2\n")
+                            .arg(Path(QStringLiteral("b.json")), Path(QStringLiteral("c.json")))),
+              0);
+    EXPECT_TRUE(ReadDump(QStringLiteral("b.json"))[QStringLiteral("documents")].toArray().isEmpty());
+    EXPECT_EQ(ReadDump(QStringLiteral("b.json"))[QStringLiteral("recentFiles")].toArray(), QJsonArray{fsm});
+    EXPECT_EQ(ReadDump(QStringLiteral("c.json"))[QStringLiteral("documents")].toArray().size(), 1);
+
+    // A recent file that is gone leaves the list after the failed attempt.
+    QFile::remove(fsm);
+    ASSERT_EQ(RunScript(QStringLiteral("command 57616\ndump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
+    const QJsonObject gone = ReadDump(QStringLiteral("d.json"));
+    EXPECT_TRUE(gone[QStringLiteral("recentFiles")].toArray().isEmpty());
+    EXPECT_EQ(gone[QStringLiteral("messages")].toArray().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// The painter device context keeps the pixel rules of the drawing code.
+
+#include "platform/qt/QtDC.h"
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+QImage WhiteImage(int w = 60, int h = 40) {
+    TestApp();
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The columns of one row that are not white.
+std::vector<int> InkedColumns(const QImage& image, int y) {
+    std::vector<int> xs;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != kWhite)
+            xs.push_back(x);
+    return xs;
+}
+
+TEST(QtDCTest, RectangleLeavesOutItsRightAndBottomEdge) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(2, 3, 10, 8);
+    }
+    EXPECT_EQ(image.pixel(2, 3), kBlack);
+    EXPECT_EQ(image.pixel(9, 7), kBlack);
+    EXPECT_EQ(image.pixel(10, 5), kWhite);
+    EXPECT_EQ(image.pixel(5, 8), kWhite);
+    EXPECT_EQ(image.pixel(5, 5), kWhite); // the null brush leaves the inside
+    EXPECT_EQ(InkedColumns(image, 3), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(QtDCTest, FilledRectangleWithoutPenIsOnePixelSmaller) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SelectStockObject(NULL_PEN);
+        dc.SelectStockObject(BLACK_BRUSH);
+        dc.Rectangle(2, 2, 6, 6);
+    }
+    EXPECT_EQ(InkedColumns(image, 2), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(InkedColumns(image, 5), std::vector<int>{});
+}
+
+TEST(QtDCTest, LineToLeavesOutItsLastPixel) {
+    struct Case {
+        CPoint from, to;
+        QPoint lastDrawn, leftOut;
+    };
+    const Case cases[] = {
+        {{0, 5}, {10, 5}, {9, 5}, {10, 5}},   // horizontal
+        {{4, 0}, {4, 10}, {4, 9}, {4, 10}},   // vertical
+        {{0, 0}, {8, 8}, {7, 7}, {8, 8}},     // diagonal
+        {{20, 5}, {12, 5}, {13, 5}, {12, 5}}, // right to left
+    };
+    for (const Case& c : cases) {
+        QImage image = WhiteImage();
+        {
+            CQtDC dc(&image);
+            dc.MoveTo(c.from);
+            dc.LineTo(c.to);
+        }
+        EXPECT_EQ(image.pixel(c.from.x, c.from.y), kBlack) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(image.pixel(c.lastDrawn), kBlack) << c.to.x << "," << c.to.y;
+        EXPECT_EQ(image.pixel(c.leftOut), kWhite) << c.to.x << "," << c.to.y;
+    }
+}
+
+TEST(QtDCTest, RasterOperationLeavesFillsAndTextAlone) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SetROP2(R2_XORPEN);
+        dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 0, 0));
+        CBrush black(RGB(0, 0, 0));
+        dc.FillRect(CRect(20, 0, 30, 10), &black);
+        dc.MoveTo(0, 20);
+        dc.LineTo(10, 20); // black pen xor white gives white: nothing to see
+    }
+    EXPECT_EQ(image.pixel(5, 5), kBlack);
+    EXPECT_EQ(image.pixel(25, 5), kBlack);
+    EXPECT_EQ(image.pixel(5, 20), kWhite);
+}
+
+TEST(QtDCTest, PolylineJoinsItsSegmentsAndLeavesOutTheLastPixel) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SetROP2(R2_XORPEN); // a pixel drawn twice would come back white
+        dc.SelectStockObject(WHITE_PEN);
+        const CPoint points[] = {{0, 10}, {5, 10}, {5, 15}};
+        dc.Polyline(points, 3);
+    }
+    EXPECT_EQ(InkedColumns(image, 10), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_NE(image.pixel(5, 14), kWhite);
+    EXPECT_EQ(image.pixel(5, 15), kWhite);
+}
+
+TEST(QtDCTest, MappingModeScalesWithTheSharedRounding) {
+    QImage image = WhiteImage();
+    {
+        CQtDC dc(&image);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(100, 100);
+        dc.SetViewportExt(200, 200);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(1, 1, 5, 5); // device 2..10, right and bottom exclusive
+        CPoint p(3, 3);
+        dc.LPtoDP(&p);
+        EXPECT_EQ(p, CPoint(6, 6));
+    }
+    EXPECT_EQ(image.pixel(2, 2), kBlack);
+    EXPECT_EQ(image.pixel(9, 2), kBlack);
+    EXPECT_EQ(image.pixel(10, 2), kWhite);
+}
+
+TEST(QtDCTest, OpaqueTextFillsItsBoxByTheAlignment) {
+    QImage image = WhiteImage(120, 40);
+    CSize extent;
+    TEXTMETRIC tm;
+    {
+        CQtDC dc(&image);
+        CFont font;
+        font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        dc.SelectObject(font);
+        dc.SetBkMode(OPAQUE);
+        dc.SetBkColor(RGB(255, 0, 0));
+        dc.SetTextAlign(TA_RIGHT | TA_TOP);
+        extent = dc.GetTextExtent("Hallo");
+        dc.GetTextMetrics(&tm);
+        dc.TextOut(100, 10, "Hallo");
+    }
+    ASSERT_GT(extent.cx, 10);
+    EXPECT_EQ(extent.cy, tm.tmHeight);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 12);
+    const QRgb red = 0xFFFF0000;
+    // The box ends at the reference point and starts one text width to its left.
+    EXPECT_EQ(image.pixel(99, 10), red);
+    EXPECT_EQ(image.pixel(100 - extent.cx, 10), red);
+    EXPECT_EQ(image.pixel(100, 10), kWhite);
+    EXPECT_EQ(image.pixel(99 - extent.cx, 10), kWhite);
+    EXPECT_EQ(image.pixel(99, 10 + extent.cy - 1), red);
+    EXPECT_EQ(image.pixel(99, 10 + extent.cy), kWhite);
+    // Some of the box is ink, not background.
+    bool inked = false;
+    for (int x = 100 - extent.cx; x < 100; ++x)
+        for (int y = 10; y < 10 + extent.cy; ++y)
+            inked = inked || qRed(image.pixel(x, y)) < 128;
+    EXPECT_TRUE(inked);
+}
+
+TEST(QtDCTest, ExclusiveOrDrawingTwiceRestoresTheImage) {
+    QImage image = WhiteImage();
+    image.setPixel(5, 5, 0xFF123456);
+    const QImage before = image.copy();
+    {
+        CQtDC dc(&image);
+        dc.SetROP2(R2_NOTXORPEN);
+        dc.SelectStockObject(NULL_BRUSH);
+        for (int i = 0; i < 2; ++i) {
+            dc.Rectangle(1, 1, 20, 20);
+            dc.MoveTo(0, 5);
+            dc.LineTo(30, 5);
+        }
+        dc.DrawFocusRect(CRect(3, 3, 15, 12));
+        dc.DrawFocusRect(CRect(3, 3, 15, 12));
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(QtDCTest, PhysicalSizeComesFromTheResolutionWhenReportedAsNone) {
+    EXPECT_EQ(PhysicalMillimetres(0, 1920, 96), 508);
+    EXPECT_EQ(PhysicalMillimetres(0.4, 960, 96), 254);
+    EXPECT_EQ(PhysicalMillimetres(300, 1920, 96), 300);
+    TestApp();
+    const CDeviceCaps caps = QueryScreenDeviceCaps();
+    EXPECT_GT(caps.horzSize, 0);
+    EXPECT_GT(caps.logPixelsY, 0);
+}
+
+TEST(QtDCTest, PrintJobWritesItsPages) {
+    TestApp();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("job.pdf")));
+    CQtDC dc(&printer);
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_GT(dc.GetDeviceCaps(HORZSIZE), 100); // millimetres of a page
+    EXPECT_EQ(dc.StartPage(), SP_ERROR);        // before the job
+    ASSERT_GT(dc.StartDoc("Tank"), 0);
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.Rectangle(100, 100, 1000, 1000);
+        dc.TextOut(200, 200, "Page");
+        ASSERT_GT(dc.EndPage(), 0);
+    }
+    ASSERT_GT(dc.EndDoc(), 0);
+    QFile pdf(dir.filePath(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n"), 2);
+}
+
+TEST(QtDCTest, LogFontAndQtFontRoundTrip) {
+    TestApp();
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    lf.lfWeight = FW_BOLD;
+    lf.lfItalic = 1;
+    lf.lfFaceName = "Arial";
+    const QFont font = MakeQFont(lf, 1.0);
+    EXPECT_EQ(font.pixelSize(), 13);
+    const LOGFONT back = MakeLogFont(font, 1.0);
+    EXPECT_EQ(back.lfHeight, -13);
+    EXPECT_EQ(back.lfWeight, FW_BOLD);
+    EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_EQ(back.lfFaceName, "Arial");
+}
+
+} // namespace
