@@ -6,6 +6,8 @@
 
 #include "documents/PrjXmlImport.h"
 #include "model/dict/InputName.h"
+#include "model/dict/OutName.h"
+#include "model/services/Template.h"
 #include "model/table/AlwaysTable.h"
 #include "model/xml/XmlDoc.h"
 
@@ -274,6 +276,32 @@ TEST_F(PrjXmlTest, PositionOfAnObjectIsPendingOnlyWithAPoint) {
     EXPECT_EQ(doc->GetImportedMemberPaths("/f/"), std::vector<std::string>{"/f/a.fsm"});
     doc->ClearImportData();
     EXPECT_TRUE(doc->GetImportedMemberPaths("/f/").empty());
+}
+
+// A machine that commands a machine of a type later in the file: the commands are numbered by that
+// machine's template once every machine is read, and the file saved holds the numbers.
+TEST_F(PrjXmlTest, TemplateCommandsAreResolvedAndSavedWhateverTheOrder) {
+    const std::string a = "<VFSM type=\"vfsm\"><Type>a</Type>"
+                          "<IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>"
+                          "<IOid id=\"2\"><Name>ToB</Name><Type>CMD-OUT</Type><Description>b</Description>"
+                          "<Output><Name>go</Name><Value>7</Value></Output></IOid>"
+                          "<State id=\"1\"><Name>Init</Name><EntryAction>go</EntryAction></State></VFSM>";
+    const std::string b = "<VFSM type=\"vfsm\"><Type>b</Type>"
+                          "<IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type>"
+                          "<Input><Name>start</Name><Value>7</Value></Input></IOid>"
+                          "<State id=\"1\"><Name>Init</Name></State></VFSM>";
+    std::unique_ptr<CPrjDoc> doc = Import(WriteXml("p.xml", ProjectXml("plant", a + b)), Path("in"));
+    ASSERT_NE(doc, nullptr);
+    const ITemplate* tmpl = FindTemplateByName("b");
+    ASSERT_NE(tmpl, nullptr);
+    const WORD start = tmpl->GetCommands().Find("start");
+    ASSERT_NE(start, kNoSlot);
+    std::unique_ptr<CFsmDoc> machine = fsmtest::MakeDoc();
+    ASSERT_TRUE(machine->OnOpenDocument(Path("in/a.fsm")));
+    CIODict& outputs = machine->GetAllDict().GetOutputDict();
+    const auto* go = dynamic_cast<const COutName*>(outputs.GetAt(outputs.Find("go")));
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetValue(), start);
 }
 
 // Lost by the import: the diagram is laid out anew from the origin, so the boxes keep their
