@@ -42,6 +42,8 @@ int RunExportProjectXml(Invocation& inv) {
 int RunImportProjectXml(Invocation& inv) {
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
+    // After the answers given: a file is replaced only after an explicit yes.
+    inv.ui.QueueAnswer(IDNO);
     const std::string folder = AbsolutePath(inv.files[1]);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -144,8 +146,8 @@ const CommandRegistrar importRegistrar({
             "A project's XML (project=\"true\") is imported into the folder OUT (made when missing):\n"
             "one member file per machine (.fsm) and unit (.unt), named after it, and the project file\n"
             "named after the project. A file there is replaced only when the answer to the overwrite\n"
-            "question is yes (scripted answers; the default is yes); no ends the import with nothing\n"
-            "written. Prints the path of the project file.",
+            "question is yes (from --answers; without an answer it is no); no ends the import with\n"
+            "nothing written. Prints the path of the project file.",
     .options = {{"--prefix", "ABC", "the prefix to give when the file carries none"}},
     .minFiles = 2,
     .maxFiles = 2,

@@ -41,12 +41,18 @@ TEST_F(ProjectXmlCommandsTest, BuildAllThenExportImportAndExportAgain) {
     ASSERT_EQ(Run({"export-xml", P("copy/plant.prj")}), 0) << m_err;
     EXPECT_EQ(ReadFile(P("copy/Xml/plant.prj.xml")), ReadFile(P("Xml/plant.prj.xml")));
 
-    // Into the same folder again: "no" to the first overwrite question ends it, nothing changed.
+    // Into the same folder again: without a yes to each overwrite question nothing changes.
     const std::string before = ReadFile(P("copy/plant.prj"));
-    std::ofstream(P("no.txt")) << "no\n";
-    EXPECT_EQ(Run({"import-xml", "--answers", P("no.txt"), P("Xml/plant.prj.xml"), P("copy")}), 1);
-    EXPECT_NE(m_err.find("already exists. Overwrite ?"), std::string::npos) << m_err;
-    EXPECT_EQ(ReadFile(P("copy/plant.prj")), before);
+    std::ofstream(P("yes.txt")) << "yes\n";
+    for (const std::vector<std::string>& answers :
+         {std::vector<std::string>{}, std::vector<std::string>{"--answers", P("yes.txt")}}) {
+        std::vector<std::string> args{"import-xml"};
+        args.insert(args.end(), answers.begin(), answers.end());
+        args.insert(args.end(), {P("Xml/plant.prj.xml"), P("copy")});
+        EXPECT_EQ(Run(args), 1);
+        EXPECT_NE(m_err.find("already exists. Overwrite ?"), std::string::npos) << m_err;
+        EXPECT_EQ(ReadFile(P("copy/plant.prj")), before);
+    }
 }
 
 TEST_F(ProjectXmlCommandsTest, CraftedNamesAreRefused) {
