@@ -294,6 +294,10 @@ private:
     void ForgetConnections(const std::vector<CConnDesc>& keys);
     // The typed attribute code of an attribute of the element (CMD-OUT on a unit counts as CMD-IN).
     static WORD AttribCode(const CFsmElement& element, WORD position);
+    // The origin moves left and up so that it stays clear of the rectangle.
+    void FollowWithOrigin(const CRect& rect);
+    // The next or previous message within the warning level, shown; a beep when there is none.
+    void ShowNearbyMessage(BOOL forward);
     // The box of a VFSM or unit object, with the object as one; null when it has none.
     CGraphVfsm* MachineBox(CGenericElement* pElement, const CFsmElement*& element) const;
     void IndexObjects();

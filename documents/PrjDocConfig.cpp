@@ -156,21 +156,20 @@ BOOL CPrjDoc::GoToMessage(int index, BOOL) {
 }
 
 void CPrjDoc::OnNextError() {
-    if (m_messages.GetSize() == 0)
-        return;
-    const int next = m_messages.FindNext(m_nWarningLevel);
-    if (next < 0)
-        Ui().Beep(MB_ICONEXCLAMATION);
-    else
-        GoToMessage(next, TRUE);
+    ShowNearbyMessage(TRUE);
 }
 
 void CPrjDoc::OnPrevError() {
+    ShowNearbyMessage(FALSE);
+}
+
+void CPrjDoc::ShowNearbyMessage(BOOL forward) {
     if (m_messages.GetSize() == 0)
         return;
-    const int previous = m_messages.FindPrevious(m_nWarningLevel);
-    if (previous < 0)
+    const int found =
+        forward ? m_messages.FindNext(m_nWarningLevel) : m_messages.FindPrevious(m_nWarningLevel);
+    if (found < 0)
         Ui().Beep(MB_ICONEXCLAMATION);
     else
-        GoToMessage(previous, TRUE);
+        GoToMessage(found, TRUE);
 }
