@@ -30,6 +30,13 @@ const CStringEntry kDocStrings[] = {
     {IDS_XML_EXPORT_FAILED, "The XML file \"%1\" could not be written."},
     {IDS_XML_PROJECT_FILE, "\"%1\" describes a whole project; it is imported as a project, not as one file."},
     {IDS_XML_STATE_DROPPED, "State \"%1\" is described more than once; only its first description is kept."},
+    {IDS_XML_INVALID_CONTENTS, "Invalid document contents"},
+    {IDS_XML_OVERWRITE, "File \"%1\" already exists. Overwrite ?"},
+    {IDS_XML_MEMBER_NAME_REFUSED,
+     "\"%1\" is not imported: its name would name a file outside the chosen folder."},
+    {IDS_XML_MEMBER_DUPLICATE, "\"%1\" is described more than once; only its first description is imported."},
+    {IDS_XML_EXPORT_FAILED_FOR, "ERROR! XML export failed for \"%1\" file"},
+    {IDS_XML_TYPE_UNKNOWN, "There is no object type \"%1\"; its objects are not imported."},
     {IDS_STRING_RESOURCES_TITLE, "String resources"},
     {IDS_MEMBER_OUTPUT_CLASH,
      "\"%1\" cannot be added to the project: its generated files would replace those of \"%2\", whose name "

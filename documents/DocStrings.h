@@ -36,6 +36,17 @@ enum : UINT {
     IDS_XML_PROJECT_FILE = 9715,
     // A second "State" element of the same name; %1 the name.
     IDS_XML_STATE_DROPPED = 9716,
+    // The project's XML: its import and its export by the configuration build.
+    IDS_XML_INVALID_CONTENTS = 9950, // "Invalid document contents"
+    IDS_XML_OVERWRITE = 9951,        // %1 the file that exists
+    // A machine or unit whose name would name a file outside the chosen folder; %1 the name.
+    IDS_XML_MEMBER_NAME_REFUSED = 9952,
+    // A second machine or unit of the same name (ignoring case); %1 the name.
+    IDS_XML_MEMBER_DUPLICATE = 9953,
+    // A member whose project XML could not be written; %1 the file name.
+    IDS_XML_EXPORT_FAILED_FOR = 9954,
+    // A "predefined" element of a type the project does not know; %1 the type name.
+    IDS_XML_TYPE_UNKNOWN = 9955,
 
     // String resources and member files.
     IDS_STRING_RESOURCES_TITLE = 9800,

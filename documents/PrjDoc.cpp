@@ -26,21 +26,6 @@ bool IsMachineTypeId(WORD typeId) {
     return typeId >= 1000 && typeId <= 2999;
 }
 
-// The member document behind a VFSM or unit type, opened for the project's XML.
-class CMemberXml : public IMemberXml {
-public:
-    explicit CMemberXml(std::unique_ptr<CIdDoc> doc) : m_doc(std::move(doc)) {}
-    void WriteXmlDescription(CXMLWriter& writer) override {
-        if (m_doc->GetKind() == DOC_KIND_VFSM)
-            m_doc->WriteXmlDescription(writer);
-    }
-    std::string GetPrefix() const override { return m_doc->GetPrefix(); }
-    void WriteNestedXml(CXMLWriter& writer) override { m_doc->WriteXml(writer); }
-
-private:
-    std::unique_ptr<CIdDoc> m_doc;
-};
-
 } // namespace
 
 CPrjDoc::CPrjDoc() {
@@ -88,6 +73,7 @@ void CPrjDoc::DeleteContents() {
     m_unitTypes.DeleteAll();
     m_nodeRecords.clear();
     m_labelRecords.clear();
+    ClearImportData();
 }
 
 BOOL CPrjDoc::OnSaveDocument(const std::string& path) {
@@ -197,10 +183,6 @@ BOOL CPrjDoc::IsObjectNameUsed(const std::string& name) {
     return IsObjectNameUsedIn(m_types, name);
 }
 
-CObjRef CPrjDoc::LookupObjectRef(const std::string&) const {
-    return CObjRef(); // the XML import records none here
-}
-
 BOOL CPrjDoc::FindNode(CObjRef ref, CPoint* pPosition) const {
     const CGraphVfsm* box = FindNode(ref.GetValue());
     if (box == nullptr)
@@ -208,18 +190,6 @@ BOOL CPrjDoc::FindNode(CObjRef ref, CPoint* pPosition) const {
     if (pPosition != nullptr)
         *pPosition = box->m_rect.TopLeft();
     return TRUE;
-}
-
-std::unique_ptr<IMemberXml> CPrjDoc::OpenMemberXml(const CGenericDict& typeDict) {
-    const CVfsmFile* member = FindMemberByDict(&typeDict);
-    if (member == nullptr)
-        return nullptr;
-    auto doc = std::make_unique<CIdDoc>();
-    doc->m_bAutoDelete = FALSE;
-    if (!doc->OnOpenDocument(member->GetPathName()))
-        return nullptr;
-    doc->SetPathName(member->GetPathName(), FALSE);
-    return std::make_unique<CMemberXml>(std::move(doc));
 }
 
 BOOL CPrjDoc::IsValueObjectName(const std::string& upperCasedName) const {

@@ -15,6 +15,7 @@
 #include "model/objects/FsmTypesDict.h"
 #include "model/objects/PrjTypesDict.h"
 #include "model/services/CurrentProject.h"
+#include "model/xml/XmlNode.h"
 #include "platform/core/Document.h"
 #include "platform/core/Lock.h"
 #include "platform/core/Types.h"
@@ -30,6 +31,7 @@ class CDC;
 class CFsmDict;
 class CFsmElement;
 class CIdDoc;
+class IOpenMemberDocs;
 class CResString;
 class CTemplateDoc;
 class CTextOutput;
@@ -104,6 +106,23 @@ public:
     virtual void OnMemberDocChanged(CDocument* pDoc, WORD flag);
     // The project element and everything in it, into an open writer.
     virtual void WriteXml(CXMLWriter& writer);
+    // The configuration build's project XML file (with vfsmml.dtd and vfsmml.xsl beside it); FALSE,
+    // with an error message, when it could not be written.
+    BOOL ExportXml();
+    BOOL IsXmlExported() const { return m_bXmlExported; }
+    // The member documents the XML takes instead of reading their files (null: none); not owned.
+    void SetOpenMemberDocs(IOpenMemberDocs* docs) { m_pOpenMemberDocs = docs; }
+    // The import: a project made from the root of a "vfsmml" file, its objects created and its
+    // machines and units made as documents without a file; FALSE, with a message, for a project
+    // name that would lead out of the folder. What cannot be read is left out with a message.
+    virtual BOOL ReadXml(CXmlNode& root);
+    // Where AddImportedMembers will write the imported documents.
+    std::vector<std::string> GetImportedMemberPaths(const std::string& directory) const;
+    // Saves the imported documents in the directory (ending with '/') and enters them as members;
+    // FALSE when a save failed.
+    BOOL AddImportedMembers(const std::string& directory);
+    BOOL SaveImportedMembers();
+    void ClearImportData();
     // Copies of every member (the member dialog's working list).
     std::vector<std::unique_ptr<CVfsmFile>> CopyMemberList() const;
     BOOL ReplaceMemberList(const std::vector<std::unique_ptr<CVfsmFile>>& list);
@@ -255,6 +274,14 @@ private:
     std::map<CConnDesc, CVfsmConn*> m_connections;
     std::map<CConnDesc, CVfsmLabel*> m_labels;
     std::list<CGraphVfsm*> m_items; // owned; boxes at the head, labels at the tail
+
+    // The XML import's tables, filled between ReadXml and ClearImportData.
+    std::map<std::string, CObjRef> m_importNames;
+    std::vector<std::unique_ptr<CIdDoc>> m_importedUnits;
+    std::vector<std::unique_ptr<CIdDoc>> m_importedFsms;
+    std::vector<CXmlNode> m_importNodes; // the element of each imported machine
+    BOOL m_bXmlExported = FALSE;
+    IOpenMemberDocs* m_pOpenMemberDocs = nullptr;
 
     void StoreFile(CArchive& ar);
     void LoadFile(CArchive& ar);

@@ -150,15 +150,8 @@ std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
         return {};
     }
 
-    // The project's XML; its failures are not reported.
-    const std::string xmlPath = GetXmlDir(projectPath + ".xml");
-    if (withXml && EnsureFileDirectory(xmlPath)) {
-        App().CopyXmlSupportFiles(GetDirectoryOf(xmlPath));
-        WriteXmlFile(xmlPath, [this](CXMLWriter& writer) {
-            WriteXml(writer);
-            return TRUE;
-        });
-    }
+    if (withXml)
+        ExportXml();
     return krdPath;
 }
 

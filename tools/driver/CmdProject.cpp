@@ -22,31 +22,16 @@
 
 namespace driver {
 
-// A project opened without a window, with the headless application it is the open project of.
-class OpenedProject {
-public:
-    explicit OpenedProject(Invocation& inv) {
-        m_app->SetSupportDirectory(GetXmlSupportDirectory());
-        m_doc.m_bAutoDelete = FALSE;
-        m_app->SetCurrentProject(&m_doc);
-        // After the answers given: a member that cannot be found ends the open, as Cancel does.
-        inv.ui.QueueAnswer(IDCANCEL);
-    }
-    CPrjDoc& Doc() { return m_doc; }
-
-private:
-    CScopedHeadlessApp m_app;
-    CScopedHeadlessDocDialogs m_dialogs;
-    CPrjDoc m_doc;
-};
-
-namespace {
-
-bool IsProjectPath(const std::string& path) {
-    return std::filesystem::path(path).extension() == ".prj";
+OpenedProject::OpenedProject(Invocation& inv) {
+    m_app->SetSupportDirectory(GetXmlSupportDirectory());
+    m_doc.m_bAutoDelete = FALSE;
+    m_app->SetCurrentProject(&m_doc);
+    // After the answers given: a member that cannot be found ends the open, as Cancel does.
+    inv.ui.QueueAnswer(IDCANCEL);
 }
 
-bool Open(OpenedProject& project, const std::string& path, const std::string& where, std::ostream& err) {
+bool OpenProjectFile(OpenedProject& project, const std::string& path, const std::string& where,
+                     std::ostream& err) {
     const std::string full = AbsolutePath(path);
     if (!std::filesystem::is_regular_file(full)) {
         err << "pendral-driver: " << where << path << ": no such file\n";
@@ -57,6 +42,12 @@ bool Open(OpenedProject& project, const std::string& path, const std::string& wh
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool IsProjectPath(const std::string& path) {
+    return std::filesystem::path(path).extension() == ".prj";
 }
 
 int Save(CPrjDoc& doc, const std::string& path) {
@@ -216,7 +207,7 @@ void DumpProject(CPrjDoc& doc, JsonWriter& json) {
 
 int RunAddMember(Invocation& inv) {
     OpenedProject project(inv);
-    if (!Open(project, inv.files[0], "add-member: ", inv.err))
+    if (!OpenProjectFile(project, inv.files[0], "add-member: ", inv.err))
         return kFailure;
     if (!project.Doc().AddMemberFile(AbsolutePath(inv.files[1])))
         return kFailure;
@@ -226,7 +217,7 @@ int RunAddMember(Invocation& inv) {
 
 int RunRemoveMember(Invocation& inv) {
     OpenedProject project(inv);
-    if (!Open(project, inv.files[0], "remove-member: ", inv.err))
+    if (!OpenProjectFile(project, inv.files[0], "remove-member: ", inv.err))
         return kFailure;
     if (!project.Doc().RemoveMemberFile(AbsolutePath(inv.files[1])))
         return kFailure;
@@ -235,7 +226,7 @@ int RunRemoveMember(Invocation& inv) {
 
 int RunBuildConfig(Invocation& inv) {
     OpenedProject project(inv);
-    if (!Open(project, inv.files[0], "build-config: ", inv.err))
+    if (!OpenProjectFile(project, inv.files[0], "build-config: ", inv.err))
         return kFailure;
     CPrjDoc& doc = project.Doc();
     const std::string written = doc.BuildConfiguration();
@@ -317,14 +308,14 @@ int RunNewProject(Invocation& inv) {
 
 int RunSaveProject(Invocation& inv) {
     OpenedProject project(inv);
-    if (!Open(project, inv.files[0], "save: ", inv.err))
+    if (!OpenProjectFile(project, inv.files[0], "save: ", inv.err))
         return kFailure;
     return Save(project.Doc(), inv.files[1]);
 }
 
 int RunDumpProject(Invocation& inv) {
     OpenedProject project(inv);
-    if (!Open(project, inv.files[0], "dump: ", inv.err))
+    if (!OpenProjectFile(project, inv.files[0], "dump: ", inv.err))
         return kFailure;
     JsonWriter json(inv.out);
     DumpProject(project.Doc(), json);
