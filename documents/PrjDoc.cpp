@@ -16,7 +16,7 @@
 #include <array>
 #include <cstdio>
 
-IMPLEMENT_RUNTIME_CLASS(CPrjDoc, CDocument)
+IMPLEMENT_STORABLE_CLASS(CPrjDoc, CDocument, 0)
 
 namespace {
 

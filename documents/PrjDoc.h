@@ -50,7 +50,7 @@ using StringResCompileFunction = int (*)(const std::string& input, const std::st
 bool RegisterStringResCompiler(StringResCompileFunction compile);
 
 class CPrjDoc : public CDocument, public ICurrentProject, public IProjectFiles, public IMachineDiagramHost {
-    DECLARE_RUNTIME_CLASS(CPrjDoc)
+    DECLARE_STORABLE_CLASS(CPrjDoc)
 public:
     CPrjDoc();
     ~CPrjDoc() override;
