@@ -9,6 +9,8 @@
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
+#include "QuietUi.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -81,19 +83,6 @@ std::string MachineXml() {
     }
     return xml + "</VFSM>\n</vfsmml>\n";
 }
-
-// A user interface that shows nothing and keeps nothing, as a status bar costs next to nothing; the
-// headless one of the tests keeps a record of every status text the cells show while they parse.
-class CQuietUi : public IUiServices {
-public:
-    CQuietUi() { SetUiServices(this); }
-    ~CQuietUi() override { SetUiServices(nullptr); }
-    int MessageBox(const std::string&, UINT, const std::string&) override { return IDOK; }
-    void Beep(UINT) override {}
-    void SetStatusText(const std::string&) override {}
-    bool AskFileName(const FileDialogRequest&, std::string&) override { return false; }
-    bool AskFolder(const std::string&, std::string&) override { return false; }
-};
 
 class XmlBench : public benchmark::Fixture {
 public:

@@ -30,6 +30,13 @@ const CStringEntry kDocStrings[] = {
     {IDS_XML_EXPORT_FAILED, "The XML file \"%1\" could not be written."},
     {IDS_XML_PROJECT_FILE, "\"%1\" describes a whole project; it is imported as a project, not as one file."},
     {IDS_XML_STATE_DROPPED, "State \"%1\" is described more than once; only its first description is kept."},
+    {IDS_XML_INVALID_CONTENTS, "Invalid document contents"},
+    {IDS_XML_OVERWRITE, "File \"%1\" already exists. Overwrite ?"},
+    {IDS_XML_MEMBER_NAME_REFUSED,
+     "\"%1\" is not imported: its name would name a file outside the chosen folder."},
+    {IDS_XML_MEMBER_DUPLICATE, "\"%1\" is described more than once; only its first description is imported."},
+    {IDS_XML_EXPORT_FAILED_FOR, "ERROR! XML export failed for \"%1\" file"},
+    {IDS_XML_TYPE_UNKNOWN, "There is no object type \"%1\"; its objects are not imported."},
     {IDS_STRING_RESOURCES_TITLE, "String resources"},
     {IDS_MEMBER_OUTPUT_CLASH,
      "\"%1\" cannot be added to the project: its generated files would replace those of \"%2\", whose name "
@@ -40,6 +47,21 @@ const CStringEntry kDocStrings[] = {
     {IDS_XML_UNDEFINED_BYTES,
      "Some characters in \"%1\" are not characters of windows-1250; they were written "
      "as \"?\"."},
+    {IDS_PRJ_MEMBER_MISSING,
+     "File %1 does not exist.\nYou must specify a new location.\nIf you do not specify a new location this "
+     "file "
+     "will be REMOVED from the project !\n\nDo you want to specify a new location ? "},
+    {IDS_PRJ_PREFIX_DUPLICATES,
+     "Prefix duplicates were found in  project files. Use Project/Edit menu option to get more information."},
+    {IDS_PRJ_NOT_SCANNED, "Not scanned!! Error in Property Window or operation canceled by user!"},
+    {IDS_PRJ_PROPERTY_WND_ERROR, "Error in property window. After repair use Project|Scan all for changes"},
+    {IDS_PRJ_CLOSE_ALL_DOCS, "Close all document windows ?"},
+    {IDS_PRJ_CONFIG_EXPORT_FAILED, "ERROR! Configuration export failed"},
+    {IDS_PRJ_NO_STRING_RESOURCES, "Warning: Resource string file not found!"},
+    {IDS_PRJ_NEW_LOCATION_TITLE, "New location of %1"},
+    {IDS_PRJ_ALREADY_MEMBER, "%1 is already a member of the project."},
+    {IDS_PRJ_NO_SUCH_FILE, "File %1 does not exist."},
+    {IDS_PRJ_NOT_MEMBER, "%1 is not a member of the project."},
 };
 const bool s_registered = RegisterStrings(kDocStrings);
 } // namespace

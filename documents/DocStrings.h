@@ -36,6 +36,17 @@ enum : UINT {
     IDS_XML_PROJECT_FILE = 9715,
     // A second "State" element of the same name; %1 the name.
     IDS_XML_STATE_DROPPED = 9716,
+    // The project's XML: its import and its export by the configuration build.
+    IDS_XML_INVALID_CONTENTS = 9950, // "Invalid document contents"
+    IDS_XML_OVERWRITE = 9951,        // %1 the file that exists
+    // A machine or unit whose name would name a file outside the chosen folder; %1 the name.
+    IDS_XML_MEMBER_NAME_REFUSED = 9952,
+    // A second machine or unit of the same name (ignoring case); %1 the name.
+    IDS_XML_MEMBER_DUPLICATE = 9953,
+    // A member whose project XML could not be written; %1 the file name.
+    IDS_XML_EXPORT_FAILED_FOR = 9954,
+    // A "predefined" element of a type the project does not know; %1 the type name.
+    IDS_XML_TYPE_UNKNOWN = 9955,
 
     // String resources and member files.
     IDS_STRING_RESOURCES_TITLE = 9800,
@@ -45,4 +56,18 @@ enum : UINT {
     IDS_MEMBER_OUTPUT_CLASH_ERROR = 9802,
     // The XML file holds "?" for bytes that windows-1250 leaves undefined; %1 the file.
     IDS_XML_UNDEFINED_BYTES = 9721,
+    // The project document.
+    IDS_PRJ_MEMBER_MISSING = 75, // %1 the member's full path
+    IDS_PRJ_PREFIX_DUPLICATES = 188,
+    IDS_PRJ_NOT_SCANNED = 522,
+    IDS_PRJ_PROPERTY_WND_ERROR = 523,
+    IDS_PRJ_CLOSE_ALL_DOCS = 527,
+    IDS_PRJ_CONFIG_EXPORT_FAILED = 9900,
+    IDS_PRJ_NO_STRING_RESOURCES = 9901,
+    // The folder chooser for a missing member; %1 the file name.
+    IDS_PRJ_NEW_LOCATION_TITLE = 9902,
+    // %1 the file.
+    IDS_PRJ_ALREADY_MEMBER = 9903,
+    IDS_PRJ_NO_SUCH_FILE = 9904,
+    IDS_PRJ_NOT_MEMBER = 9905,
 };

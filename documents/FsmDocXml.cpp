@@ -2,19 +2,19 @@
 // the import that rebuilds a machine from it.
 
 #include "documents/DocLock.h"
-#include "documents/FsmDoc.h"
 #include "documents/DocStrings.h"
+#include "documents/FsmDoc.h"
 #include "documents/XmlSupport.h"
-#include "model/table/AlwaysTable.h"
-#include "model/types/DictTypes.h"
-#include "model/table/Field.h"
 #include "model/dict/IdName.h"
+#include "model/dict/StateName.h"
 #include "model/support/ParseNumber.h"
 #include "model/support/PathOps.h"
-#include "model/dict/StateName.h"
 #include "model/support/StringTable.h"
-#include "model/table/Table.h"
 #include "model/support/TextHelpers.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Field.h"
+#include "model/table/Table.h"
+#include "model/types/DictTypes.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlNode.h"
 #include "platform/core/UiServices.h"
@@ -192,10 +192,19 @@ void CFsmDoc::WriteXmlDescription(CXMLWriter& writer) {
     writer.AddAttribute("image", "Graphics/" + image);
     // The "Always" comment may carry the machine's description between its header line and "***".
     std::string description = GetName();
-    if (description.find(kDescriptionHeader) != std::string::npos) {
+    const std::size_t header = description.find(kDescriptionHeader);
+    if (header != std::string::npos) {
         const std::size_t end = description.find("***", 4);
-        if (end != std::string::npos && end > 0)
-            description = end > 20 ? description.substr(20, end - 20) : std::string();
+        if (end != std::string::npos && end > 0) {
+            // The header line goes with its line end, whichever one the text has.
+            std::size_t start = description.find_first_of("\r\n", header);
+            if (start != std::string::npos && description[start] == '\r')
+                ++start;
+            if (start != std::string::npos && start < description.size() && description[start] == '\n')
+                ++start;
+            description = start != std::string::npos && end > start ? description.substr(start, end - start)
+                                                                    : std::string();
+        }
     }
     if (!description.empty())
         writer.WriteCData(description);
@@ -266,8 +275,10 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
     if (!refPoint.empty())
         m_refPoint = ReadPoint(refPoint);
     SetTitle(ChildText(node, "Type"));
+    // Inside a project's XML the machine's description is written by its type; it is read back
+    // here too, so that a project keeps it through an export and import.
     CXmlNode descriptionNode;
-    if (!IsNestedXml() && node.FindChild("Description", descriptionNode)) {
+    if (node.FindChild("Description", descriptionNode)) {
         std::string description = ReadBlockText(descriptionNode);
         RestoreLineEnds(description);
         GetAlwaysTable()->GetComment()->SetText(std::move(description));

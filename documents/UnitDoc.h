@@ -33,6 +33,8 @@ public:
     // The unit's content inside the open "VFSM" element: its prefix (unless nested in the project's
     // XML), then per object an "IOid" element with the object and its input names.
     void WriteXml(CXMLWriter& writer) override;
+    // The description as a "Description" element, when there is one (a unit has no picture).
+    void WriteXmlDescription(CXMLWriter& writer) override;
     // Reads that content into a fresh document, keeping the file's order of the objects. TRUE.
     BOOL ReadXml(CXmlNode& node) override;
     // The .iod and .h files and the XML file: BUILD_OK, BUILD_FAILED (the .iod or .h was not

@@ -1,15 +1,16 @@
 // The unit's part of the "vfsmml" XML: writing, reading, and the unit's own XML file.
 
 #include "documents/DocLock.h"
-#include "documents/UnitDoc.h"
 #include "documents/DocStrings.h"
+#include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
 #include "model/ModelStrings.h"
-#include "model/types/DictTypes.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
+#include "model/types/DictTypes.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlNode.h"
 #include "platform/core/UiServices.h"
@@ -45,8 +46,10 @@ void CUnitDoc::WriteXml(CXMLWriter& writer) {
     CDocLock lock(&GetLock());
     CIdDict& ids = *GetIdDict();
     CCurrentIdDictScope current(&ids);
-    if (!IsNestedXml())
+    if (!IsNestedXml()) {
+        WriteXmlDescription(writer);
         writer.Element("Prefix", GetPrefix());
+    }
 
     // The input names of each object in the names' sorted order ("always" has no object).
     const CInputDict& inputs = GetInputDict();
@@ -74,6 +77,14 @@ void CUnitDoc::WriteXml(CXMLWriter& writer) {
     writer.WriteLine({});
 }
 
+void CUnitDoc::WriteXmlDescription(CXMLWriter& writer) {
+    if (GetName().empty())
+        return;
+    writer.StartElement("Description");
+    writer.WriteCData(GetName());
+    writer.EndElement();
+}
+
 BOOL CUnitDoc::ReadXml(CXmlNode& node) {
     CDocLock lock(&GetLock());
     CIdDict& ids = *GetIdDict();
@@ -83,6 +94,11 @@ BOOL CUnitDoc::ReadXml(CXmlNode& node) {
     CXmlNode child;
     if (node.FindChild("Type", child))
         SetTitle(TextOf(child));
+    if (node.FindChild("Description", child)) {
+        std::string description = ReadBlockText(child);
+        RestoreLineEnds(description);
+        SetName(std::move(description));
+    }
     if (node.FindChild("Prefix", child))
         SetPrefix(TextOf(child));
 

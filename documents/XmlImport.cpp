@@ -15,17 +15,6 @@ std::unique_ptr<CIdDoc> Refuse(UINT messageId, const std::string& insert = {}) {
     return nullptr;
 }
 
-// The first child that is an element; the reader hides white space but not comments.
-bool FirstElement(const CXmlNode& node, CXmlNode& out) {
-    std::string name;
-    for (BOOL more = node.GetFirstChild(out); more; more = out.GetNextSibling(out)) {
-        out.GetName(name);
-        if (!name.empty() && name[0] != '#')
-            return true;
-    }
-    return false;
-}
-
 // Reads the element into the fresh document; a node the reader needed and did not find is a
 // refusal like any other.
 bool ReadInto(CIdDoc& doc, CXmlNode& element) {
@@ -44,6 +33,20 @@ template <class Doc> std::unique_ptr<Doc> NewDocument() {
 
 } // namespace
 
+bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root) {
+    if (!file.FindChild("vfsmml", root))
+        return false;
+    // The first child that is an element; the reader hides white space but not comments.
+    CXmlNode child;
+    std::string name;
+    for (BOOL more = root.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
+        child.GetName(name);
+        if (!name.empty() && name[0] != '#')
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
     CXmlDoc file;
     return ImportXmlDocument(xmlPath, file);
@@ -52,8 +55,8 @@ std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file) {
     if (!file.Load(xmlPath))
         return Refuse(IDS_XML_CANNOT_OPEN);
-    CXmlNode root, first;
-    if (!file.FindChild("vfsmml", root) || !FirstElement(root, first))
+    CXmlNode root;
+    if (!FindVfsmmlRoot(file, root))
         return Refuse(IDS_XML_NOT_VFSMML);
     // The program writes "true"; the attribute is compared without regard to case.
     std::string project;

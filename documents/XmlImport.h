@@ -9,6 +9,10 @@
 #include <string>
 
 class CXmlDoc;
+class CXmlNode;
+
+// The "vfsmml" root of a loaded file, when it has a first element; false otherwise.
+bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root);
 
 // The new document (modified, not saved, without a path), or null after the message box that says
 // why. A machine has its template commands resolved. A failed import leaves nothing behind: the

@@ -27,6 +27,10 @@ enum : UINT {
 
     // The comment block of "spec.cpp": "%s" the file name, the date, the project file's name.
     IDS_BUILD_SPEC_CPP_COMMENT = 8005,
+
+    // Build all: the configuration build wrote no file; a member (%1 its file name) failed.
+    IDS_BUILD_ALL_NO_CONFIGURATION = 9960,
+    IDS_BUILD_ALL_EXPORT_FAILED = 9961,
 };
 
 // Puts the texts into the string table (done at start-up; callable again at no cost).

@@ -295,15 +295,14 @@ void CFsmDict::ResolveAttribTypes() {
 }
 
 void CFsmDict::WriteXml(CXMLWriter& writer) {
-    WriteTypeXml(writer, " VFSM", "vfsm", true);
+    WriteTypeXml(writer, " VFSM", "vfsm");
 }
 
 int CFsmDict::ReadXml(CXmlNode&) {
     return 1;
 }
 
-void CFsmDict::WriteTypeXml(CXMLWriter& writer, const char* commentSuffix, const char* typeAttr,
-                            bool withDescription) {
+void CFsmDict::WriteTypeXml(CXMLWriter& writer, const char* commentSuffix, const char* typeAttr) {
     ICurrentProject* project = GetCurrentPrjDoc();
     std::unique_ptr<IMemberXml> member = project != nullptr ? project->OpenMemberXml(*this) : nullptr;
     writer.Comment(GetTypeName() + commentSuffix);
@@ -311,8 +310,7 @@ void CFsmDict::WriteTypeXml(CXMLWriter& writer, const char* commentSuffix, const
     writer.AddAttribute("type", typeAttr);
     writer.Element("Type", GetTypeName());
     if (member != nullptr) {
-        if (withDescription)
-            member->WriteXmlDescription(writer);
+        member->WriteXmlDescription(writer);
         writer.Element("Prefix", member->GetPrefix());
     }
     for (WORD slot : SortedSlots())

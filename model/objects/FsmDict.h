@@ -63,9 +63,8 @@ public:
 protected:
     virtual bool IsUnitType() const { return false; }
     ITemplate* GetTemplate() const;
-    // The XML of a VFSM or unit type: the comment suffix, the attribute text, the description.
-    void WriteTypeXml(CXMLWriter& writer, const char* commentSuffix, const char* typeAttr,
-                      bool withDescription);
+    // The XML of a VFSM or unit type, with the comment suffix and the type attribute.
+    void WriteTypeXml(CXMLWriter& writer, const char* commentSuffix, const char* typeAttr);
 
 private:
     std::vector<std::unique_ptr<CFsmAttrib>> m_attribs; // by slot; null for a deleted id

@@ -3,6 +3,7 @@
 #include "model/objects/ConfigText.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/FsmTypesDict.h"
+#include "model/objects/ObjectRefForms.h"
 #include "model/objects/PrjTypesDict.h"
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
@@ -166,7 +167,8 @@ void CFsmElement::WriteConfig(CTextOutput& out) {
 // --- XML ---
 
 void CFsmElement::WriteXmlObjectAttrs(CXMLWriter& writer) {
-    const ICurrentProject* project = GetCurrentProject();
+    // The project being written, which need not be the one the application has open.
+    const ICurrentProject* project = GetCurrentPrjDoc();
     CPoint position;
     if (project != nullptr && project->FindNode(GetRef(), &position))
         AddPointAttribute(writer, position.x, position.y, "Pos");
@@ -182,15 +184,14 @@ void CFsmElement::WriteXmlAttribProperties(CXMLWriter& writer) {
 }
 
 void CFsmElement::ReadXmlAttribProperties() {
-    const ICurrentProject* project = GetCurrentProject();
     const int count = GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
         const CFsmAttrib* attrib = GetAttrib(position);
         std::string name;
-        if (attrib == nullptr || project == nullptr || !GetXmlTextProperty(attrib->m_strName, name))
+        if (attrib == nullptr || !GetXmlTextProperty(attrib->m_strName, name))
             continue;
-        const CObjRef ref = project->LookupObjectRef(name);
+        const CObjRef ref = LookupXmlRef(name);
         if (!ref.IsNull())
             SetValueAt(GetAttribIndex(position), ref);
     }

@@ -5,7 +5,7 @@
 IMPLEMENT_STORABLE_CLASS(CUnitDict, CFsmDict, 0)
 
 void CUnitDict::WriteXml(CXMLWriter& writer) {
-    WriteTypeXml(writer, " unit", "unit", false);
+    WriteTypeXml(writer, " unit", "unit");
 }
 
 int CUnitDict::ReadXml(CXmlNode&) {

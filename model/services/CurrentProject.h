@@ -24,7 +24,7 @@ class CXMLWriter;
 class IMemberXml {
 public:
     virtual ~IMemberXml() = default;
-    // The description elements of a machine (nothing for a unit).
+    // The member's "Description" element.
     virtual void WriteXmlDescription(CXMLWriter& writer) = 0;
     virtual std::string GetPrefix() const = 0;
     // The member's own XML, nested into the open element.

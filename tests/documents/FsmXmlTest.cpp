@@ -146,6 +146,27 @@ TEST_F(FsmXmlTest, LossesTheFormatStates) {
     EXPECT_EQ(back->GetAlwaysTable()->GetComment()->GetText(), "The lamp");
 }
 
+TEST_F(FsmXmlTest, DescriptionHeaderGoesWithItsLineEnd) {
+    const struct {
+        const char* comment;
+        const char* description;
+    } cases[] = {{"*** FSM Description\nThe lamp***", "The lamp"},
+                 {"*** FSM Description\r\nThe lamp***", "The lamp"},
+                 {"*** FSM Description\rThe lamp***\r\nAlways part", "The lamp"},
+                 {"*** FSM Description***", ""},
+                 {"Just a lamp", "Just a lamp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        auto doc = Open(SampleMachine().Data(), "lamp.fsm");
+        ASSERT_NE(doc, nullptr);
+        doc->GetAlwaysTable()->GetComment()->SetText(c.comment);
+        ASSERT_TRUE(doc->ExportXml());
+        auto back = ImportFile(Path("lamp.xml"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetAlwaysTable()->GetComment()->GetText(), c.description);
+    }
+}
+
 TEST_F(FsmXmlTest, TemplateCommandsAreNotWritten) {
     auto doc = Open(SampleMachine().Data(), "lamp.fsm");
     ASSERT_NE(doc, nullptr);

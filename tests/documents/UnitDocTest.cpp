@@ -344,7 +344,14 @@ std::unique_ptr<CUnitDoc> ReadBack(const std::string& path) {
 
 TEST_F(UnitTest, RoundTripKeepsObjectsNamesFlagsAndValues) {
     auto unit = SampleUnit();
+    unit->SetName("A pump\r\nwith a valve");
     ASSERT_TRUE(unit->ExportXml());
+    EXPECT_NE(Lf(ReadText(Path("pump.xml")))
+                  .find("        <Type>pump</Type>\n"
+                        "        <Description>\n"
+                        "            <![CDATA[A pump\r\nwith a valve]]>\n"),
+              std::string::npos);
+    EXPECT_EQ(DtdErrors(Path("pump.xml")), "");
     auto read = ReadBack(Path("pump.xml"));
     EXPECT_EQ(read->GetTitle(), "pump");
     EXPECT_EQ(read->GetPrefix(), "PMP");
@@ -370,10 +377,9 @@ TEST_F(UnitTest, RoundTripKeepsObjectsNamesFlagsAndValues) {
         EXPECT_EQ(name->GetValueAt(0), n.value);
         EXPECT_EQ(name->GetInit(), n.init);
     }
-    // Lost by the format: the negation (the value is written with the output value names) and the
-    // description of the unit.
+    EXPECT_EQ(read->GetName(), "A pump\r\nwith a valve");
+    // Lost by the format: the negation (the value is written with the output value names).
     EXPECT_FALSE(read->GetInputDict().GetInputAt(read->GetInputDict().Find("open"))->GetNegated());
-    EXPECT_EQ(read->GetName(), "");
 }
 
 TEST_F(UnitTest, ReadingKeepsTheFileOrderOfObjects) {

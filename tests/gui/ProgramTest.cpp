@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -60,20 +61,26 @@ struct ProgramTest : ::testing::Test {
 };
 
 TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
-    WriteSettings([](QSettings& s) {
+    const std::filesystem::path example = std::filesystem::path(dir.path().toStdString()) / "example";
+    std::filesystem::copy(std::filesystem::path(PENDRAL_SOURCE_DIR) / "data" / "example", example,
+                          std::filesystem::copy_options::recursive);
+    const QString project = QString::fromStdString((example / "plant.prj").string());
+    WriteSettings([&](QSettings& s) {
         s.setValue(QStringLiteral("FColor/Gray"), 128);
         s.setValue(QStringLiteral("FColor/R"), 1);
         s.setValue(QStringLiteral("Settings/UseAutoSave"), 0);
         s.setValue(QStringLiteral("Settings/AutoSaveTime"), 7);
         s.setValue(QStringLiteral("Font/FaceName"), QStringLiteral("Courier New"));
-        s.setValue(QStringLiteral("Recent Projects/File1"), QStringLiteral("/nowhere/plant.prj"));
+        s.setValue(QStringLiteral("Recent Projects/File1"), project);
     });
     ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
     const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
-    // Start-up reopened the most recent project, which this build cannot open: the user is told.
-    ASSERT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1);
-    EXPECT_EQ(dump[QStringLiteral("recentProjects")].toArray(),
-              QJsonArray{QStringLiteral("/nowhere/plant.prj")});
+    // Start-up reopened the most recent project.
+    EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 0);
+    EXPECT_EQ(dump[QStringLiteral("recentProjects")].toArray(), QJsonArray{project});
+    const QJsonArray documents = dump[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].toObject()[QStringLiteral("path")].toString(), project);
 
     QSettings s(Ini(), QSettings::IniFormat);
     EXPECT_EQ(s.value(QStringLiteral("Settings/UseAutoSave")).toInt(), 0);
@@ -85,8 +92,7 @@ TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
     EXPECT_EQ(s.value(QStringLiteral("Font/FaceName")).toString(), QStringLiteral("Courier New"));
     for (const char* key : {"Height", "Width", "Weight", "Italic", "Underline", "PitchAndFamily", "CharSet"})
         EXPECT_TRUE(s.contains(QStringLiteral("Font/") + QLatin1String(key))) << key;
-    EXPECT_EQ(s.value(QStringLiteral("Recent Projects/File1")).toString(),
-              QStringLiteral("/nowhere/plant.prj"));
+    EXPECT_EQ(s.value(QStringLiteral("Recent Projects/File1")).toString(), project);
     // The colours are read, never written.
     EXPECT_EQ(s.value(QStringLiteral("FColor/R")).toInt(), 1);
     EXPECT_FALSE(s.contains(QStringLiteral("FColor/G")));

@@ -7,6 +7,7 @@
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
+#include "documents/PrjDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
@@ -15,6 +16,7 @@
 #include "model/services/CurrentProject.h"
 #include "model/support/PathOps.h"
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -25,21 +27,20 @@ namespace {
 // The template data of a .tml file, or of a machine file turned into template data, as the project
 // registers its members; null, with a line on the error stream, when the file cannot be read.
 std::unique_ptr<CTemplateDoc> LoadTemplate(const std::string& path, std::ostream& err) {
-    std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(path, "build: template ", err);
-    if (!doc)
+    const std::string kind = KindOfPath(path);
+    if (kind != "tml" && kind != "fsm") {
+        err << "pendral-driver: build: template " << path << ": not a template or machine file\n";
         return nullptr;
-    if (auto* tmpl = dynamic_cast<CTemplateDoc*>(doc.get())) {
-        doc.release();
-        return std::unique_ptr<CTemplateDoc>(tmpl);
     }
-    if (auto* fsm = dynamic_cast<CFsmDoc*>(doc.get())) {
-        auto made = std::make_unique<CTemplateDoc>();
-        made->m_bAutoDelete = FALSE;
-        fsm->FillTemplate(made.get());
-        return made;
+    const std::string full = AbsolutePath(path);
+    if (!std::filesystem::is_regular_file(full)) {
+        err << "pendral-driver: build: template " << path << ": no such file\n";
+        return nullptr;
     }
-    err << "pendral-driver: build: template " << path << ": not a template or machine file\n";
-    return nullptr;
+    std::unique_ptr<CTemplateDoc> tmpl = LoadTemplateFile(full, kind == "tml" ? TRUE : FALSE);
+    if (!tmpl)
+        err << "pendral-driver: build: template " << path << ": cannot be opened\n";
+    return tmpl;
 }
 
 bool RegisterTemplates(const std::string& list, std::ostream& err) {

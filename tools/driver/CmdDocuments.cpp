@@ -5,6 +5,7 @@
 #include "DocDump.h"
 #include "DocumentFiles.h"
 #include "JsonWriter.h"
+#include "ProjectCommands.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/PrefixDoc.h"
@@ -30,6 +31,8 @@ std::string VersionText(const CPrefixDoc& doc) {
 }
 
 int RunNew(Invocation& inv) {
+    if (IsProjectCommand(inv.files[0]))
+        return RunNewProject(inv);
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
     const std::string& kind = inv.files[0];
@@ -50,6 +53,8 @@ int RunNew(Invocation& inv) {
 }
 
 int RunSave(Invocation& inv) {
+    if (IsProjectCommand(inv.files[0]))
+        return RunSaveProject(inv);
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
     std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], "save: ", inv.err);
@@ -61,6 +66,8 @@ int RunSave(Invocation& inv) {
 }
 
 int RunDump(Invocation& inv) {
+    if (IsProjectCommand(inv.files[0]))
+        return RunDumpProject(inv);
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
     const std::string& path = inv.files[0];
@@ -89,11 +96,12 @@ int RunDump(Invocation& inv) {
 const CommandRegistrar newRegistrar({
     .name = "new",
     .arguments = "KIND OUT",
-    .summary = "Make a new document (fsm, unt or tml) and save it to OUT.",
+    .summary = "Make a new document (fsm, unt, tml or prj) and save it to OUT.",
     .help = "Runs the new-document step of a machine (fsm), unit (unt) or template (tml), without a\n"
             "base template, and saves the document to OUT. Saving asks for the document's prefix:\n"
             "--prefix answers that question; without it the question is cancelled and the save fails\n"
-            "with the program's message.",
+            "with the program's message. A project (prj) is made with its empty object dictionaries\n"
+            "and saved without a question.",
     .options = {{"--prefix", "ABC", "the prefix the prefix dialog answers with (three characters)"}},
     .minFiles = 2,
     .maxFiles = 2,
@@ -104,7 +112,7 @@ const CommandRegistrar newRegistrar({
 const CommandRegistrar saveRegistrar({
     .name = "save",
     .arguments = "FILE OUT",
-    .summary = "Read a .fsm, .unt or .tml file and write it to OUT in the current format.",
+    .summary = "Read a .fsm, .unt, .tml or .prj file and write it to OUT in the current format.",
     .help = "Opens FILE as the document its extension names (old versions are converted while they\n"
             "load) and saves it to OUT. A file that does not open is reported with the program's\n"
             "message and exit status 1.",
@@ -118,11 +126,13 @@ const CommandRegistrar saveRegistrar({
 const CommandRegistrar dumpRegistrar({
     .name = "dump",
     .arguments = "FILE",
-    .summary = "Write the content of a .fsm, .unt or .tml file as JSON.",
+    .summary = "Write the content of a .fsm, .unt, .tml or .prj file as JSON.",
     .help = "Opens FILE as the document its extension names and writes its content as one JSON object.\n"
             "Cell texts are the tables' display texts; coordinates are [x, y], sizes [cx, cy] and\n"
             "rectangles [left, top, right, bottom]. The members after \"prefix\" depend on the kind;\n"
-            "the shape below is that of a machine (.fsm).",
+            "the shape below is that of a machine (.fsm). A project (.prj) gives its members, its\n"
+            "objects by type, its VFSM and unit types with their objects' attribute values, its\n"
+            "options and directories, and the machine diagram's boxes, connections and labels.",
     .options = {},
     .minFiles = 1,
     .maxFiles = 1,

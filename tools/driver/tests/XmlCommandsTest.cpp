@@ -134,7 +134,7 @@ TEST_F(XmlCommandsTest, Failures) {
         {{"import-xml", Path("none.xml"), Path("x.fsm")}, "message: Cannot open xml file"},
         {{"import-xml", Path("broken.xml"), Path("x.fsm")}, "message: Cannot open xml file"},
         {{"import-xml", Path("motor.xml"), Path("x.unt")}, "holds a machine; OUT must end in .fsm"},
-        {{"export-xml", Path("notes.txt")}, "not a machine (.fsm) or unit (.unt) file"},
+        {{"export-xml", Path("notes.txt")}, "not a machine (.fsm), unit (.unt) or project (.prj) file"},
         {{"export-xml", Path("none.fsm")}, "no such file"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,369 @@
+// The machine diagram model: a box per VFSM and unit object, the connections by which machines
+// meet (commands, machine references, shared objects) and one label per pair of machines.
+
+#include "documents/PrjDoc.h"
+
+#include "model/objects/FsmAttrib.h"
+#include "model/objects/FsmDict.h"
+#include "model/objects/FsmElement.h"
+#include "model/objects/GenericDict.h"
+#include "model/objects/GenericElement.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr WORD kCmdIn = 20;
+constexpr WORD kCmdOut = 21;
+
+bool IsMachineRef(const CObjRef& ref) {
+    return ref.GetTypeId() >= 1000 && ref.GetTypeId() <= 2999;
+}
+
+bool IsUnitElement(const CGenericElement* element) {
+    const CGenericDict* dict = element != nullptr ? element->GetOwnerDict() : nullptr;
+    return dict != nullptr && dict->GetTypeId() >= 2000 && dict->GetTypeId() <= 2999;
+}
+
+const CFsmElement* AsFsm(const CGenericElement* element) {
+    return dynamic_cast<const CFsmElement*>(element);
+}
+
+} // namespace
+
+BOOL CPrjDoc::IsSignalType(WORD typeId) {
+    static constexpr std::array<WORD, 9> kSignalTypes{4, 5, 6, 7, 8, 11, 15, 18, 19};
+    return std::find(kSignalTypes.begin(), kSignalTypes.end(), typeId) != kSignalTypes.end() ? TRUE : FALSE;
+}
+
+WORD CPrjDoc::AttribCode(const CFsmElement& element, WORD position) {
+    const CFsmAttrib* attrib = element.GetAttrib(position);
+    if (attrib == nullptr)
+        return 0;
+    if (attrib->m_nKind == kCmdOut && IsUnitElement(&element))
+        return kCmdIn;
+    return attrib->m_nKind;
+}
+
+void CPrjDoc::ClearDiagram() {
+    for (CGraphVfsm* item : m_items)
+        item->RemoveConnections(FALSE, nullptr, FALSE);
+    for (CGraphVfsm* item : m_items)
+        delete item;
+    m_items.clear();
+    m_labels.clear();
+    m_boxIndex.clear();
+    m_connections.clear();
+    m_cmdIndex.clear();
+    m_objectIndex.clear();
+}
+
+void CPrjDoc::IndexObjects() {
+    for (WORD typeId = 0; typeId < m_types.GetSlotCount(); ++typeId) {
+        const CGenericDict* dict = m_types.GetDict(typeId);
+        if (dict == nullptr)
+            continue;
+        auto& index = dict->GetTypeId() == 2 ? m_cmdIndex : m_objectIndex;
+        for (WORD p = 0; p < dict->GetCount(); ++p)
+            if (CGenericElement* element = dict->GetElementSorted(p))
+                index[element->GetRef().GetValue()] = element;
+    }
+}
+
+void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
+    ClearDiagram();
+    IndexObjects();
+    int n = 0;
+    for (CFsmTypesDict* set :
+         {static_cast<CFsmTypesDict*>(&m_fsmTypes), static_cast<CFsmTypesDict*>(&m_unitTypes)}) {
+        const BOOL unit = set == &m_unitTypes ? TRUE : FALSE;
+        for (WORD i = 0; i < set->GetSize(); ++i) {
+            const CFsmDict* dict = set->GetAt(i);
+            if (dict == nullptr)
+                continue;
+            for (WORD p = 0; p < dict->GetCount(); ++p) {
+                CGenericElement* element = dict->GetElementSorted(p);
+                if (element == nullptr)
+                    continue;
+                CPoint at((n % 5) * 600 + 50, (n / 5) * 300 + 50);
+                if (auto* fsm = dynamic_cast<CFsmElement*>(element); fsm != nullptr && fsm->m_bPosPending) {
+                    at = fsm->m_importedPos;
+                    fsm->m_bPosPending = 0;
+                }
+                AddNode(element, at.x, at.y, unit);
+                ++n;
+            }
+        }
+    }
+    // Labels made meanwhile are appended and visited too.
+    for (CGraphVfsm* item : m_items) {
+        if (item->m_pElement != nullptr)
+            BuildOutputConnections(item->m_pElement, FALSE);
+        SetDiagramItemRect(item, item->m_rect);
+    }
+    for (CGraphVfsm* item : m_items)
+        if (item->GetType() == 0)
+            BuildInputConnections(item->m_pElement, FALSE);
+    if (resetView)
+        ResetDiagramView(TRUE);
+}
+
+CGraphVfsm* CPrjDoc::AddNode(CGenericElement* pElement, LONG x, LONG y, BOOL unit) {
+    auto* box = new CGraphVfsm();
+    box->m_bRounded = unit;
+    box->m_pTypeDict = pElement->GetOwnerDict();
+    box->m_pElement = pElement;
+    box->m_rect = CRect(x, y, x + 300, y + 150);
+    box->m_textRect = box->m_rect;
+    m_items.push_front(box);
+    m_boxIndex[pElement->GetRef().GetValue()] = box;
+    return box;
+}
+
+CGraphVfsm* CPrjDoc::FindNode(DWORD ref) const {
+    auto it = m_boxIndex.find(ref);
+    return it != m_boxIndex.end() ? it->second : nullptr;
+}
+
+CGraphVfsm* CPrjDoc::RemoveNode(CObjRef ref) {
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        CGraphVfsm* box = *it;
+        if (box->GetType() != 0 || !(box->GetRef() == ref))
+            continue;
+        std::vector<CConnDesc> removed;
+        box->RemoveConnections(FALSE, &removed, TRUE);
+        ForgetConnections(removed);
+        m_items.erase(it);
+        m_boxIndex.erase(ref.GetValue());
+        return box;
+    }
+    return nullptr;
+}
+
+void CPrjDoc::ForgetConnections(const std::vector<CConnDesc>& keys) {
+    for (const CConnDesc& key : keys)
+        m_connections.erase(key);
+}
+
+CVfsmConn* CPrjDoc::FindConnection(const CConnDesc& key) const {
+    auto it = m_connections.find(key);
+    return it != m_connections.end() ? it->second : nullptr;
+}
+
+CVfsmLabel* CPrjDoc::FindLabel(const CConnDesc& key) const {
+    auto it = m_labels.find(key);
+    if (it == m_labels.end())
+        it = m_labels.find(key.Reversed());
+    return it != m_labels.end() ? it->second : nullptr;
+}
+
+void CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd) {
+    const CConnDesc key(pSource, pTarget);
+    CVfsmConn* conn = FindConnection(key);
+    if (conn == nullptr) {
+        conn = new CVfsmConn();
+        conn->m_pTarget = pTarget;
+        if (pSource != nullptr) {
+            conn->m_pSource = pSource;
+            pSource->ConnectTo(pTarget, conn);
+        } else {
+            conn->m_pSource = pTarget;
+            conn->m_bExternal = TRUE;
+            pTarget->AddExternalInput(conn);
+        }
+        m_connections[key] = conn;
+        CVfsmLabel* label = FindLabel(key);
+        if (label == nullptr) {
+            label = new CVfsmLabel();
+            m_labels[key] = label;
+            CRect rect = pTarget->m_rect;
+            rect.OffsetRect(-300, -150);
+            label->m_rect = rect;
+            label->m_textRect = rect;
+            m_items.push_back(label);
+        }
+        label->SetConn(conn);
+        conn->m_pLabel = label;
+    }
+    conn->AddSignalKind(kind);
+    if (conn->m_bExternal && pCmd != nullptr)
+        conn->m_signals.push_back(*pCmd);
+}
+
+CGraphVfsm* CPrjDoc::MachineBox(CGenericElement* pElement, const CFsmElement*& element) const {
+    element = AsFsm(pElement);
+    return element != nullptr ? FindNode(element->GetRef().GetValue()) : nullptr;
+}
+
+void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomingCommands) {
+    const CFsmElement* element = nullptr;
+    CGraphVfsm* box = MachineBox(pElement, element);
+    if (box == nullptr)
+        return;
+    const int count = element->GetAttribCount();
+    for (int p = 0; p < count; ++p) {
+        const auto position = static_cast<WORD>(p);
+        const CObjRef value = element->GetAttribValue(position);
+        if (value.IsNull())
+            continue;
+        if (IsMachineRef(value)) {
+            if (CGraphVfsm* other = FindNode(value.GetValue()))
+                AddConnection(box, other, SIGNAL_MACHINE_REFS);
+            continue;
+        }
+        const WORD code = AttribCode(*element, position);
+        if (code == kCmdOut) {
+            for (CGraphVfsm* item : m_items) {
+                const CFsmElement* other = AsFsm(item->m_pElement);
+                if (other == nullptr || !other->RefersToObjectAs(value, kCmdIn))
+                    continue;
+                std::vector<CConnDesc> removed;
+                item->RemoveSignal(value, &removed, TRUE);
+                ForgetConnections(removed);
+                AddConnection(box, item, SIGNAL_COMMANDS);
+            }
+        } else if (code == kCmdIn) {
+            int senders = 0;
+            for (CGraphVfsm* item : m_items) {
+                const CFsmElement* other = AsFsm(item->m_pElement);
+                if (other == nullptr || !other->RefersToObjectAs(value, kCmdOut))
+                    continue;
+                ++senders;
+                if (withIncomingCommands)
+                    AddConnection(item, box, SIGNAL_COMMANDS);
+            }
+            if (senders == 0)
+                AddConnection(nullptr, box, SIGNAL_COMMANDS, &value);
+        }
+    }
+}
+
+void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
+    const CFsmElement* element = nullptr;
+    CGraphVfsm* box = MachineBox(pElement, element);
+    if (box == nullptr)
+        return;
+    const bool unit = IsUnitElement(element);
+    const int count = element->GetAttribCount();
+    for (int p = 0; p < count; ++p) {
+        const auto position = static_cast<WORD>(p);
+        const CObjRef value = element->GetAttribValue(position);
+        const WORD code = AttribCode(*element, position);
+        if (value.IsNull() || IsMachineRef(value) || code == kCmdIn || code == kCmdOut)
+            continue;
+        for (CGraphVfsm* item : m_items) {
+            const CFsmElement* other = AsFsm(item->m_pElement);
+            if (other == nullptr || other == element)
+                continue;
+            if (!box->m_bRounded && !item->m_bRounded && IsSignalType(value.GetTypeId()))
+                continue;
+            if (!other->RefersToObject(value))
+                continue;
+            if (CVfsmConn* conn = FindConnection(CConnDesc(item, box))) {
+                conn->AddSignalKind(SIGNAL_SHARED_OBJECTS);
+            } else if (unit && !IsUnitElement(other)) {
+                AddConnection(box, item, SIGNAL_SHARED_OBJECTS);
+            } else {
+                AddConnection(item, box, SIGNAL_SHARED_OBJECTS);
+            }
+        }
+    }
+}
+
+void CPrjDoc::UpdateNodeConnections(CGenericElement* pElement) {
+    const CGenericDict* dict = pElement != nullptr ? pElement->GetOwnerDict() : nullptr;
+    if (dict == nullptr || dict->GetTypeId() < 1000 || dict->GetTypeId() > 2999) {
+        UpdateAllViews(1234, nullptr);
+        return;
+    }
+    CGraphVfsm* box = FindNode(pElement->GetRef().GetValue());
+    if (box == nullptr)
+        return;
+    std::vector<CGenericElement*> targets;
+    for (const CVfsmConn* conn : box->m_outgoing)
+        if ((conn->GetSignalKinds() & (SIGNAL_COMMANDS | SIGNAL_SHARED_OBJECTS)) != 0 &&
+            conn->m_pTarget != nullptr)
+            targets.push_back(conn->m_pTarget->m_pElement);
+    std::vector<CConnDesc> removed;
+    box->RemoveConnections(TRUE, &removed, FALSE);
+    ForgetConnections(removed);
+    BuildOutputConnections(pElement, TRUE);
+    for (CGenericElement* target : targets)
+        BuildOutputConnections(target, TRUE);
+    BuildInputConnections(pElement, TRUE);
+    for (CGraphVfsm* item : m_items) {
+        item->ArrangeInputPorts();
+        item->ArrangeOutputPorts();
+    }
+    DropOrphanLabels();
+    UpdateAllViews(1234, nullptr);
+}
+
+void CPrjDoc::UpdateDictConnections(CGenericDict* pDict) {
+    if (pDict == nullptr)
+        return;
+    // Each object is connected anew, so that connections the member no longer makes go and those
+    // it still makes are not counted twice.
+    for (WORD p = 0; p < pDict->GetCount(); ++p)
+        UpdateNodeConnections(pDict->GetElementSorted(p));
+    DropOrphanLabels();
+    SetModifiedFlag(TRUE);
+}
+
+void CPrjDoc::DropOrphanLabels() {
+    for (auto it = m_labels.begin(); it != m_labels.end();) {
+        CVfsmLabel* label = it->second;
+        if (label->m_pConn == nullptr) {
+            // The two directions share a label: while the other one lives, the label is its.
+            for (const auto& [key, conn] : m_connections)
+                if (conn->m_pLabel == label) {
+                    label->SetConn(conn);
+                    break;
+                }
+        }
+        if (label->m_pConn != nullptr) {
+            ++it;
+            continue;
+        }
+        m_items.remove(label);
+        delete label;
+        it = m_labels.erase(it);
+    }
+}
+
+int CPrjDoc::GetConnectionObjects(const CVfsmConn& conn, std::vector<CGenericElement*>& out) const {
+    out.clear();
+    auto lookup = [](const std::map<DWORD, CGenericElement*>& index, const CObjRef& ref) -> CGenericElement* {
+        auto it = index.find(ref.GetValue());
+        return it != index.end() ? it->second : nullptr;
+    };
+    if (conn.m_bExternal) {
+        for (const CObjRef& ref : conn.m_signals)
+            if (CGenericElement* element = lookup(m_cmdIndex, ref))
+                out.push_back(element);
+        return static_cast<int>(out.size());
+    }
+    const CFsmElement* source = AsFsm(conn.m_pSource != nullptr ? conn.m_pSource->m_pElement : nullptr);
+    const CFsmElement* target = AsFsm(conn.m_pTarget != nullptr ? conn.m_pTarget->m_pElement : nullptr);
+    if (source == nullptr || target == nullptr)
+        return 0;
+    const WORD commandCode = IsUnitElement(target) ? kCmdOut : kCmdIn;
+    const int count = target->GetAttribCount();
+    for (int p = 0; p < count; ++p) {
+        const auto position = static_cast<WORD>(p);
+        const CObjRef value = target->GetAttribValue(position);
+        if (value.IsNull())
+            continue;
+        const CFsmAttrib* attrib = target->GetAttrib(position);
+        if (attrib != nullptr && attrib->m_nKind == commandCode) {
+            if (source->RefersToObjectAs(value, kCmdOut))
+                if (CGenericElement* element = lookup(m_cmdIndex, value))
+                    out.push_back(element);
+        } else if (source->RefersToObject(value)) {
+            if (CGenericElement* element = lookup(m_objectIndex, value))
+                out.push_back(element);
+        }
+    }
+    return static_cast<int>(out.size());
+}

@@ -1,0 +1,121 @@
+#include "documents/PrjXmlImport.h"
+
+#include "documents/DocStrings.h"
+#include "documents/PrjDoc.h"
+#include "documents/XmlImport.h"
+#include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlNode.h"
+#include "platform/core/UiServices.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CPrjDoc> Refuse(UINT messageId) {
+    Ui().MessageBox(GetString(messageId), MB_OK | MB_ICONSTOP);
+    return nullptr;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// No answer but Yes keeps the file.
+bool MayOverwrite(const std::string& path) {
+    return !Exists(path) || Ui().MessageBox(FormatString1(GetString(IDS_XML_OVERWRITE), path),
+                                            MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+bool LoadProjectRoot(CXmlDoc& file, const std::string& xmlPath, CXmlNode& root, bool quiet) {
+    if (!file.Load(xmlPath)) {
+        if (!quiet)
+            Refuse(IDS_XML_CANNOT_OPEN);
+        return false;
+    }
+    if (!FindVfsmmlRoot(file, root)) {
+        if (!quiet)
+            Refuse(IDS_XML_NOT_VFSMML);
+        return false;
+    }
+    std::string project;
+    root.GetAttribute(project, "project");
+    // The program writes "true"; any case is taken.
+    if (!EqualsNoCase(project, "TRUE")) {
+        if (!quiet)
+            Refuse(IDS_XML_INVALID_TYPE);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsProjectXmlFile(const std::string& xmlPath) {
+    CXmlDoc file;
+    CXmlNode root;
+    return LoadProjectRoot(file, xmlPath, root, true);
+}
+
+std::unique_ptr<CPrjDoc> ImportXmlProject(const std::string& xmlPath, const std::string& folder) {
+    CXmlDoc file;
+    CXmlNode root;
+    if (!LoadProjectRoot(file, xmlPath, root, false))
+        return nullptr;
+    CXmlNode nameNode;
+    if (!root.FindChild("Name", nameNode))
+        return Refuse(IDS_XML_INVALID_TYPE);
+    std::string name;
+    nameNode.GetText(name);
+    // The name becomes the project file's: it must not lead out of the folder.
+    if (!IsSafeImportName(name))
+        return Refuse(IDS_XML_INVALID_CONTENTS);
+    const std::string directory = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::string projectPath = directory + name + ".prj";
+    if (!MayOverwrite(projectPath))
+        return nullptr;
+
+    auto doc = std::make_unique<CPrjDoc>();
+    doc->m_bAutoDelete = FALSE;
+    CCurrentPrjDocScope current(doc.get());
+    if (!doc->OnNewDocument() || !doc->ReadXml(root))
+        return Refuse(IDS_XML_INVALID_TYPE);
+    doc->BuildSmsDiagram(TRUE);
+    doc->SetModifiedFlag(TRUE);
+
+    std::vector<std::string> created;
+    if (!Exists(projectPath))
+        created.push_back(projectPath);
+    for (const std::string& path : doc->GetImportedMemberPaths(directory)) {
+        if (!MayOverwrite(path)) {
+            doc->ClearImportData();
+            return nullptr;
+        }
+        if (!Exists(path))
+            created.push_back(path);
+    }
+
+    BOOL ok = doc->AddImportedMembers(directory);
+    ok = doc->SaveImportedMembers() && ok;
+    doc->ClearImportData();
+    if (ok) {
+        doc->SetTitle(name + ".prj");
+        doc->SetProjectPath(projectPath);
+        doc->SetPathName(projectPath, FALSE);
+        doc->SetModifiedFlag(TRUE);
+        ok = doc->OnSaveDocument(projectPath);
+    }
+    if (!ok) {
+        // The saves have said what failed; what this import made goes again.
+        std::error_code ec;
+        for (const std::string& path : created)
+            std::filesystem::remove(path, ec);
+        return nullptr;
+    }
+    current.Keep();
+    return doc;
+}
