@@ -1,5 +1,5 @@
-// The main road through the real program, scripted: open a machine, grab its diagram, open a
-// state's table from it, type a condition into a transition cell, build with Ctrl+B, grab the table.
+// The main road through the real program, scripted: open a machine of the example plant, grab its diagram,
+// open a state's table from it, type a condition into a transition cell, build with Ctrl+B, grab the table.
 
 #include "MachineWindows.h"
 
@@ -13,28 +13,66 @@
 
 namespace {
 
-// %1 the machine, %2 the folder for pictures and the dump. The Init node stands at (105, 170) in
-// the diagram view; the frame's title bar lies above the view.
+// %1 the machine, %2 the folder for pictures and the dump, %3 and %4 the point of the first state
+// in the diagram window, %5 a state name and %6 an input name. Down from the comment reaches the
+// last field (the last transition condition); Left from its start goes to the next state before it.
 const char* const kScript = R"(open %1
 grab active %2/diagram.png
-dblclick active 110 195
+dblclick active %3 %4
 wait 50
-keys {Tab}{Tab}{Tab}{Tab}{Tab}{Tab}{Tab}Stop|
+keys {Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}
+keys {Left}%5{Tab}%6
 keys {Ctrl+B}
 wait 50
 grab active %2/table.png
 dump %2/dump.json
 )";
 
+// A copy of the example plant's pump (its build writes beside it), with what the script needs.
+struct ExampleMachine {
+    std::string path;
+    std::string state; // the first state's name
+    std::string input; // the first input name
+    QPoint point;      // the first state's node in the diagram window
+};
+
+ExampleMachine CopyExamplePump(CTestDir& dir) {
+    ExampleMachine m;
+    m.path = dir.Path("pump.fsm");
+    std::filesystem::copy_file(PENDRAL_SOURCE_DIR "/data/example/pump.fsm", m.path);
+    CScopedHeadlessUi ui;
+    CScopedHeadlessApp app;
+    CFsmDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    EXPECT_TRUE(doc.OnOpenDocument(m.path));
+    CTable* first = doc.GetTableAt(1);
+    first->GetStateName(m.state);
+    CDict& inputs = doc.GetAllDict().GetInputDict();
+    m.input = inputs.GetName(inputs.GetSlotAt(0));
+    const auto* node = dynamic_cast<CFsmGraphicObjectState*>(first->GetGraphicObject());
+    EXPECT_NE(node, nullptr);
+    // Diagram units are pixels at the stored zoom of 100; the frame's border and title bar lie
+    // above and left of the view.
+    const CFsmViewSettings& vs = doc.ViewSettings();
+    if (node != nullptr)
+        m.point = QPoint(node->m_position.x - vs.viewportOrigin.x + 5,
+                         node->m_position.y - vs.viewportOrigin.y + 25);
+    return m;
+}
+
 TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     TestApp();
     CTestDir dir("road");
-    const std::string machine = dir.Path("tank.fsm");
-    ASSERT_TRUE(machine_windows::WriteSampleMachine(machine));
+    const ExampleMachine pump = CopyExamplePump(dir);
     const QString folder = QString::fromStdString(dir.Path(""));
     QFile script(folder + "/road.txt");
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString::fromLatin1(kScript).arg(QString::fromStdString(machine), folder).toUtf8());
+    script.write(QString::fromLatin1(kScript)
+                     .arg(QString::fromStdString(pump.path), folder)
+                     .arg(pump.point.x())
+                     .arg(pump.point.y())
+                     .arg(QString::fromStdString(pump.state), QString::fromStdString(pump.input))
+                     .toUtf8());
     script.close();
 
     QProcess process;
@@ -50,10 +88,12 @@ TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
     const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
     EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 3);
-    EXPECT_EQ(dump[QStringLiteral("activeChild")].toString(), QStringLiteral("tank.fsm : State: Init"));
-    EXPECT_EQ(dump[QStringLiteral("status")].toString(), QStringLiteral("File(s) built succesfully !"));
+    EXPECT_EQ(dump[QStringLiteral("activeChild")].toString().toStdString(),
+              "pump.fsm : State: " + pump.state);
+    EXPECT_EQ(dump[QStringLiteral("status")].toString(), QStringLiteral("File(s) built succesfully !"))
+        << QJsonDocument(dump[QStringLiteral("messages")].toArray()).toJson().toStdString();
     EXPECT_EQ(dump[QStringLiteral("indicator")].toString(), QStringLiteral("Transition condition"));
-    for (const char* built : {"tank.str", "tank.iod", "tank.xml"})
+    for (const char* built : {"pump.str", "pump.iod", "pump.xml"})
         EXPECT_TRUE(std::filesystem::exists(dir.Path(built))) << built;
     EXPECT_TRUE(std::filesystem::exists(dir.Path("diagram.png")));
     EXPECT_TRUE(std::filesystem::exists(dir.Path("table.png")));
@@ -62,10 +102,14 @@ TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     CScopedHeadlessUi ui;
     CFsmDoc doc;
     doc.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(doc.OnOpenDocument(machine));
+    ASSERT_TRUE(doc.OnOpenDocument(pump.path));
+    CTable* first = doc.GetTableAt(1);
+    std::string next;
     std::string condition;
-    doc.GetTableAt(1)->GetTransRow(0)->GetConditionList()->Format(condition);
-    EXPECT_EQ(condition, "Stop|Start");
+    first->GetTransRow(first->GetTransRowCount() - 1)->GetNextStateList()->Format(next);
+    first->GetTransRow(first->GetTransRowCount() - 1)->GetConditionList()->Format(condition);
+    EXPECT_EQ(next, pump.state);
+    EXPECT_EQ(condition, pump.input);
     const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
     if (!keep.isEmpty())
         for (const char* picture : {"diagram.png", "table.png"})
