@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,8 +74,13 @@ TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
         s.setValue(QStringLiteral("Font/FaceName"), QStringLiteral("Courier New"));
         s.setValue(QStringLiteral("Recent Projects/File1"), project);
     });
-    ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
+    ASSERT_EQ(RunScript(QStringLiteral("grab main %1\ndump %2\n")
+                            .arg(Path(QStringLiteral("main.png")), Path(QStringLiteral("d.json")))),
+              0);
     const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
+    const QImage picture(Path(QStringLiteral("main.png")));
+    EXPECT_GE(picture.width(), 400);
+    EXPECT_GE(picture.height(), 300);
     // Start-up reopened the most recent project.
     EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 0);
     EXPECT_EQ(dump[QStringLiteral("recentProjects")].toArray(), QJsonArray{project});
