@@ -97,13 +97,13 @@ void CPrjChild::DestroyWindow() {
 
 void CPrjChild::moveEvent(QMoveEvent* event) {
     CMdiChildWnd::moveEvent(event);
-    if (windowState() == Qt::WindowNoState)
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         m_normalRect = geometry();
 }
 
 void CPrjChild::resizeEvent(QResizeEvent* event) {
     CMdiChildWnd::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState)
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
         m_normalRect = geometry();
 }
 

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
+#include "documents/PrjDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
@@ -170,8 +171,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
 
 void CFsmApp::CreateTemplates() {
     auto docString = [](UINT id) { return GetString(id); };
-    m_pPrjTemplate = static_cast<CProjectDocTemplate*>(m_docManager->AddDocTemplate(
-        std::make_unique<CProjectDocTemplate>(IDS_DOC_PROJECT, docString(IDS_DOC_PROJECT))));
+    m_pPrjTemplate =
+        static_cast<CProjectDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CProjectDocTemplate>(
+            IDS_DOC_PROJECT, docString(IDS_DOC_PROJECT), []() -> CDocument* { return new CPrjDoc; })));
     m_pFsmGraphicTemplate =
         static_cast<CPrjItemDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CPrjItemDocTemplate>(
             IDS_DOC_FSM_DIAGRAM, [] { return new CFsmDoc; }, docString(IDS_DOC_FSM_DIAGRAM))));

@@ -2,41 +2,30 @@
 
 #include "platform/core/UiServices.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QValidator>
+#include <QMenu>
+#include <QMimeData>
 
 #include <algorithm>
 
-namespace {
+CSelectedEdit::CSelectedEdit(WORD classes, QWidget* parent) : QLineEdit(parent), m_classes(classes) {}
 
-// Pasted or dropped text that holds a refused character is refused whole, with the beep. A text set
-// by the program is not judged, so only characters beyond the refused ones already there count.
-class CClassValidator : public QValidator {
-public:
-    explicit CClassValidator(CSelectedEdit* edit) : QValidator(edit), m_edit(edit) {}
-    State validate(QString& input, int&) const override {
-        if (Refused(input) > Refused(m_edit->text())) {
-            Ui().Beep();
-            return Invalid;
-        }
-        return Acceptable;
+BOOL CSelectedEdit::Paste() {
+    return InsertChecked(QGuiApplication::clipboard()->text());
+}
+
+BOOL CSelectedEdit::InsertChecked(const QString& text) {
+    // A text with a refused character is refused whole.
+    if (!Accepts(text)) {
+        Ui().Beep();
+        return FALSE;
     }
-
-private:
-    int Refused(const QString& text) const {
-        int count = 0;
-        for (uint c : text.toUcs4())
-            if (!m_edit->Accepts(c))
-                ++count;
-        return count;
-    }
-    CSelectedEdit* m_edit;
-};
-
-} // namespace
-
-CSelectedEdit::CSelectedEdit(WORD classes, QWidget* parent) : QLineEdit(parent), m_classes(classes) {
-    setValidator(new CClassValidator(this));
+    insert(text);
+    return TRUE;
 }
 
 WORD CSelectedEdit::CharClass(char32_t c) {
@@ -64,6 +53,12 @@ bool CSelectedEdit::Accepts(const QString& text) const {
 }
 
 void CSelectedEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly())
+            Paste();
+        event->accept();
+        return;
+    }
     const QString text = event->text();
     if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
         !Accepts(text)) {
@@ -72,6 +67,25 @@ void CSelectedEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void CSelectedEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        disconnect(paste, &QAction::triggered, nullptr, nullptr);
+        connect(paste, &QAction::triggered, this, [this] { Paste(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void CSelectedEdit::dropEvent(QDropEvent* event) {
+    if (event->mimeData()->hasText() && !Accepts(event->mimeData()->text())) {
+        Ui().Beep();
+        event->ignore();
+        return;
+    }
+    QLineEdit::dropEvent(event);
 }
 
 void CSelectedEdit::Spin(bool up) {

@@ -33,11 +33,18 @@ public:
     // A spin control's line up (up) or line down: the number one further, kept in the range; the
     // minimum (up) or the maximum (down) when the text is no number. The text is selected after.
     void Spin(bool up);
+    // Pastes the clipboard's text unless it holds a refused character (then beeps); the keyboard,
+    // the context menu and dropped text go through the same test.
+    BOOL Paste();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    BOOL InsertChecked(const QString& text);
+
     WORD m_classes;
     WORD m_min = 0;
     WORD m_max = 65535;

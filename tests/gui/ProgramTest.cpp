@@ -70,10 +70,10 @@ TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
     });
     ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
     const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
-    // Start-up reopened the most recent project, which this build cannot open: the user is told.
+    // Start-up reopened the most recent project, which is not there: the user is told and the
+    // entry goes.
     ASSERT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1);
-    EXPECT_EQ(dump[QStringLiteral("recentProjects")].toArray(),
-              QJsonArray{QStringLiteral("/nowhere/plant.prj")});
+    EXPECT_TRUE(dump[QStringLiteral("recentProjects")].toArray().isEmpty());
 
     QSettings s(Ini(), QSettings::IniFormat);
     EXPECT_EQ(s.value(QStringLiteral("Settings/UseAutoSave")).toInt(), 0);
@@ -85,8 +85,7 @@ TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
     EXPECT_EQ(s.value(QStringLiteral("Font/FaceName")).toString(), QStringLiteral("Courier New"));
     for (const char* key : {"Height", "Width", "Weight", "Italic", "Underline", "PitchAndFamily", "CharSet"})
         EXPECT_TRUE(s.contains(QStringLiteral("Font/") + QLatin1String(key))) << key;
-    EXPECT_EQ(s.value(QStringLiteral("Recent Projects/File1")).toString(),
-              QStringLiteral("/nowhere/plant.prj"));
+    EXPECT_FALSE(s.contains(QStringLiteral("Recent Projects/File1")));
     // The colours are read, never written.
     EXPECT_EQ(s.value(QStringLiteral("FColor/R")).toInt(), 1);
     EXPECT_FALSE(s.contains(QStringLiteral("FColor/G")));
