@@ -246,10 +246,8 @@ void CMainFrame::UpdateToolbars(int kind) {
     m_toolbarKind = kind;
     // The Save button saves the project where the project or its machine diagram is active.
     std::vector<UINT> buttons = info->buttons;
-    if (kind == IDS_DOC_PROJECT || kind == KIND_MACHINE_DIAGRAM) {
+    if (kind == IDS_DOC_PROJECT || kind == KIND_MACHINE_DIAGRAM)
         std::replace(buttons.begin(), buttons.end(), UINT(ID_FILE_SAVE), UINT(ID_PROJECT_SAVE));
-        m_commands.Action(ID_PROJECT_SAVE)->setIcon(m_commands.Action(ID_FILE_SAVE)->icon());
-    }
     m_commands.FillToolbar(m_toolBar, buttons);
     ++m_toolbarBuilds;
     setUpdatesEnabled(true);

@@ -62,22 +62,15 @@ void Wait(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-struct MainFrameTest : ::testing::Test {
+struct MainFrameTest : RunningAppTest {
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        app = std::make_unique<CFsmApp>();
-        ASSERT_TRUE(app->InitInstance({}, true));
+        RunningAppTest::SetUp();
         frame = app->MainFrame();
     }
     void TearDown() override {
         if (CDocument* project = app->GetCurrentProjectDoc())
             project->SetModifiedFlag(FALSE);
-        frame->close();
-        app->ExitInstance();
-        app.reset();
+        RunningAppTest::TearDown();
     }
     CHeadlessUi& Ui() { return app->UiServices().Script(); }
     template <class Frame = CMdiChildWnd> Frame* AddWindow(int kind) {
@@ -107,8 +100,6 @@ struct MainFrameTest : ::testing::Test {
         return n;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<CFsmApp> app;
     CMainFrame* frame = nullptr;
 };
 
