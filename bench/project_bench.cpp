@@ -170,11 +170,14 @@ void BM_BuildConfiguration(benchmark::State& state) {
     doc.m_bAutoDelete = FALSE;
     doc.OnOpenDocument(project.Path());
     doc.SetPathName(project.Path(), FALSE);
+    std::string written;
     for (auto _ : state) {
-        const std::string written = doc.BuildConfiguration(FALSE);
+        written = doc.BuildConfiguration(FALSE);
         if (written.empty())
             state.SkipWithError("no configuration file");
     }
+    if (!written.empty())
+        state.counters["krdBytes"] = static_cast<double>(std::filesystem::file_size(written));
 }
 BENCHMARK(BM_BuildConfiguration)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -1,6 +1,7 @@
 #include "documents/PrjDoc.h"
 
 #include "documents/IdDoc.h"
+#include "documents/PrefixDoc.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/FsmElement.h"
 #include "model/objects/GenericDict.h"
@@ -119,6 +120,24 @@ BOOL CPrjDoc::SaveIfModified() {
     const BOOL saved = DoSave(GetPathName(), TRUE);
     App().SetSavingFlag(FALSE);
     return saved && !GetPathName().empty() ? TRUE : FALSE;
+}
+
+BOOL CPrjDoc::SaveProject() {
+    App().SetSavingFlag(TRUE);
+    RestoreCurrentDirectory();
+    const BOOL saved = DoFileSave();
+    SaveCurrentDirectory();
+    App().SetSavingFlag(FALSE);
+    return saved;
+}
+
+BOOL CPrjDoc::OnSaveProjectAs() {
+    App().SetSavingFlag(TRUE);
+    RestoreCurrentDirectory();
+    const BOOL saved = DoSave({}, TRUE);
+    SaveCurrentDirectory();
+    App().SetSavingFlag(FALSE);
+    return saved;
 }
 
 BOOL CPrjDoc::ContainsFile(const std::string& path) const {

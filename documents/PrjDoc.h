@@ -34,6 +34,7 @@ class CResString;
 class CTemplateDoc;
 class CTextOutput;
 class CXMLWriter;
+class IListBox;
 
 // The template data of a template file, or of a machine file turned into template data, as the
 // project registers its members; null when the file cannot be read.
@@ -66,6 +67,11 @@ public:
     // Saves without asking when modified; an untitled project asks for its name first. FALSE when
     // an edit is invalid, the name was refused or the save failed.
     BOOL SaveIfModified();
+    // Save project and Save project as: the saving flag set, the remembered directory around it.
+    BOOL SaveProject();
+    BOOL OnSaveProjectAs();
+    void OnFileSave() override { SaveProject(); }
+    void OnFileSaveAs() override { OnSaveProjectAs(); }
     // Whether pending property edits allow a save, close or scan; TRUE while no editor holds any.
     virtual BOOL CommitPropertyEdits() { return TRUE; }
     // TRUE for the project file and for every member's full path.
@@ -102,6 +108,10 @@ public:
     std::vector<std::unique_ptr<CVfsmFile>> CopyMemberList() const;
     BOOL ReplaceMemberList(const std::vector<std::unique_ptr<CVfsmFile>>& list);
     const CVfsmFile* FindMemberByDict(const CGenericDict* pDict) const;
+    // The file names of the members of either kind (both -1: every member), the member as item data.
+    void FillMemberListBox(IListBox* pList, int kindA, int kindB) const;
+    // Opens the member file whose type the object is of; nothing for other objects.
+    void OpenTypeFileOfObject(const CGenericElement* pElement) const;
     const CVfsmFileList& GetMembers() const { return m_members; }
     WORD GetMemberCount() const { return m_nMemberCount; }
 

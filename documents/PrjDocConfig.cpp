@@ -69,7 +69,9 @@ void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confD
     m_strXmlDir = ToNativePath(StripLeadingSeparators(xmlDir));
     m_strConfDir = ToNativePath(StripLeadingSeparators(confDir));
     m_strGraphicsDir = ToNativePath(StripLeadingSeparators(graphicsDir));
-    CreateDirectoryPath(GetGraphicsDir());
+    // An untitled project has no directory yet to create it in.
+    if (!m_strProjectDir.empty())
+        CreateDirectoryPath(GetGraphicsDir());
     SetModifiedFlag(TRUE);
 }
 

@@ -9,8 +9,10 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "model/objects/FsmDict.h"
+#include "model/objects/GenericElement.h"
 #include "model/objects/UnitDict.h"
 #include "model/services/AppServices.h"
+#include "model/services/ListBox.h"
 #include "model/services/TmplMap.h"
 #include "model/support/FileDosTime.h"
 #include "model/support/PathOps.h"
@@ -67,6 +69,24 @@ const CVfsmFile* CPrjDoc::FindMemberByDict(const CGenericDict* pDict) const {
         if (member->GetTypeDict() != nullptr && member->GetTypeDict()->GetTypeId() == pDict->GetTypeId())
             return member.get();
     return nullptr;
+}
+
+void CPrjDoc::FillMemberListBox(IListBox* pList, int kindA, int kindB) const {
+    pList->ResetContent();
+    for (const auto& member : m_members) {
+        const int kind = static_cast<int>(member->GetKind());
+        if ((kindA != -1 || kindB != -1) && kind != kindA && kind != kindB)
+            continue;
+        const int index = pList->AddString(member->GetFileName());
+        pList->SetItemData(index, reinterpret_cast<DWORD_PTR>(member.get()));
+    }
+}
+
+void CPrjDoc::OpenTypeFileOfObject(const CGenericElement* pElement) const {
+    if (pElement == nullptr)
+        return;
+    if (const CVfsmFile* member = FindMemberByDict(pElement->GetOwnerDict()))
+        App().OpenDocumentFile(member->GetPathName());
 }
 
 BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
