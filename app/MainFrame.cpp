@@ -345,12 +345,9 @@ BOOL CMainFrame::MayCloseProject() {
 }
 
 void CMainFrame::OnNewProject() {
-    CProjectDocTemplate* pTemplate = m_app.ProjectTemplate();
-    if (pTemplate == nullptr || !pTemplate->CanMakeProjects(true) || !MayCloseProject())
-        return;
-    if (CPrjDoc* project = Project())
-        project->OnCloseDocument();
-    if (Project() == nullptr)
+    // The template closes the current project first, asking about its changes.
+    if (CProjectDocTemplate* pTemplate = m_app.ProjectTemplate();
+        pTemplate != nullptr && pTemplate->CanMakeProjects(true))
         pTemplate->OpenDocumentFile(std::string());
 }
 

@@ -257,6 +257,10 @@ TEST_F(MainFrameTest, OpeningAProjectOverAModifiedOneAsksOnce) {
     Ui().QueueAnswer(IDNO);
     frame->Commands().Execute(57602);
     EXPECT_EQ(Project(), nullptr);
+
+    frame->Commands().Execute(32816);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_TRUE(Project()->GetPathName().empty());
 }
 
 TEST_F(MainFrameTest, ClosingWithAModifiedProjectAndCancelKeepsTheProgram) {
