@@ -280,8 +280,9 @@ void CMainFrame::ShowSharedBar(CSizingDialogBar* bar, CSizingDialogBar* other, B
                 addDockWidget(side == Qt::NoDockWidgetArea ? Qt::LeftDockWidgetArea : side, bar);
             }
             const bool across = side == Qt::TopDockWidgetArea || side == Qt::BottomDockWidgetArea;
-            resizeDocks({bar}, {across ? bar->m_dockedSize.cy : bar->m_dockedSize.cx},
-                        across ? Qt::Vertical : Qt::Horizontal);
+            const int extent = across ? bar->m_dockedSize.cy : bar->m_dockedSize.cx;
+            bar->setVisible(true); // a hidden bar takes no size
+            resizeDocks({bar}, {extent}, across ? Qt::Vertical : Qt::Horizontal);
         }
     }
     bar->setVisible(show != FALSE);

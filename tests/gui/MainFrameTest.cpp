@@ -201,6 +201,8 @@ TEST_F(MainFrameTest, ThePanelShownTakesThePlaceOfTheOther) {
     frame->UpdateToolbars(3);
     EXPECT_EQ(frame->dockWidgetArea(frame->NameListBar()), Qt::RightDockWidgetArea);
     EXPECT_EQ(frame->NameListBar()->m_dockedSize.cx, 260);
+    Wait(50);
+    EXPECT_EQ(frame->NameListBar()->width(), 260);
 
     // Floating: the other floats where this one was.
     frame->NameListBar()->setFloating(true);
