@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
+#include "app/DictDialogLoop.h"
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
 #include "app/SizingDialogBar.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,6 +25,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -351,6 +354,23 @@ TEST_F(MainFrameTest, WhileADictionaryDialogIsOpenTheFrameRefusesClicksAndKeys) 
     click();
     EXPECT_EQ(Count("file"), 1);
     EXPECT_EQ(Count("beep"), 2);
+}
+
+TEST_F(MainFrameTest, ADictionaryDialogRunsCountedAsOpenAndTheFrameStillSeesItsInput) {
+    QWidget* open = frame->ToolBar()->widgetForAction(frame->Commands().Action(57601));
+    QDialog dialog(frame);
+    bool refusedMeanwhile = false;
+    QTimer::singleShot(20, &dialog, [&] {
+        refusedMeanwhile = !app->NoDictDialogOpen();
+        Click(open); // reaches the program, which refuses it
+        dialog.accept();
+    });
+    Ui().Clear();
+    EXPECT_EQ(RunDictionaryDialog(dialog), QDialog::Accepted);
+    EXPECT_TRUE(refusedMeanwhile);
+    EXPECT_TRUE(app->NoDictDialogOpen());
+    EXPECT_EQ(Count("beep"), 1);
+    EXPECT_EQ(Count("file"), 0);
 }
 
 TEST_F(MainFrameTest, ATableWindowIsNeverMaximised) {
