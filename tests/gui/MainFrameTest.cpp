@@ -29,6 +29,7 @@
 #include <QToolBar>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -266,6 +267,16 @@ TEST_F(MainFrameTest, OpeningAProjectOverAModifiedOneAsksOnce) {
     frame->Commands().Execute(32816);
     ASSERT_NE(Project(), nullptr);
     EXPECT_TRUE(Project()->GetPathName().empty());
+}
+
+TEST_F(MainFrameTest, OpeningAProjectReadsItsWindowFile) {
+    const std::string path = CopyExample("a");
+    app->SetWindowRect("stale", CRect(1, 1, 9, 9));
+    std::ofstream(path + ".rwp", std::ios::binary) << "\"" << path << "\" 12 40 612 420\r\n";
+    frame->OpenProject(path);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(app->GetWindowRect(path), CRect(12, 40, 612, 420));
+    EXPECT_EQ(app->GetWindowRect("stale"), CRect());
 }
 
 TEST_F(MainFrameTest, ClosingWithAModifiedProjectAndCancelKeepsTheProgram) {
