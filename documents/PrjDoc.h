@@ -124,6 +124,12 @@ public:
     static std::string StripLeadingSeparators(const std::string& setting);
     void SetDirectories(const std::string& xmlDir, const std::string& confDir,
                         const std::string& graphicsDir);
+    // What the project options dialog confirms: the description comes with its line breaks as
+    // backslash-n (GetEscapedDescription gives it so) and is stored with CR LF.
+    void ApplyProjectOptions(WORD warningLevel, const std::string& xmlDir, const std::string& confDir,
+                             const std::string& graphicsDir, const std::string& escapedDescription,
+                             const std::string& link);
+    std::string GetEscapedDescription() const;
     BOOL GoToMessage(int index, BOOL show);
     void OnNextError();
     void OnPrevError();
@@ -267,6 +273,10 @@ private:
     void ForgetConnections(const std::vector<CConnDesc>& keys);
     // The typed attribute code of an attribute of the element (CMD-OUT on a unit counts as CMD-IN).
     static WORD AttribCode(const CFsmElement& element, WORD position);
+    // The origin moves left and up so that it stays clear of the rectangle.
+    void FollowWithOrigin(const CRect& rect);
+    // The next or previous message within the warning level, shown; a beep when there is none.
+    void ShowNearbyMessage(BOOL forward);
     // The box of a VFSM or unit object, with the object as one; null when it has none.
     CGraphVfsm* MachineBox(CGenericElement* pElement, const CFsmElement*& element) const;
     void IndexObjects();

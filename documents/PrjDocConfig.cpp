@@ -75,6 +75,23 @@ void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confD
     SetModifiedFlag(TRUE);
 }
 
+void CPrjDoc::ApplyProjectOptions(WORD warningLevel, const std::string& xmlDir, const std::string& confDir,
+                                  const std::string& graphicsDir, const std::string& escapedDescription,
+                                  const std::string& link) {
+    m_nWarningLevel = warningLevel;
+    SetDirectories(xmlDir, confDir, graphicsDir);
+    m_strDescription = escapedDescription;
+    UnescapeNewlines(m_strDescription);
+    m_strLink = link;
+    SetModifiedFlag(TRUE);
+}
+
+std::string CPrjDoc::GetEscapedDescription() const {
+    std::string text = m_strDescription;
+    EscapeNewlines(text);
+    return text;
+}
+
 std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
     if (!SaveIfModified())
         return {};
@@ -163,21 +180,20 @@ BOOL CPrjDoc::GoToMessage(int index, BOOL) {
 }
 
 void CPrjDoc::OnNextError() {
-    if (m_messages.GetSize() == 0)
-        return;
-    const int next = m_messages.FindNext(m_nWarningLevel);
-    if (next < 0)
-        Ui().Beep(MB_ICONEXCLAMATION);
-    else
-        GoToMessage(next, TRUE);
+    ShowNearbyMessage(TRUE);
 }
 
 void CPrjDoc::OnPrevError() {
+    ShowNearbyMessage(FALSE);
+}
+
+void CPrjDoc::ShowNearbyMessage(BOOL forward) {
     if (m_messages.GetSize() == 0)
         return;
-    const int previous = m_messages.FindPrevious(m_nWarningLevel);
-    if (previous < 0)
+    const int found =
+        forward ? m_messages.FindNext(m_nWarningLevel) : m_messages.FindPrevious(m_nWarningLevel);
+    if (found < 0)
         Ui().Beep(MB_ICONEXCLAMATION);
     else
-        GoToMessage(previous, TRUE);
+        GoToMessage(found, TRUE);
 }

@@ -68,12 +68,16 @@ CPoint CPrjDoc::NewBoxPosition() const {
     return GetDiagramBounds(TRUE).CenterPoint();
 }
 
-void CPrjDoc::SetDiagramItemRect(CGraphVfsm* pItem, const CRect& rect) {
-    pItem->SetRect(rect);
+void CPrjDoc::FollowWithOrigin(const CRect& rect) {
     if (rect.left < m_origin.x + 50)
         m_origin.x = rect.left - 50;
     if (rect.top < m_origin.y + rect.Height())
         m_origin.y = rect.top - rect.Height();
+}
+
+void CPrjDoc::SetDiagramItemRect(CGraphVfsm* pItem, const CRect& rect) {
+    pItem->SetRect(rect);
+    FollowWithOrigin(rect);
     SetModifiedFlag(TRUE);
 }
 

@@ -142,8 +142,17 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
     m_fsmTypes.ResolveAttribTypes();
     ReloadVfsmTypeDicts();
 
-    BuildSmsDiagram(m_nFileMinor < 11 ? TRUE : FALSE);
+    // The rebuild puts the items at their default places first, which may pull the origin; with the
+    // stored layout back the stored origin holds again, followed by the items the file did not know.
+    const CPoint storedOrigin = m_origin;
+    const BOOL resetView = m_nFileMinor < 11 ? TRUE : FALSE;
+    BuildSmsDiagram(resetView);
     RestoreStoredLayout();
+    if (!resetView) {
+        m_origin = storedOrigin;
+        for (const CGraphVfsm* item : m_items)
+            FollowWithOrigin(item->m_rect);
+    }
     if (m_nFileMinor >= 11 && !changed)
         SetModifiedFlag(FALSE);
 

@@ -163,9 +163,14 @@ TEST_F(PrjFileTest, ASavedProjectReloadsToTheSameAndSavesTheSameBytes) {
     doc->SetDiagramItemRect(const_cast<CGraphVfsm*>(BoxOf(*doc, "zeta")), CRect(1000, 1000, 1300, 1150));
     doc->SetDiagramItemRect(const_cast<CGraphVfsm*>(BoxOf(*doc, "alpha")), CRect(2000, 500, 2300, 650));
     ASSERT_GT(doc->CountDiagramItems(1), 0);
+    // The view's default settings: the items start at (150, 150), the origin at (0, 0), which the
+    // rebuild at the next open must not move.
+    doc->ResetDiagramView(TRUE);
     // The drawing order the user made (the item hit goes to the head) is kept too.
     const CPoint inZeta = BoxOf(*doc, "zeta")->m_rect.CenterPoint();
     doc->DiagramItemFromPoint(inZeta.x, inZeta.y, TRUE);
+    const CRect zetaRect = BoxOf(*doc, "zeta")->m_rect;
+    const CRect alphaRect = BoxOf(*doc, "alpha")->m_rect;
     ASSERT_TRUE(doc->OnSaveDocument(Path("p.prj")));
     const std::vector<std::uint8_t> saved = ReadBytes(Path("p.prj"));
     doc.reset();
@@ -175,8 +180,9 @@ TEST_F(PrjFileTest, ASavedProjectReloadsToTheSameAndSavesTheSameBytes) {
     EXPECT_FALSE(reopened->IsModified());
     EXPECT_EQ(reopened->m_strDescription, "Line one\r\nLine two");
     ASSERT_NE(BoxOf(*reopened, "zeta"), nullptr);
-    EXPECT_EQ(BoxOf(*reopened, "zeta")->m_rect, CRect(1000, 1000, 1300, 1150));
-    EXPECT_EQ(BoxOf(*reopened, "alpha")->m_rect, CRect(2000, 500, 2300, 650));
+    EXPECT_EQ(BoxOf(*reopened, "zeta")->m_rect, zetaRect);
+    EXPECT_EQ(BoxOf(*reopened, "alpha")->m_rect, alphaRect);
+    EXPECT_EQ(reopened->m_origin, CPoint(0, 0));
     const CVfsmConn* command = ConnOf(*reopened, "valve1", "zeta");
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->GetSignalKinds(), SIGNAL_COMMANDS);

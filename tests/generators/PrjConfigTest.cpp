@@ -91,10 +91,16 @@ TEST_F(PrjConfigTest, DirectorySettingsPlaceTheFiles) {
     EXPECT_EQ(m_doc->BuildConfiguration(), elsewhere.Path("plant.krd"));
     EXPECT_TRUE(std::filesystem::exists(elsewhere.Path("resource.h")));
 
-    m_doc->SetDirectories("//", "Conf", "Pics");
+    // The options dialog: separators stripped, the graphics directory made, the line breaks of the
+    // description as the dialog edits them.
+    m_doc->ApplyProjectOptions(2, "//", "Conf", "\\Pics", "one\\ntwo", "http://x");
     EXPECT_EQ(m_doc->m_strXmlDir, "");
+    EXPECT_EQ(m_doc->m_strGraphicsDir, "Pics");
     EXPECT_EQ(m_doc->GetGraphicsDir(), Path("Pics/"));
     EXPECT_TRUE(std::filesystem::is_directory(Path("Pics")));
+    EXPECT_EQ(m_doc->m_strDescription, "one\r\ntwo");
+    EXPECT_EQ(m_doc->GetEscapedDescription(), "one\\ntwo");
+    EXPECT_EQ(m_doc->GetWarningLevel(), 2);
 }
 
 TEST_F(PrjConfigTest, ObjectChecksAndAMissingResourceFileAreMessagesOfEachBuild) {
