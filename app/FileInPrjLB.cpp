@@ -14,7 +14,6 @@ CFileInPrjLB::CFileInPrjLB(QWidget* owner) : QListWidget(owner) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setSortingEnabled(true);
     setObjectName(QStringLiteral("MemberPopup"));
     QFont small = font();
     small.setPointSize(8);

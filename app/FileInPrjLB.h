@@ -1,6 +1,7 @@
 #pragma once
-// The popup list below the toolbar's member buttons: the project's member files of one kind, sorted
-// by name; Enter or a click on an entry opens that file, Escape or losing the focus closes the list.
+// The popup list below the toolbar's member buttons: the project's member files of one kind, in the
+// order they are added (the frame sorts them); Enter or a click on an entry opens that file, Escape or losing
+// the focus closes the list.
 
 #include <QListWidget>
 

@@ -8,6 +8,7 @@
 #include "app/WindowPlacement.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
+#include "model/services/ListBox.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Document.h"
 #include "platform/core/UiServices.h"
@@ -407,13 +408,14 @@ void CMainFrame::ShowMemberPopup(bool vfsm) {
     const int buttonLeft = button != nullptr ? button->x() : 0;
     const QPoint toolbarTopLeft = m_toolBar->mapToGlobal(QPoint(0, 0));
     popup->Create(toolbarTopLeft.x() + buttonLeft + 5, toolbarTopLeft.y() + m_toolBar->height());
-    for (const auto& member : project->GetMembers()) {
-        const DWORD kind = member->GetKind();
-        const bool wanted =
-            vfsm ? (kind == MEMBER_KIND_VFSM || kind == MEMBER_KIND_TEMPLATE) : kind == MEMBER_KIND_UNIT;
-        if (wanted)
-            popup->AddFile(member->GetFileName(), member->GetPathName());
-    }
+    // Sorted as a list box sorts, without regard to case.
+    CListModel members(true);
+    if (vfsm)
+        project->FillMemberListBox(&members, MEMBER_KIND_VFSM, MEMBER_KIND_TEMPLATE);
+    else
+        project->FillMemberListBox(&members, MEMBER_KIND_UNIT, MEMBER_KIND_UNIT);
+    for (const CListModel::Line& line : members.Lines())
+        popup->AddFile(line.text, reinterpret_cast<const CVfsmFile*>(line.data)->GetPathName());
     if (popup->count() > 0)
         popup->setCurrentRow(0);
     popup->update();

@@ -298,8 +298,13 @@ TEST_F(MainFrameTest, MemberPopupsListTheProjectsFilesAndOpenTheOneChosen) {
     frame->ShowMemberPopup(true);
     EXPECT_EQ(frame->MemberPopup(true), nullptr) << "no project, no popup";
 
-    frame->OpenProject(CopyExample("a"));
+    const std::string path = CopyExample("a");
+    // Sorted without regard to case, as a list box sorts.
+    fs::copy_file(fs::path(path).parent_path() / "pump.fsm", fs::path(path).parent_path() / "Boiler.fsm");
+    frame->OpenProject(path);
     ASSERT_NE(Project(), nullptr);
+    ASSERT_TRUE(
+        DynamicDowncast<CPrjDoc>(Project())->AddMemberFile(fs::path(path).parent_path() / "Boiler.fsm"));
     frame->UpdateToolbars(5);
     EXPECT_TRUE(frame->Commands().Update(32832).m_enabled);
     auto names = [](CFileInPrjLB* list) {
@@ -312,7 +317,7 @@ TEST_F(MainFrameTest, MemberPopupsListTheProjectsFilesAndOpenTheOneChosen) {
     CFileInPrjLB* vfsm = frame->MemberPopup(true);
     ASSERT_NE(vfsm, nullptr);
     EXPECT_TRUE(vfsm->isVisible());
-    EXPECT_EQ(names(vfsm), (std::vector<std::string>{"pump.fsm", "tank.tml", "valve.fsm"}));
+    EXPECT_EQ(names(vfsm), (std::vector<std::string>{"Boiler.fsm", "pump.fsm", "tank.tml", "valve.fsm"}));
     EXPECT_EQ(vfsm->currentRow(), 0);
     EXPECT_EQ(vfsm->size(), QSize(300, 200));
     QWidget* button = frame->ToolBar()->widgetForAction(frame->Commands().Action(32832));
