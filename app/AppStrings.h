@@ -5,6 +5,7 @@
 
 enum : UINT {
     IDS_MAINFRAME_TITLE = 2,
+    IDS_EDIT_PROJECT_MENU = 129,
     IDS_DOC_FSM_TABLE = 3,
     IDS_DOC_PROJECT = 5,
     IDS_DOC_UNIT = 6,
@@ -26,6 +27,9 @@ enum : UINT {
     IDS_RECENT_FILES_MENU = 9845,
     IDS_RECENT_PROJECTS_MENU = 9846,
     IDS_RECENT_LIST_EMPTY = 9847,
+    IDS_NAME_LISTS_TITLE = 10030,
+    IDS_OBJECT_PROPERTIES_TITLE = 10031,
+    IDS_PROJECT_FILTER = 10032,
 };
 
 // Command ids of the application and the main frame.
@@ -41,4 +45,4 @@ enum : UINT {
 };
 
 // Window kinds of the toolbar.
-enum : int { KIND_NO_CHILD = 2135 };
+enum : int { KIND_MACHINE_DIAGRAM = 2134, KIND_NO_CHILD = 2135 };

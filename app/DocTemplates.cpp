@@ -101,8 +101,11 @@ CProjectDocTemplate::CProjectDocTemplate(UINT stringId, std::string docString, s
           std::move(docString)),
       m_className(className) {}
 
+CProjectDocTemplate::CProjectDocTemplate(UINT stringId, std::string docString, DocumentFactory factory)
+    : CDocTemplate(stringId, std::move(factory), std::move(docString)), m_hasFactory(true) {}
+
 bool CProjectDocTemplate::CanMakeProjects(bool tell) const {
-    const bool available = DocumentClassNamed(m_className) != nullptr;
+    const bool available = m_hasFactory || DocumentClassNamed(m_className) != nullptr;
     if (!available && tell)
         Ui().MessageBox(GetString(IDS_NO_PROJECT_DOCUMENT), MB_OK | MB_ICONSTOP);
     return available;

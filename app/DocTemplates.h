@@ -30,6 +30,8 @@ public:
     static constexpr const char* kDocumentClass = "CPrjDoc";
 
     CProjectDocTemplate(UINT stringId, std::string docString, std::string className = kDocumentClass);
+    // Projects made by the factory rather than by the class name.
+    CProjectDocTemplate(UINT stringId, std::string docString, DocumentFactory factory);
 
     CDocument* CreateNewDocument() override;
     CDocument* OpenDocumentFile(const std::string& path, BOOL addToRecent = TRUE,
@@ -42,6 +44,7 @@ public:
 
 private:
     std::string m_className;
+    bool m_hasFactory = false;
     // FALSE when the current project did not close (the user cancelled or it refused).
     BOOL CloseCurrentProject();
 };

@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
+#include "documents/PrjDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
@@ -173,8 +174,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
 
 void CFsmApp::CreateTemplates() {
     auto docString = [](UINT id) { return GetString(id); };
-    m_pPrjTemplate = static_cast<CProjectDocTemplate*>(m_docManager->AddDocTemplate(
-        std::make_unique<CProjectDocTemplate>(IDS_DOC_PROJECT, docString(IDS_DOC_PROJECT))));
+    m_pPrjTemplate =
+        static_cast<CProjectDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CProjectDocTemplate>(
+            IDS_DOC_PROJECT, docString(IDS_DOC_PROJECT), []() -> CDocument* { return new CPrjDoc; })));
     m_pFsmGraphicTemplate =
         static_cast<CPrjItemDocTemplate*>(m_docManager->AddDocTemplate(std::make_unique<CPrjItemDocTemplate>(
             IDS_DOC_FSM_DIAGRAM, [] { return new CFsmDoc; }, docString(IDS_DOC_FSM_DIAGRAM))));
@@ -235,6 +237,9 @@ void CFsmApp::ScheduleIdle() {
 bool CFsmApp::eventFilter(QObject* watched, QEvent* event) {
     if (IsInputEvent(event->type()))
         ScheduleIdle();
+    // While a name-dictionary dialog is open the main window takes no clicks or keys.
+    if (m_pMainFrame != nullptr && m_pMainFrame->RefusesInput(watched, event))
+        return true;
     if (event->type() == QEvent::Paint && !m_firstPaintDone && m_pMainFrame != nullptr &&
         watched == m_pMainFrame) {
         m_firstPaintDone = true;
@@ -359,6 +364,17 @@ bool CFsmApp::WriteProfileString(const std::string& section, const std::string& 
     return m_profile && m_profile->WriteString(section, entry, value);
 }
 
+bool CFsmApp::GetProfileBinary(const std::string& section, const std::string& entry,
+                               std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    return m_profile && m_profile->GetBinary(section, entry, bytes);
+}
+
+bool CFsmApp::WriteProfileBinary(const std::string& section, const std::string& entry,
+                                 const std::vector<unsigned char>& bytes) {
+    return m_profile && m_profile->WriteBinary(section, entry, bytes);
+}
+
 // The "Name lists" panel comes with the table editor; until then there is nothing to refill.
 void CFsmApp::RefreshNameLists(int) {}
 void CFsmApp::ResetNameLists() {}
@@ -380,9 +396,17 @@ std::string CFsmApp::HelpDirectory() const {
 
 // The project document brings its own reaction to member changes with it.
 void CFsmApp::NotifyProjectDocChanged(CDocument*, WORD) {}
-// The window-rectangle store comes with its own part.
-void CFsmApp::LoadWindowRects(const std::string&) {}
-void CFsmApp::RenameWindowRect(const std::string&, const std::string&) {}
+void CFsmApp::LoadWindowRects(const std::string& fileName) {
+    m_wndRects.Load(fileName);
+}
+
+void CFsmApp::RenameWindowRect(const std::string& oldPath, const std::string& newPath) {
+    m_wndRects.Rename(oldPath, newPath);
+}
+
+CDocTemplate* CFsmApp::StringResourceTemplate() const {
+    return m_pResStringTemplate.get();
+}
 
 CDocTemplate* GetItemTemplate(WORD kind) {
     CFsmApp* app = CFsmApp::Get();

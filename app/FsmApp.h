@@ -4,6 +4,7 @@
 // documents reach through App(), and the application's commands.
 
 #include "app/AppSettings.h"
+#include "app/WndRectMap.h"
 #include "model/services/AppServices.h"
 #include "model/services/TmplMap.h"
 #include "platform/core/CmdTarget.h"
@@ -70,6 +71,11 @@ public:
                                  const std::string& defaultValue) override;
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value) override;
+    // Byte blocks of the settings; false while the settings are not read.
+    bool GetProfileBinary(const std::string& section, const std::string& entry,
+                          std::vector<unsigned char>& bytes);
+    bool WriteProfileBinary(const std::string& section, const std::string& entry,
+                            const std::vector<unsigned char>& bytes);
     void RefreshNameLists(int dictKind) override;
     void ResetNameLists() override;
     BOOL GetSavingFlag() const override { return m_saving; }
@@ -86,6 +92,12 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame; }
     CRecentFileList& RecentProjects() { return m_recentProjects; }
     CProjectDocTemplate* ProjectTemplate() const { return m_pPrjTemplate; }
+    CDocTemplate* StringResourceTemplate() const;
+
+    // The last rectangles of the document windows, by upper-cased key.
+    void SetWindowRect(const std::string& key, const CRect& rect) { m_wndRects.SetAt(key, rect); }
+    CRect GetWindowRect(const std::string& key) const { return m_wndRects.Lookup(key); }
+    CWndRectMap& WindowRects() { return m_wndRects; }
     // Every template, the unregistered ones too, in the order of creation.
     std::vector<CDocTemplate*> AllTemplates() const;
     // The help folder: "HelpPath" when set, else share/pendral/help beside the program.
@@ -107,6 +119,7 @@ private:
     CSingleInstance m_instance;
     CTmplMap m_templateMap;
     CRecentFileList m_recentProjects{4};
+    CWndRectMap m_wndRects;
 
     int m_dictDialogCount = 0;
     bool m_settingsRead = false;

@@ -2,16 +2,23 @@
 
 #include "app/AppStrings.h"
 #include "app/DocTemplates.h"
+#include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
-#include "tableeditor/FsmTableView.h"
+#include "app/SizingDialogBar.h"
+#include "app/WindowPlacement.h"
+#include "documents/PrefixDoc.h"
+#include "documents/PrjDoc.h"
+#include "model/services/ListBox.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Document.h"
+#include "platform/core/UiServices.h"
 #include "platform/qt/CodePageInput.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -23,6 +30,53 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kBarStateSection = "TBars";
+constexpr const char* kBarStateEntry = "Layout";
+
+// Commands of the main frame.
+enum : UINT {
+    ID_PROJECT_NEW = 32816,
+    ID_PROJECT_OPEN = 32817,
+    ID_PROJECT_EDIT = 32818,
+    ID_PROJECT_SAVE = 32823,
+    ID_PROJECT_BUILD_CONFIGURATION = 32825,
+    ID_PROJECT_SCAN = 32831,
+    ID_PROJECT_VFSM_FILES = 32832,
+    ID_PROJECT_OPTIONS = 32844,
+    ID_PROJECT_UNIT_FILES = 32845,
+    ID_PROJECT_DESCRIPTION = 32924,
+    ID_FILE_SAVE = 57603,
+    ID_NO_HANDLER = 6017,
+};
+
+enum class PanelRule { Unchanged, NameLists, ObjectProps, None };
+
+PanelRule PanelsOfKind(int kind) {
+    switch (kind) {
+    case IDS_DOC_FSM_TABLE:
+    case IDS_DOC_FSM_DIAGRAM:
+        return PanelRule::NameLists;
+    case IDS_DOC_PROJECT:
+    case KIND_MACHINE_DIAGRAM:
+        return PanelRule::ObjectProps;
+    case 2:
+    case KIND_NO_CHILD:
+        return PanelRule::None;
+    default:
+        return PanelRule::Unchanged;
+    }
+}
+
+std::vector<unsigned char> ToBytes(const QByteArray& data) {
+    return std::vector<unsigned char>(data.begin(), data.end());
+}
+
+} // namespace
 
 CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_commands(app.CommandTable(), this) {
@@ -48,17 +102,18 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     m_toolBar->setIconSize(QSize(16, 16));
     UpdateToolbars(KIND_NO_CHILD);
 
-    m_statusLabel = new QLabel(this);
-    m_indicatorLabel = new QLabel(this);
-    m_indicatorLabel->setMinimumWidth(160);
-    statusBar()->addWidget(m_statusLabel, 1);
-    statusBar()->addPermanentWidget(m_indicatorLabel);
-    ShowStatus(ToQt(GetString(IDS_IDLE_MESSAGE)));
+    CreateStatusBar();
+    CreatePanels();
+    RegisterCommands();
     // Menu prompts show in the first pane and give way to the idle text afterwards.
     connect(statusBar(), &QStatusBar::messageChanged, this,
             [this](const QString& message) { m_statusLabel->setVisible(message.isEmpty()); });
     m_codePageInput = new CCodePageInput(this, [this] { SetStatusText(IDS_PASTE_CHARACTERS_REPLACED); });
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
+        // The view tells its kind as it becomes active; without a window the idle refresh switches.
+        if (auto* frame = dynamic_cast<CMdiChildWnd*>(child))
+            if (CQtView* view = frame->GetActiveView(); view != nullptr && view->GetViewKind() != 0)
+                UpdateToolbars(view->GetViewKind());
         // The caption carries the active document's title, as "Korbanet - tank.fsm".
         const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
         setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
@@ -67,6 +122,85 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
         m_commands.UpdateAll();
     });
     resize(1024, 768);
+}
+
+void CMainFrame::CreateStatusBar() {
+    m_statusLabel = new QLabel(this);
+    statusBar()->addWidget(m_statusLabel, 1);
+    // The key-lock indicators keep their place; the platform does not say the state of the locks.
+    auto addPane = [this](const char* sample, int minimumWidth) {
+        auto* pane = new QLabel(this);
+        pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        pane->setMinimumWidth(
+            std::max(minimumWidth, pane->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 8));
+        statusBar()->addPermanentWidget(pane);
+        m_panes.push_back(pane);
+        return pane;
+    };
+    m_panes.push_back(m_statusLabel);
+    addPane("CAP", 0);
+    addPane("NUM", 0);
+    addPane("SCRL", 0);
+    m_indicatorLabel = addPane("Input action condition", 160);
+    addPane("CAP", 0);
+    ShowStatus(ToQt(GetString(IDS_IDLE_MESSAGE)));
+}
+
+QLabel* CMainFrame::StatusPane(int index) const {
+    return index >= 0 && std::size_t(index) < m_panes.size() ? m_panes[std::size_t(index)] : nullptr;
+}
+
+void CMainFrame::CreatePanels() {
+    const bool docked = !AppSettings().oldObjectProperties;
+    m_pNameListBar = new CSizingDialogBar(ToQt(GetString(IDS_NAME_LISTS_TITLE)), this);
+    m_pNameListBar->setObjectName(QStringLiteral("NameListBar"));
+    m_pNameListBar->Create(this, TRUE);
+    m_pNameListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pNameListBar);
+    m_pObjectPropBar = new CSizingDialogBar(ToQt(GetString(IDS_OBJECT_PROPERTIES_TITLE)), this);
+    m_pObjectPropBar->setObjectName(QStringLiteral("ObjectPropBar"));
+    m_pObjectPropBar->Create(this, TRUE);
+    if (docked) {
+        m_pObjectPropBar->setAllowedAreas(Qt::AllDockWidgetAreas);
+        addDockWidget(Qt::LeftDockWidgetArea, m_pObjectPropBar);
+        std::vector<unsigned char> state;
+        if (m_app.GetProfileBinary(kBarStateSection, kBarStateEntry, state))
+            restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())));
+    }
+    m_pNameListBar->hide();
+    m_pObjectPropBar->hide();
+}
+
+void CMainFrame::RegisterCommands() {
+    auto projectOpen = [this](CCmdUI& ui) { ui.Enable(Project() != nullptr); };
+    OnCommand(ID_PROJECT_NEW, [this] { OnNewProject(); });
+    OnCommand(ID_PROJECT_OPEN, [this] { OnOpenProject(); });
+    OnCommand(ID_FILE_CLOSE, [this] { OnCloseProject(); });
+    OnCommand(ID_PROJECT_BUILD_CONFIGURATION, [this] { OnBuildConfiguration(); });
+    OnUpdateCommand(ID_PROJECT_BUILD_CONFIGURATION, projectOpen);
+    OnCommand(ID_PROJECT_SCAN, [this] {
+        if (CPrjDoc* project = Project())
+            project->OnScanForChanges();
+    });
+    OnUpdateCommand(ID_PROJECT_SCAN, projectOpen);
+    OnCommand(ID_PROJECT_VFSM_FILES, [this] { ShowMemberPopup(true); });
+    OnUpdateCommand(ID_PROJECT_VFSM_FILES, projectOpen);
+    OnCommand(ID_PROJECT_UNIT_FILES, [this] { ShowMemberPopup(false); });
+    OnUpdateCommand(ID_PROJECT_UNIT_FILES, projectOpen);
+    // The member dialog, the options and the description come with the project window and the
+    // property grid; until then the commands stay disabled.
+    OnUpdateCommand(ID_PROJECT_EDIT, [this](CCmdUI& ui) {
+        if (CPrjDoc* project = Project())
+            ui.SetText(GetString(IDS_EDIT_PROJECT_MENU) + project->GetTitle());
+        ui.Enable(FALSE);
+    });
+    OnUpdateCommand(ID_PROJECT_OPTIONS, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnUpdateCommand(ID_PROJECT_DESCRIPTION, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnCommand(ID_NO_HANDLER, [] {});
+}
+
+CPrjDoc* CMainFrame::Project() const {
+    return DynamicDowncast<CPrjDoc>(m_app.GetCurrentProjectDoc());
 }
 
 CMdiChildWnd* CMainFrame::ActiveChild() const {
@@ -93,16 +227,83 @@ void CMainFrame::UpdateToolbars(int kind) {
     const CToolbarInfo* info = m_app.CommandTable().FindToolbar(kind);
     if (info == nullptr)
         return; // other kinds change nothing
+    setUpdatesEnabled(false);
+    switch (PanelsOfKind(kind)) {
+    case PanelRule::NameLists:
+        ShowObjectPropBar(FALSE);
+        ShowNameListBar(TRUE);
+        break;
+    case PanelRule::ObjectProps:
+        ShowNameListBar(FALSE);
+        ShowObjectPropBar(TRUE);
+        break;
+    case PanelRule::None:
+        ShowNameListBar(FALSE);
+        ShowObjectPropBar(FALSE);
+        break;
+    case PanelRule::Unchanged:
+        break;
+    }
     m_toolbarKind = kind;
-    m_commands.FillToolbar(m_toolBar, info->buttons);
+    // The Save button saves the project where the project or its machine diagram is active.
+    std::vector<UINT> buttons = info->buttons;
+    if (kind == IDS_DOC_PROJECT || kind == KIND_MACHINE_DIAGRAM)
+        std::replace(buttons.begin(), buttons.end(), UINT(ID_FILE_SAVE), UINT(ID_PROJECT_SAVE));
+    m_commands.FillToolbar(m_toolBar, buttons);
+    ++m_toolbarBuilds;
+    setUpdatesEnabled(true);
+}
+
+void CMainFrame::ShowNameListBar(BOOL show) {
+    ShowSharedBar(m_pNameListBar, m_pObjectPropBar, show);
+}
+
+void CMainFrame::ShowObjectPropBar(BOOL show) {
+    if (AppSettings().oldObjectProperties)
+        return;
+    ShowSharedBar(m_pObjectPropBar, m_pNameListBar, show);
+}
+
+void CMainFrame::ShowSharedBar(CSizingDialogBar* bar, CSizingDialogBar* other, BOOL show) {
+    if (bar == nullptr)
+        return;
+    if (show && other != nullptr) {
+        bar->m_dockedSize = other->m_dockedSize;
+        bar->m_floatingSize = other->m_floatingSize;
+        if (other->isFloating()) {
+            bar->setFloating(true);
+            bar->setGeometry(QRect(other->geometry().topLeft(),
+                                   QSize(other->m_floatingSize.cx, other->m_floatingSize.cy)));
+        } else {
+            const Qt::DockWidgetArea side = dockWidgetArea(other);
+            if (bar->isFloating() || dockWidgetArea(bar) != side) {
+                bar->setFloating(false);
+                addDockWidget(side == Qt::NoDockWidgetArea ? Qt::LeftDockWidgetArea : side, bar);
+            }
+            const bool across = side == Qt::TopDockWidgetArea || side == Qt::BottomDockWidgetArea;
+            const int extent = across ? bar->m_dockedSize.cy : bar->m_dockedSize.cx;
+            bar->setVisible(true); // a hidden bar takes no size
+            resizeDocks({bar}, {extent}, across ? Qt::Vertical : Qt::Horizontal);
+        }
+    }
+    bar->setVisible(show != FALSE);
 }
 
 void CMainFrame::UpdateIdleIndicators() {
-    if (ActiveChild() == nullptr)
-        UpdateToolbars(KIND_NO_CHILD);
-    // The field kind under a table view's cursor; empty for other windows.
     CMdiChildWnd* child = ActiveChild();
-    m_indicatorLabel->setText(ToQt(FieldKindPaneText(child != nullptr ? child->GetActiveView() : nullptr)));
+    if (child == nullptr) {
+        UpdateToolbars(KIND_NO_CHILD);
+        m_indicatorLabel->clear();
+        return;
+    }
+    // Only a table view has a field kind; the whole state (125) has no text.
+    const CQtView* view = child->GetActiveView();
+    const int field = view != nullptr ? view->GetCursorFieldKind() : -1;
+    std::string text;
+    if (field >= 0 && field != 125 && LoadString(IDS_FIELD_KIND_FIRST + UINT(field), text))
+        m_indicatorLabel->setText(ToQt(text));
+    else
+        m_indicatorLabel->clear();
 }
 
 void CMainFrame::SetStatusString(const std::string& text) {
@@ -136,28 +337,124 @@ void CMainFrame::OpenProject(const std::string& path) {
         pTemplate->OpenDocumentFile(path);
 }
 
+BOOL CMainFrame::MayCloseProject() {
+    CPrjDoc* project = Project();
+    if (project == nullptr)
+        return TRUE;
+    if (!project->CommitPropertyEdits())
+        return FALSE;
+    return project->IsModified() ? project->SaveModified() : TRUE;
+}
+
+void CMainFrame::OnNewProject() {
+    // The template closes the current project first, asking about its changes.
+    if (CProjectDocTemplate* pTemplate = m_app.ProjectTemplate();
+        pTemplate != nullptr && pTemplate->CanMakeProjects(true))
+        pTemplate->OpenDocumentFile(std::string());
+}
+
+void CMainFrame::OnOpenProject() {
+    CProjectDocTemplate* pTemplate = m_app.ProjectTemplate();
+    if (pTemplate == nullptr || !pTemplate->CanMakeProjects(true))
+        return;
+    RestoreCurrentDirectory();
+    FileDialogRequest request;
+    request.title = "Open";
+    request.filter = GetString(IDS_PROJECT_FILTER);
+    request.defaultExtension = "prj";
+    std::string path;
+    const bool chosen = Ui().AskFileName(request, path) && !path.empty();
+    SaveCurrentDirectory();
+    if (!chosen || !MayCloseProject())
+        return;
+    if (CPrjDoc* project = Project()) {
+        project->SetModifiedFlag(FALSE); // the question has been answered
+        project->OnCloseDocument();
+        if (Project() != nullptr)
+            return;
+    }
+    pTemplate->OpenDocumentFile(path);
+}
+
+BOOL CMainFrame::OnCloseProject() {
+    CPrjDoc* project = Project();
+    if (project == nullptr || !MayCloseProject())
+        return FALSE;
+    project->SetModifiedFlag(FALSE);
+    project->OnCloseDocument();
+    return Project() == nullptr;
+}
+
+void CMainFrame::OnBuildConfiguration() {
+    CPrjDoc* project = Project();
+    if (project == nullptr)
+        return;
+    if (auto* strings = dynamic_cast<CPrjItemDocTemplate*>(m_app.StringResourceTemplate()))
+        if (!strings->SaveModifiedDocuments())
+            return;
+    project->BuildConfiguration();
+}
+
+void CMainFrame::ShowMemberPopup(bool vfsm) {
+    CPrjDoc* project = Project();
+    if (project == nullptr)
+        return;
+    CFileInPrjLB*& popup = vfsm ? m_pVfsmPopup : m_pUnitPopup;
+    if (popup == nullptr)
+        popup = new CFileInPrjLB(this);
+    // Below the button that was pressed.
+    const UINT id = vfsm ? ID_PROJECT_VFSM_FILES : ID_PROJECT_UNIT_FILES;
+    QWidget* button = m_toolBar->widgetForAction(m_commands.Action(id));
+    const int buttonLeft = button != nullptr ? button->x() : 0;
+    const QPoint toolbarTopLeft = m_toolBar->mapToGlobal(QPoint(0, 0));
+    popup->Create(toolbarTopLeft.x() + buttonLeft + 5, toolbarTopLeft.y() + m_toolBar->height());
+    // Sorted as a list box sorts, without regard to case.
+    CListModel members(true);
+    if (vfsm)
+        project->FillMemberListBox(&members, MEMBER_KIND_VFSM, MEMBER_KIND_TEMPLATE);
+    else
+        project->FillMemberListBox(&members, MEMBER_KIND_UNIT, MEMBER_KIND_UNIT);
+    for (const CListModel::Line& line : members.Lines())
+        popup->AddFile(line.text, reinterpret_cast<const CVfsmFile*>(line.data)->GetPathName());
+    if (popup->count() > 0)
+        popup->setCurrentRow(0);
+    popup->update();
+}
+
+bool CMainFrame::RefusesInput(QObject* watched, QEvent* event) const {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+        break;
+    default:
+        return false;
+    }
+    if (m_app.NoDictDialogOpen())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr)
+        return false;
+    const QWidget* window = widget->window();
+    const bool refused =
+        window == this || window == m_pNameListBar ||
+        std::find(m_refusingWindows.begin(), m_refusingWindows.end(), window) != m_refusingWindows.end();
+    if (refused)
+        Ui().Beep(MB_ICONEXCLAMATION);
+    return refused;
+}
+
 std::vector<unsigned char> CMainFrame::FrameRectBytes() const {
     // The normal geometry: a minimised or maximised window would be restored at the wrong size.
     const bool normal = !(isMaximized() || isMinimized() || isFullScreen());
     const QRect r = normal || !m_normalRect.isValid() ? geometry() : m_normalRect;
-    const int values[4] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    std::vector<unsigned char> bytes;
-    for (int v : values)
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF));
-    return bytes;
+    return PackLongs({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
 }
 
 void CMainFrame::RestoreFrameRect(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() != 16)
+    const std::vector<LONG> values = UnpackLongs(bytes, 4);
+    if (values.empty())
         return;
-    int values[4];
-    for (int k = 0; k < 4; ++k) {
-        unsigned v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= unsigned(bytes[std::size_t(k * 4 + i)]) << (8 * i);
-        values[k] = int(v);
-    }
     const QRect r(QPoint(values[0], values[1]), QPoint(values[2] - 1, values[3] - 1));
     // A rectangle without area (a damaged value) leaves the window where the system put it.
     if (r.width() >= 100 && r.height() >= 100)
@@ -175,14 +472,27 @@ void CMainFrame::AlertRunningInstance() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_app.Profile().WriteBinary("Settings", "MainFrame Rect", FrameRectBytes());
+    // The string resources first, each with the question whether to save it.
+    if (CDocTemplate* strings = m_app.StringResourceTemplate()) {
+        for (CDocument* pDoc : strings->GetDocuments()) {
+            if (!pDoc->SaveModified()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    m_app.WriteProfileBinary("Settings", "MainFrame Rect", FrameRectBytes());
     if (CDocument* project = m_app.GetCurrentProjectDoc()) {
-        if (project->IsModified() && !project->SaveModified()) {
+        auto* prjDoc = DynamicDowncast<CPrjDoc>(project);
+        if ((prjDoc != nullptr && !prjDoc->CommitPropertyEdits()) ||
+            (project->IsModified() && !project->SaveModified())) {
             event->ignore();
             return;
         }
         project->SetModifiedFlag(FALSE);
     }
+    if (!AppSettings().oldObjectProperties)
+        m_app.WriteProfileBinary(kBarStateSection, kBarStateEntry, ToBytes(saveState()));
     if (!m_app.DocManager().SaveAllModified()) {
         event->ignore();
         return;
@@ -193,13 +503,13 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
-    if (windowState() == Qt::WindowNoState)
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         m_normalRect = geometry();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (windowState() == Qt::WindowNoState)
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         m_normalRect = geometry();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The program's main window: the MDI area for the child frames, the menus and toolbar made from the
-// command table, the status bar, dropped files, its saved rectangle, and the alert a second start
-// asks for.
+// The program's main window: the MDI area for the child frames, the menus made from the command
+// table, the toolbar and docking panels that follow the kind of the active window, the status bar,
+// the project commands with the member popups, dropped files, its saved rectangle and bar layout,
+// and the alert a second start asks for.
 
 #include "platform/core/CmdTarget.h"
 #include "platform/qt/CommandManager.h"
@@ -14,6 +15,9 @@
 
 class CFsmApp;
 class CCodePageInput;
+class CFileInPrjLB;
+class CPrjDoc;
+class CSizingDialogBar;
 class CMdiChildWnd;
 class QLabel;
 class QMdiArea;
@@ -32,6 +36,24 @@ public:
     int ToolbarKind() const { return m_toolbarKind; }
     void UpdateToolbars(int kind);
     void UpdateIdleIndicators();
+    // How often the toolbar's buttons were made.
+    int ToolbarBuilds() const { return m_toolbarBuilds; }
+
+    // The two panels that share one place: the one shown takes the other's sizes and side.
+    CSizingDialogBar* NameListBar() const { return m_pNameListBar; }
+    CSizingDialogBar* ObjectPropBar() const { return m_pObjectPropBar; }
+    void ShowNameListBar(BOOL show);
+    void ShowObjectPropBar(BOOL show);
+
+    // The status bar's panes: 0 messages, 1 "CAP", 2 "NUM", 3 "SCRL", 4 the table cursor's field
+    // kind, 5 "CAP" again.
+    QLabel* StatusPane(int index) const;
+    // The member popup of the kinds 0 and 2 (vfsm true) or of kind 1; null before its first use.
+    CFileInPrjLB* MemberPopup(bool vfsm) const { return vfsm ? m_pVfsmPopup : m_pUnitPopup; }
+    // Input refused while a name-dictionary dialog is open: a click or key on this window, its
+    // panels or a window added here beeps and goes nowhere.
+    bool RefusesInput(QObject* watched, QEvent* event) const;
+    void RefuseInputWhileDictDialogOpen(QWidget* window) { m_refusingWindows.push_back(window); }
 
     void SetStatusString(const std::string& text);
     void SetStatusText(UINT stringId);
@@ -46,6 +68,12 @@ public:
 
     // Opens the path through the project template; on success it is the current project.
     void OpenProject(const std::string& path);
+    // The project commands: new, open, close; FALSE when the user or the project stopped it.
+    void OnNewProject();
+    void OnOpenProject();
+    BOOL OnCloseProject();
+    void OnBuildConfiguration();
+    void ShowMemberPopup(bool vfsm);
 
     // The rectangle kept in "MainFrame Rect": left, top, right, bottom as 32-bit little-endian values.
     std::vector<unsigned char> FrameRectBytes() const;
@@ -67,13 +95,27 @@ protected:
 
 private:
     std::vector<CCmdTarget*> RoutingChain() const;
+    void CreateStatusBar();
+    void CreatePanels();
+    void RegisterCommands();
+    CPrjDoc* Project() const;
+    // The question before the current project goes: FALSE when it must stay.
+    BOOL MayCloseProject();
+    void ShowSharedBar(CSizingDialogBar* bar, CSizingDialogBar* other, BOOL show);
 
     CFsmApp& m_app;
     CCommandManager m_commands;
     QMdiArea* m_mdiArea;
     QToolBar* m_toolBar;
+    CSizingDialogBar* m_pNameListBar = nullptr;
+    CSizingDialogBar* m_pObjectPropBar = nullptr;
     QLabel* m_statusLabel;
     QLabel* m_indicatorLabel;
+    std::vector<QLabel*> m_panes;
+    CFileInPrjLB* m_pVfsmPopup = nullptr;
+    CFileInPrjLB* m_pUnitPopup = nullptr;
+    std::vector<QWidget*> m_refusingWindows;
+    int m_toolbarBuilds = 0;
     CCodePageInput* m_codePageInput;
     int m_toolbarKind = 65535;
     int m_alerts = 0;

@@ -1,6 +1,5 @@
 #include "tableeditor/FsmTableView.h"
 
-#include "app/AppStrings.h"
 #include "diagrams/FsmGraphicView.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
@@ -42,14 +41,6 @@ std::string FirstWord(const std::string& text) {
 }
 
 } // namespace
-
-std::string FieldKindPaneText(const CView* view) {
-    const auto* tableView = dynamic_cast<const CFsmTableView*>(view);
-    if (tableView == nullptr)
-        return {};
-    const int kind = tableView->GetCursorKind();
-    return kind >= 0 && kind <= FIELD_COMMENT ? GetString(IDS_FIELD_KIND_FIRST + UINT(kind)) : std::string();
-}
 
 std::string CFsmTableView::TipTextOf(int kind) {
     return kind >= 0 && kind <= FIELD_COMMENT ? GetString(IDS_TIP_FIRST + UINT(kind)) : std::string();

@@ -19,6 +19,8 @@ public:
     ~CFsmTableView() override;
 
     int GetViewKind() const override { return 3; }
+    // What the status bar's field-kind pane shows.
+    int GetCursorFieldKind() const override { return GetCursorKind(); }
 
     // IFsmTableView
     void SetShownTable(CTable* table, CTable* position) override;
@@ -110,7 +112,3 @@ private:
     void ExpandExpressions();
     bool CanEditRows() const;
 };
-
-// The text of the status bar's field-kind pane for the active view: the cursor's field kind in a
-// table view, empty elsewhere.
-std::string FieldKindPaneText(const CView* view);

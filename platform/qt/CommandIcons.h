@@ -6,5 +6,6 @@
 
 #include <string>
 
-// The icon of a name of the command table ("new", "open", "save"); an empty icon for other names.
+// The icon of a name of the command table ("new", "open", "save", "cut", "copy", "paste", "print",
+// or "tile:AB", a tile labelled AB); an empty icon for other names.
 QIcon CommandIcon(const std::string& name);

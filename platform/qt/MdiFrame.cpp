@@ -83,12 +83,13 @@ void CMdiChildWnd::closeEvent(QCloseEvent* event) {
     DestroyWindow();
 }
 
-CDocTemplate::FrameFactory MakeMdiFrameFactory(QMdiArea* area, std::function<CQtView*()> makeView) {
-    return [area, makeView](CDocTemplate& tmpl, CDocument* pDoc, CFrameWnd*) -> CFrameWnd* {
+CDocTemplate::FrameFactory MakeMdiFrameFactory(QMdiArea* area, std::function<CQtView*()> makeView,
+                                               MdiFrameMaker makeFrame) {
+    return [area, makeView, makeFrame](CDocTemplate& tmpl, CDocument* pDoc, CFrameWnd*) -> CFrameWnd* {
         CQtView* view = makeView ? makeView() : nullptr;
         if (view == nullptr)
             return nullptr;
-        auto* frame = new CMdiChildWnd(&tmpl, view);
+        CMdiChildWnd* frame = makeFrame ? makeFrame(&tmpl, view) : new CMdiChildWnd(&tmpl, view);
         area->addSubWindow(frame);
         // New windows cascade from the top-left corner, each two thirds of the area (never less than
         // a usable minimum), so that every title bar stays in view.

@@ -27,6 +27,8 @@ public:
     virtual void OnDraw(CDC* pDC);
     // The window kind the view reports when it becomes active (its template's string id).
     virtual int GetViewKind() const { return 0; }
+    // The field kind of the table cursor, shown in the status bar; -1 for views without one.
+    virtual int GetCursorFieldKind() const { return -1; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,5 +56,8 @@ private:
 };
 
 // A frame factory for a template: each document gets an MDI child of the area holding a view made by
-// makeView; the view joins the document.
-CDocTemplate::FrameFactory MakeMdiFrameFactory(QMdiArea* area, std::function<CQtView*()> makeView);
+// makeView; the view joins the document. makeFrame, when given, makes the child of a frame class of
+// its own around the view.
+using MdiFrameMaker = std::function<CMdiChildWnd*(CDocTemplate* pTemplate, CQtView* pView)>;
+CDocTemplate::FrameFactory MakeMdiFrameFactory(QMdiArea* area, std::function<CQtView*()> makeView,
+                                               MdiFrameMaker makeFrame = nullptr);

@@ -20,29 +20,12 @@
 
 namespace {
 
-struct AppTest : ::testing::Test {
-    void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-        app = std::make_unique<CFsmApp>();
-        ASSERT_TRUE(app->InitInstance({}, true));
-    }
-    void TearDown() override {
-        if (app) {
-            app->MainFrame()->close();
-            app->ExitInstance();
-        }
-        app.reset();
-    }
+struct AppTest : RunningAppTest {
     std::string MakeMachine(const char* name) {
         const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
         EXPECT_TRUE(WriteNewMachine(path));
         return path;
     }
-    QTemporaryDir dir;
-    std::unique_ptr<CFsmApp> app;
 };
 
 TEST_F(AppTest, TemplatesByKind) {

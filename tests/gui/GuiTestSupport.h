@@ -1,11 +1,19 @@
 #pragma once
 // What the GUI tests share: one QApplication for the process (offscreen), and the built programs.
 
+#include "app/FsmApp.h"
+#include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "platform/core/UiServices.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <string>
 
@@ -32,3 +40,24 @@ inline bool WriteNewMachine(const std::string& path) {
     machine.SetPrefix("TNK");
     return machine.OnSaveDocument(path) != FALSE;
 }
+
+// The application started as the program starts it (scripted), its settings in a folder of its own.
+struct RunningAppTest : ::testing::Test {
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        app = std::make_unique<CFsmApp>();
+        ASSERT_TRUE(app->InitInstance({}, true));
+    }
+    void TearDown() override {
+        if (app) {
+            app->MainFrame()->close();
+            app->ExitInstance();
+        }
+        app.reset();
+    }
+    QTemporaryDir dir;
+    std::unique_ptr<CFsmApp> app;
+};

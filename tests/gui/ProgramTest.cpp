@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,8 +74,13 @@ TEST_F(ProgramTest, SettingsAreReadAndTheSectionsWrittenBack) {
         s.setValue(QStringLiteral("Font/FaceName"), QStringLiteral("Courier New"));
         s.setValue(QStringLiteral("Recent Projects/File1"), project);
     });
-    ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("d.json")))), 0);
+    ASSERT_EQ(RunScript(QStringLiteral("grab main %1\ndump %2\n")
+                            .arg(Path(QStringLiteral("main.png")), Path(QStringLiteral("d.json")))),
+              0);
     const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
+    const QImage picture(Path(QStringLiteral("main.png")));
+    EXPECT_GE(picture.width(), 400);
+    EXPECT_GE(picture.height(), 300);
     // Start-up reopened the most recent project.
     EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 0);
     EXPECT_EQ(dump[QStringLiteral("recentProjects")].toArray(), QJsonArray{project});
@@ -163,8 +169,9 @@ TEST_F(ProgramTest, MachineOpensInItsDiagramWindowAndJoinsTheRecentFiles) {
     EXPECT_EQ(docs[0].toObject()[QStringLiteral("template")].toInt(), 2159);
     EXPECT_EQ(docs[0].toObject()[QStringLiteral("windows")].toInt(), 1); // its diagram
     EXPECT_EQ(dump[QStringLiteral("recentFiles")].toArray(), QJsonArray{fsm});
-    EXPECT_EQ(dump[QStringLiteral("toolbar")].toArray(), (QJsonArray{57600, 57601}));
-    EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1); // the bad unit's
+    EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 2159);
+    EXPECT_NE(dump[QStringLiteral("toolbar")].toArray(), (QJsonArray{57600, 57601})); // not the empty frame's
+    EXPECT_EQ(dump[QStringLiteral("messages")].toArray().size(), 1);                  // the bad unit's
 }
 
 TEST_F(ProgramTest, ScriptStepThatCannotRunEndsWithStatus2) {

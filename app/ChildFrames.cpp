@@ -1,0 +1,150 @@
+#include "app/ChildFrames.h"
+
+#include "app/AppStrings.h"
+#include "app/FsmApp.h"
+#include "app/WindowPlacement.h"
+
+#include <QEvent>
+#include <QMdiArea>
+
+namespace {
+
+constexpr const char* kPlacementSection = "Settings";
+constexpr const char* kPlacementEntry = "Project Placement";
+
+// A maximised frame goes back to its normal size at once; the MDI area maximises a newly activated
+// window when the one before it was maximised, and a double click on the caption maximises too.
+void KeepFromMaximised(QMdiSubWindow* frame, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && frame->isMaximized())
+        frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
+}
+
+} // namespace
+
+CFsmChild::CFsmChild(CDocTemplate* pTemplate, CQtView* pView)
+    : CMdiChildWnd(pTemplate, pView), m_pFsmView(pView) {}
+
+void CFsmChild::SetViewReady(int charWidth, int textHeight) {
+    m_bViewReady = true;
+    setMinimumSize(20 * charWidth, 6 * textHeight);
+}
+
+CFsmChild2::CFsmChild2(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {
+    // Caption, system menu and sizing border; no minimise or maximise box.
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void CFsmChild2::changeEvent(QEvent* event) {
+    CMdiChildWnd::changeEvent(event);
+    KeepFromMaximised(this, event);
+}
+
+CPrjChild::CPrjChild(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {
+    m_maximiseTimer.setInterval(kMaximiseInterval);
+    connect(&m_maximiseTimer, &QTimer::timeout, this, &CPrjChild::OnMaximiseTimer);
+}
+
+void CPrjChild::SetMinTrackSize(int width, int height) {
+    m_bMinSize = true;
+    m_minWidth = width;
+    m_minHeight = height;
+    setMinimumSize(width, height);
+}
+
+void CPrjChild::InitialUpdateFrame(CDocument* pDoc, bool makeVisible) {
+    std::vector<unsigned char> bytes;
+    CWindowPlacement placement;
+    CFsmApp* app = CFsmApp::Get();
+    if (app != nullptr && app->GetProfileBinary(kPlacementSection, kPlacementEntry, bytes) &&
+        placement.FromBytes(bytes)) {
+        if (placement.showCmd == CWindowPlacement::kShowMaximized) {
+            m_maximiseTimer.start();
+        } else if (placement.normal.Width() > 0 && placement.normal.Height() > 0) {
+            const CRect& r = placement.normal;
+            setGeometry(r.left, r.top, r.Width(), r.Height());
+        }
+    }
+    CMdiChildWnd::InitialUpdateFrame(pDoc, makeVisible);
+}
+
+void CPrjChild::OnMaximiseTimer() {
+    if (!m_bMaximiseReady)
+        return;
+    m_maximiseTimer.stop();
+    showMaximized();
+}
+
+void CPrjChild::WritePlacement() {
+    if (m_placementWritten)
+        return;
+    m_placementWritten = true;
+    CFsmApp* app = CFsmApp::Get();
+    if (app == nullptr)
+        return;
+    CWindowPlacement placement;
+    placement.showCmd = isMaximized() ? CWindowPlacement::kShowMaximized : CWindowPlacement::kShowNormal;
+    const QRect r = isMaximized() || isMinimized() ? m_normalRect : geometry();
+    placement.normal = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    app->WriteProfileBinary(kPlacementSection, kPlacementEntry, placement.ToBytes());
+}
+
+void CPrjChild::DestroyWindow() {
+    m_maximiseTimer.stop();
+    WritePlacement();
+    CMdiChildWnd::DestroyWindow();
+}
+
+void CPrjChild::moveEvent(QMoveEvent* event) {
+    CMdiChildWnd::moveEvent(event);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        m_normalRect = geometry();
+}
+
+void CPrjChild::resizeEvent(QResizeEvent* event) {
+    CMdiChildWnd::resizeEvent(event);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        m_normalRect = geometry();
+}
+
+CUnitChild::CUnitChild(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void CUnitChild::SetFixedFrameSize(int width, int height) {
+    m_bFixedSize = true;
+    m_width = width;
+    m_height = height;
+    if (isMaximized())
+        showNormal();
+    setFixedSize(width, height);
+}
+
+void CUnitChild::changeEvent(QEvent* event) {
+    CMdiChildWnd::changeEvent(event);
+    if (m_bFixedSize)
+        KeepFromMaximised(this, event);
+}
+
+CDocTemplate::FrameFactory MakeChildFrameFactory(QMdiArea* area, int kind,
+                                                 std::function<CQtView*()> makeView) {
+    MdiFrameMaker makeFrame;
+    switch (kind) {
+    case IDS_DOC_FSM_DIAGRAM:
+        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CFsmChild(t, v); };
+        break;
+    case IDS_DOC_FSM_TABLE:
+        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CFsmChild2(t, v); };
+        break;
+    case IDS_DOC_PROJECT:
+        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CPrjChild(t, v); };
+        break;
+    case IDS_DOC_UNIT:
+        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CUnitChild(t, v); };
+        break;
+    default:
+        break;
+    }
+    return MakeMdiFrameFactory(area, std::move(makeView), std::move(makeFrame));
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The child frames of the document windows and their size rules: the machine diagram (CFsmChild),
+// the machine table (CFsmChild2, never maximised), the project window (CPrjChild, which comes back
+// where it was last closed) and a unit window (CUnitChild, exactly as large as its form).
+
+#include "platform/qt/MdiFrame.h"
+
+#include <QTimer>
+
+class QMdiArea;
+
+class CFsmChild : public CMdiChildWnd {
+    Q_OBJECT
+public:
+    CFsmChild(CDocTemplate* pTemplate, CQtView* pView);
+
+    CQtView* GetFsmView() const { return m_pFsmView; }
+    bool IsViewReady() const { return m_bViewReady; }
+    // After the view's first update: the frame is never smaller than 20 character cells by 6 lines.
+    void SetViewReady(int charWidth, int textHeight);
+
+private:
+    CQtView* m_pFsmView;
+    bool m_bViewReady = false;
+};
+
+class CFsmChild2 : public CMdiChildWnd {
+    Q_OBJECT
+public:
+    CFsmChild2(CDocTemplate* pTemplate, CQtView* pView);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+class CPrjChild : public CMdiChildWnd {
+    Q_OBJECT
+public:
+    static constexpr int kMaximiseTimer = 123;
+    static constexpr int kMaximiseInterval = 100; // ms
+
+    CPrjChild(CDocTemplate* pTemplate, CQtView* pView);
+
+    // The project view sets them when it is first updated: its smallest size, then that it is ready
+    // to be maximised.
+    void SetMinTrackSize(int width, int height);
+    void SetMaximiseReady() { m_bMaximiseReady = true; }
+    bool IsWaitingToMaximise() const { return m_maximiseTimer.isActive(); }
+
+    void InitialUpdateFrame(CDocument* pDoc, bool makeVisible) override;
+    void DestroyWindow() override;
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void OnMaximiseTimer();
+    void WritePlacement();
+
+    bool m_bMinSize = false;
+    int m_minWidth = 0;
+    int m_minHeight = 0;
+    bool m_bMaximiseReady = false;
+    bool m_placementWritten = false;
+    QRect m_normalRect;
+    QTimer m_maximiseTimer;
+};
+
+class CUnitChild : public CMdiChildWnd {
+    Q_OBJECT
+public:
+    CUnitChild(CDocTemplate* pTemplate, CQtView* pView);
+
+    // The unit view gives the size of its form: the window keeps exactly that size.
+    void SetFixedFrameSize(int width, int height);
+    bool HasFixedSize() const { return m_bFixedSize; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool m_bFixedSize = false;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// A frame factory for the template of a window kind (3, 5, 6, 2159: their own frame classes; other
+// kinds the plain child frame), each window a view made by makeView. The table and diagram views
+// and the project and unit windows give their templates their views through it.
+CDocTemplate::FrameFactory MakeChildFrameFactory(QMdiArea* area, int kind,
+                                                 std::function<CQtView*()> makeView);

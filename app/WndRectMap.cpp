@@ -1,0 +1,114 @@
+#include "app/WndRectMap.h"
+
+#include "model/support/TextHelpers.h"
+
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// A reader over the file's bytes that never moves backwards, so no input can make it loop.
+struct Reader {
+    const std::string& text;
+    std::size_t pos = 0;
+
+    bool AtEnd() const { return pos >= text.size(); }
+    void SkipSpace() {
+        while (!AtEnd() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+    }
+    bool ReadLong(LONG& value) {
+        SkipSpace();
+        const char* first = text.data() + pos;
+        const char* last = text.data() + text.size();
+        const char* digits = first != last && (*first == '+') ? first + 1 : first;
+        auto [end, ec] = std::from_chars(digits, last, value);
+        if (ec != std::errc() || end == digits)
+            return false;
+        pos = std::size_t(end - text.data());
+        return true;
+    }
+};
+
+} // namespace
+
+void CWndRectMap::SetAt(const std::string& key, const CRect& rect) {
+    const std::string upper = ToUpperAscii(key);
+    if (!upper.empty())
+        m_entries[upper] = rect;
+}
+
+CRect CWndRectMap::Lookup(const std::string& key) const {
+    CRect rect;
+    Lookup(key, rect);
+    return rect;
+}
+
+BOOL CWndRectMap::Lookup(const std::string& key, CRect& rect) const {
+    auto it = m_entries.find(ToUpperAscii(key));
+    if (it == m_entries.end()) {
+        rect = CRect();
+        return FALSE;
+    }
+    rect = it->second;
+    return TRUE;
+}
+
+void CWndRectMap::Remove(const std::string& key) {
+    m_entries.erase(ToUpperAscii(key));
+}
+
+void CWndRectMap::Rename(const std::string& oldKey, const std::string& newKey) {
+    const CRect rect = Lookup(oldKey);
+    if (rect.Width() == 0)
+        return;
+    Remove(oldKey);
+    SetAt(newKey, rect);
+}
+
+void CWndRectMap::Load(const std::string& path) {
+    RemoveAll();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return;
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Reader in{text};
+    for (;;) {
+        in.SkipSpace();
+        if (in.AtEnd() || text[in.pos] != '"')
+            return;
+        const std::size_t close = text.find('"', in.pos + 1);
+        if (close == std::string::npos)
+            return;
+        const std::string key = Trimmed(text.substr(in.pos + 1, close - in.pos - 1));
+        in.pos = close + 1;
+        if (key.empty())
+            continue;
+        CRect rect;
+        if (!in.ReadLong(rect.left) || !in.ReadLong(rect.top) || !in.ReadLong(rect.right) ||
+            !in.ReadLong(rect.bottom))
+            return;
+        SetAt(key, rect);
+    }
+}
+
+void CWndRectMap::Save(const std::string& path) const {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file)
+        return;
+    for (const auto& [key, rect] : m_entries)
+        file << '"' << key << "\" " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom
+             << "\r\n";
+}
