@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,6 +125,23 @@ void CDiskFile::Close() {
 }
 
 // --- CSafeFile ---
+
+namespace {
+
+// Makes a rename in the folder durable; a failure here no longer endangers the old or the new file.
+void SyncFolder(const std::string& folder) {
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void SyncFolderOf(const std::string& path) {
+    SyncFolder(fs::path(path).parent_path().string());
+}
+
+} // namespace
 
 CSafeFile::CSafeFile(const std::string& targetPath) {
     m_strFilePath = FullPath(targetPath);
@@ -243,6 +263,12 @@ void CSafeFile::Flush() {
 void CSafeFile::Commit() {
     if (m_committed)
         return;
+    SyncToDisk();
+    Replace();
+    SyncFolderOf(m_renameTarget);
+}
+
+void CSafeFile::SyncToDisk() {
     if (m_fd < 0)
         throw CFileException(CFileException::invalidFile, EBADF, m_strFilePath);
     Flush();
@@ -270,17 +296,68 @@ void CSafeFile::Commit() {
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         Fail(CFileException::CauseFromErrno(errno), errno);
+}
+
+void CSafeFile::Replace() {
+    if (m_failedCause != 0 || m_discarded)
+        throw CFileException(m_failedCause != 0 ? m_failedCause : CFileException::invalidFile,
+                             m_failedCause != 0 ? m_failedErrno : EBADF, m_strFilePath);
     if (::rename(m_tempPath.c_str(), m_renameTarget.c_str()) != 0)
         Fail(CFileException::CauseFromErrno(errno), errno);
     m_committed = true;
+}
 
-    // Make the rename itself durable; a failure here no longer endangers the old or the new file.
-    std::string dir = fs::path(m_renameTarget).parent_path().string();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+void CSafeFile::CommitTogether(const std::vector<CSafeFile*>& files) {
+    std::vector<CSafeFile*> open;
+    for (CSafeFile* file : files) {
+        if (!file->m_committed)
+            open.push_back(file);
     }
+    // Each flush to disk waits for the file system's journal; waiting together, they share it.
+    std::vector<std::exception_ptr> failures(open.size());
+    const auto sync = [&](std::size_t i) {
+        try {
+            open[i]->SyncToDisk();
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < open.size(); ++i) {
+            try {
+                helpers.emplace_back(sync, i);
+            } catch (const std::system_error&) {
+                sync(i); // no thread to be had: this one waits in turn
+            }
+        }
+        if (!open.empty())
+            sync(0);
+    }
+
+    std::exception_ptr failure;
+    std::vector<std::string> folders;
+    std::size_t done = 0;
+    for (; done < open.size() && failure == nullptr; ++done) {
+        try {
+            if (failures[done] != nullptr)
+                std::rethrow_exception(failures[done]);
+            open[done]->Replace();
+            const std::string folder = fs::path(open[done]->m_renameTarget).parent_path().string();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure != nullptr) {
+        for (std::size_t i = done - 1; i < open.size(); ++i)
+            open[i]->Discard();
+    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    if (failure != nullptr)
+        std::rethrow_exception(failure);
 }
 
 void CSafeFile::Discard() {
