@@ -29,16 +29,8 @@ void ReportBuildFailure(const std::string& reason) {
 }
 
 bool WriteGeneratedFile(const std::string& path, const std::function<BOOL(CTextOutput&)>& body) {
-    try {
-        CTextOutput out(path);
-        if (!body(out))
-            return false;
-        out.Close();
-        return true;
-    } catch (const std::exception& error) {
-        ReportBuildFailure(TextOf(error));
-        return false;
-    }
+    CGeneratedFiles files;
+    return files.Write(path, body) && files.Commit();
 }
 
 CGeneratedFiles::CGeneratedFiles() = default;
