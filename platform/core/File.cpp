@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+// A large file's disk writes are started every so many bytes.
+constexpr std::uint64_t kWriteBackStep = 1024 * 1024;
 
 std::atomic<std::int64_t> s_failWritesAfter{-1};
 
@@ -216,6 +218,17 @@ void CSafeFile::Append(const void* buffer, std::size_t count) {
     else
         m_buffer.insert(m_buffer.end(), bytes, bytes + count);
     m_position += count;
+    if (m_position - m_buffer.size() >= m_writtenBack + kWriteBackStep)
+        StartWriteBack();
+}
+
+// The disk writes of what the file holds so far start now, while the rest is being made, so that
+// the flush to disk on Commit has less to wait for. A failure shows there.
+void CSafeFile::StartWriteBack() {
+    const std::uint64_t inFile = m_position - m_buffer.size();
+    ::sync_file_range(m_fd, static_cast<off_t>(m_writtenBack), static_cast<off_t>(inFile - m_writtenBack),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = inFile;
 }
 
 void CSafeFile::WriteAll(const void* buffer, std::size_t count) {

@@ -84,7 +84,9 @@ private:
     int m_failedCause = 0;
     int m_failedErrno = 0;
     std::vector<std::uint8_t> m_buffer;
+    std::uint64_t m_writtenBack = 0; // bytes of the file whose writing to disk has been started
     void FlushBuffer();
+    void StartWriteBack();
     void SyncToDisk(); // the first half of Commit: flushed, on disk and closed
     void Replace();    // the second half: the temporary file replaces the target
     void Append(const void* buffer, std::size_t count);
