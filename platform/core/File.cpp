@@ -143,6 +143,16 @@ void SyncFolderOf(const std::string& path) {
     SyncFolder(fs::path(path).parent_path().string());
 }
 
+// Closes the descriptor on a thread of its own, so that the caller does not wait for what the close
+// sets off; without a thread, here.
+void CloseAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 CSafeFile::CSafeFile(const std::string& targetPath) {
@@ -315,9 +325,18 @@ void CSafeFile::Replace() {
     if (m_failedCause != 0 || m_discarded)
         throw CFileException(m_failedCause != 0 ? m_failedCause : CFileException::invalidFile,
                              m_failedCause != 0 ? m_failedErrno : EBADF, m_strFilePath);
-    if (::rename(m_tempPath.c_str(), m_renameTarget.c_str()) != 0)
-        Fail(CFileException::CauseFromErrno(errno), errno);
+    // The old file stays open across the rename and is let go by another thread: freeing a large
+    // file would otherwise hold up the rename, and with it the caller, for as long as it takes.
+    const int oldFile = ::open(m_renameTarget.c_str(), O_PATH | O_CLOEXEC);
+    if (::rename(m_tempPath.c_str(), m_renameTarget.c_str()) != 0) {
+        const int err = errno;
+        if (oldFile >= 0)
+            ::close(oldFile);
+        Fail(CFileException::CauseFromErrno(err), err);
+    }
     m_committed = true;
+    if (oldFile >= 0)
+        CloseAside(oldFile);
 }
 
 void CSafeFile::CommitTogether(const std::vector<CSafeFile*>& files) {
