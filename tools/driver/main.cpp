@@ -3,7 +3,6 @@
 #include "Command.h"
 #include "Driver.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -22,9 +21,6 @@ namespace {
 void ReserveTheHeapInLargePages() {
     constexpr std::size_t kReserve = std::size_t(256) << 20;
     constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
-    // Large pages for the first part only: where the system has just taken much memory back from
-    // another process, a large page costs more to get than the small pages it stands for.
-    constexpr std::uintptr_t kLargePart = std::uintptr_t(8) << 20;
     if (mallopt(M_TOP_PAD, static_cast<int>(kReserve)) == 0 ||
         mallopt(M_TRIM_THRESHOLD, static_cast<int>(kReserve)) == 0 ||
         mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0)
@@ -36,7 +32,7 @@ void ReserveTheHeapInLargePages() {
     const std::uintptr_t begin = (first + kLargePage - 1) & ~(kLargePage - 1);
     // Only when the block came from the program break (not from a sanitizer's own allocator).
     if (probe != nullptr && first < end && end - first <= kReserve + (std::uintptr_t(4) << 20) && begin < end)
-        madvise(reinterpret_cast<void*>(begin), std::min(end - begin, kLargePart), MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     std::free(probe);
 }
 
