@@ -4,12 +4,12 @@
 #include "generators/BuildText.h"
 #include "generators/GeneratedFile.h"
 #include "model/dict/AllDict.h"
-#include "model/types/DictTypes.h"
 #include "model/dict/IdName.h"
+#include "model/messages/Warning.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
-#include "model/messages/Warning.h"
+#include "model/types/DictTypes.h"
 #include "platform/core/File.h"
 
 #include <algorithm>
@@ -35,10 +35,7 @@ std::string CFsmBuild::GetMachineName(const std::string& basePath) {
 }
 
 bool CFsmBuild::WriteFile(const std::string& path, const std::function<BOOL(CTextOutput&)>& body) {
-    if (!WriteGeneratedFile(path, body))
-        return false;
-    m_writtenFiles.push_back(path);
-    return true;
+    return m_files->Write(path, body);
 }
 
 bool CFsmBuild::CheckCommandObjectNames(const std::string& basePath) {
@@ -66,7 +63,23 @@ bool CFsmBuild::CheckCommandObjectNames(const std::string& basePath) {
 }
 
 int CFsmBuild::WriteFiles(const std::string& basePath) {
-    m_writtenFiles.clear();
+    CGeneratedFiles files;
+    m_files = &files;
+    int result = 1;
+    try {
+        result = WriteFilesTogether(basePath);
+    } catch (...) {
+        m_files = nullptr;
+        throw;
+    }
+    if (!files.Commit())
+        result = 1;
+    m_files = nullptr;
+    m_writtenFiles = files.GetCommitted();
+    return result;
+}
+
+int CFsmBuild::WriteFilesTogether(const std::string& basePath) {
     if (basePath.empty() || m_machine.pDicts == nullptr || m_machine.pDicts->GetIdDict() == nullptr ||
         m_machine.tables.empty())
         return 1;

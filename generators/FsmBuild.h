@@ -14,6 +14,7 @@
 #include <vector>
 
 class CAllDict;
+class CGeneratedFiles;
 class CIdDict;
 class CTable;
 class CTextOutput;
@@ -73,6 +74,7 @@ private:
     CMachineData m_machine;
     std::vector<std::string> m_objectNames; // index 0 unused
     std::vector<std::string> m_writtenFiles;
+    CGeneratedFiles* m_files = nullptr; // the files of the running WriteFiles
 
     struct CommandEntry {
         std::string name;
@@ -98,6 +100,7 @@ private:
     // Writes one file through the body; false (file not replaced) when the body failed or the file
     // could not be written, which is reported.
     bool WriteFile(const std::string& path, const std::function<BOOL(CTextOutput&)>& body);
+    int WriteFilesTogether(const std::string& basePath); // into m_files, committed by WriteFiles
 };
 
 // The path of each main output of a base path.

@@ -29,14 +29,49 @@ void ReportBuildFailure(const std::string& reason) {
 }
 
 bool WriteGeneratedFile(const std::string& path, const std::function<BOOL(CTextOutput&)>& body) {
+    CGeneratedFiles files;
+    return files.Write(path, body) && files.Commit();
+}
+
+CGeneratedFiles::CGeneratedFiles() = default;
+CGeneratedFiles::~CGeneratedFiles() = default;
+
+bool CGeneratedFiles::Write(const std::string& path, const std::function<BOOL(CTextOutput&)>& body) {
+    bool written = false;
     try {
-        CTextOutput out(path);
-        if (!body(out))
-            return false;
-        out.Close();
-        return true;
+        auto file = std::make_unique<CSafeFile>(path);
+        CTextOutput out(*file);
+        if (body(out)) {
+            out.Close();
+            m_waiting.push_back({path, std::move(file)});
+            written = true;
+        }
     } catch (const std::exception& error) {
+        // The files before this one are the new ones before the failure is told, as one by one.
+        Commit();
         ReportBuildFailure(TextOf(error));
         return false;
     }
+    if (!written)
+        Commit();
+    return written;
+}
+
+bool CGeneratedFiles::Commit() {
+    std::vector<CSafeFile*> files;
+    for (const Waiting& waiting : m_waiting)
+        files.push_back(waiting.file.get());
+    bool ok = true;
+    try {
+        CSafeFile::CommitTogether(files);
+    } catch (const std::exception& error) {
+        ReportBuildFailure(TextOf(error));
+        ok = false;
+    }
+    for (const Waiting& waiting : m_waiting) {
+        if (waiting.file->IsCommitted())
+            m_committed.push_back(waiting.path);
+    }
+    m_waiting.clear();
+    return ok;
 }

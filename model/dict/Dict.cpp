@@ -5,7 +5,6 @@
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 IMPLEMENT_STORABLE_CLASS(CDict, CObject, 0)
 
@@ -530,7 +529,9 @@ void CDict::LoadWithSlots(CArchive& ar) {
     std::vector<std::unique_ptr<CDictItem>> items(nextFree);
     std::vector<WORD> order;
     order.reserve(count);
-    std::unordered_set<std::string> names;
+    // The names are checked for doubles in what becomes the dictionary's name index.
+    std::unordered_map<std::string, WORD> names;
+    names.reserve(count);
     for (WORD i = 0; i < count; ++i) {
         WORD slot = 0;
         ar >> slot;
@@ -540,7 +541,7 @@ void CDict::LoadWithSlots(CArchive& ar) {
         if (object == nullptr)
             RefuseRecord(ar);
         std::unique_ptr<CDictItem> item(static_cast<CDictItem*>(object.release()));
-        if (!names.insert(item->GetName()).second)
+        if (!names.try_emplace(item->GetName(), slot).second)
             RefuseRecord(ar);
         items[slot] = std::move(item);
         order.push_back(slot);
@@ -550,9 +551,12 @@ void CDict::LoadWithSlots(CArchive& ar) {
     RemoveAll();
     m_bKeepSlots = keep;
     m_slots.assign(items.size(), nullptr);
+    m_nameIndexValid = false; // filled below, whole
     for (std::size_t slot = 0; slot < items.size(); ++slot)
         if (items[slot] != nullptr)
             Attach(static_cast<WORD>(slot), items[slot].release());
+    m_nameIndex = std::move(names);
+    m_nameIndexValid = true;
     m_order = std::move(order);
     m_nNextFree = nextFree;
     OrderChanged();

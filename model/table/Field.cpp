@@ -28,18 +28,16 @@ int GetCellMargin(const CSize* cell) {
 
 // ---- CField
 
-CField::CField(IMachineContext* machine, int kind, int width)
-    : m_width(width), m_tokens(std::make_unique<CTokenList>(machine, kind)) {}
+CField::CField(IMachineContext* machine, int kind, int width) : m_width(width), m_tokens(machine, kind) {}
 
 CField::CField(const CField& other)
-    : CObject(other), m_height(other.m_height), m_width(other.m_width),
-      m_tokens(std::make_unique<CTokenList>(*other.m_tokens)) {}
+    : CObject(other), m_height(other.m_height), m_width(other.m_width), m_tokens(other.m_tokens) {}
 
 CField::~CField() = default;
 
 CField& CField::operator=(const CField& other) {
     if (this != &other) {
-        *m_tokens = *other.m_tokens;
+        m_tokens = other.m_tokens;
         m_height = other.m_height;
         m_width = other.m_width;
         m_selected = FALSE;
@@ -49,7 +47,7 @@ CField& CField::operator=(const CField& other) {
 
 void CField::Serialize(CArchive& ar) {
     SerializeHeight(ar, m_height);
-    m_tokens->Serialize(ar);
+    m_tokens.Serialize(ar);
 }
 
 BOOL CField::WriteXml(CXMLWriter&) const {
@@ -116,34 +114,34 @@ void CField::GetTextRect(CPoint& origin, const CSize* cell, CRect* out) {
 
 void CField::GetText(std::string& out, UINT flags) const {
     if (flags & DRAW_DEBUG_TEXT)
-        m_tokens->FormatDebug(out);
+        m_tokens.FormatDebug(out);
     else
-        m_tokens->Format(out);
+        m_tokens.Format(out);
 }
 
 int CField::SetText(const std::string& text, UINT flags) {
     if (flags & DRAW_DEBUG_TEXT)
         return 0;
-    return m_tokens->Parse(text, FALSE, (flags & TEXT_CHECK_ONLY) ? TRUE : FALSE);
+    return m_tokens.Parse(text, FALSE, (flags & TEXT_CHECK_ONLY) ? TRUE : FALSE);
 }
 
 BOOL CField::UsesToken(const CToken& token) const {
-    return m_tokens->UsesToken(token);
+    return m_tokens.UsesToken(token);
 }
 
 // ---- CStateField
 
-CStateField::CStateField(IMachineContext* machine) : CField(machine, FIELD_STATE_FIELD, kStateFieldWidth) {
-    m_sub[ENTRY] = std::make_unique<CField>(machine, FIELD_ENTRY_ACTION, kSubFieldWidth);
-    m_sub[CLEAR] = std::make_unique<CField>(machine, FIELD_CLEAR_ACTION, kSubFieldWidth);
-    m_sub[EXIT] = std::make_unique<CField>(machine, FIELD_EXIT_ACTION, kSubFieldWidth);
+CStateField::CStateField(IMachineContext* machine)
+    : CField(machine, FIELD_STATE_FIELD, kStateFieldWidth),
+      m_sub{CField(machine, FIELD_ENTRY_ACTION, kSubFieldWidth),
+            CField(machine, FIELD_CLEAR_ACTION, kSubFieldWidth),
+            CField(machine, FIELD_EXIT_ACTION, kSubFieldWidth)} {
     m_height = m_totalHeight;
-    m_sub[CLEAR]->SetHeight(0);
+    m_sub[CLEAR].SetHeight(0);
 }
 
-CStateField::CStateField(const CStateField& other) : CField(other) {
-    for (int i = 0; i < 3; ++i)
-        m_sub[i] = std::make_unique<CField>(*other.m_sub[i]);
+CStateField::CStateField(const CStateField& other)
+    : CField(other), m_sub{CField(other.m_sub[0]), CField(other.m_sub[1]), CField(other.m_sub[2])} {
     m_totalHeight = other.m_totalHeight;
     m_height = m_totalHeight;
 }
@@ -155,7 +153,7 @@ CStateField& CStateField::operator=(const CStateField& other) {
         m_totalHeight = other.m_totalHeight;
         m_height = m_totalHeight;
         for (int i = 0; i < 3; ++i)
-            *m_sub[i] = *other.m_sub[i];
+            m_sub[i] = other.m_sub[i];
         m_current = ENTRY;
     }
     return *this;
@@ -165,7 +163,7 @@ void CStateField::Serialize(CArchive& ar) {
     SerializeHeight(ar, m_totalHeight);
     SerializeHeight(ar, m_height);
     for (auto& sub : m_sub)
-        sub->Serialize(ar);
+        sub.Serialize(ar);
 }
 
 BOOL CStateField::WriteXml(CXMLWriter& writer) const {
@@ -226,7 +224,7 @@ int CStateField::SetText(const std::string& text, UINT flags) {
 
 BOOL CStateField::UsesToken(const CToken& token) const {
     return std::any_of(std::begin(m_sub), std::end(m_sub),
-                       [&](const auto& sub) { return sub->UsesToken(token); });
+                       [&](const auto& sub) { return sub.UsesToken(token); });
 }
 
 void CStateField::SetCursor(int where, BOOL select) {
@@ -268,7 +266,7 @@ void CStateField::SetSubFieldHeight(int lines) {
 
 int CStateField::CalcSubFieldHeights(CDC* pDC, const CSize* cell, UINT flags) {
     for (int index : {ENTRY, EXIT})
-        m_sub[index]->SetHeight(m_sub[index]->CalcHeight(pDC, cell, flags));
+        m_sub[index].SetHeight(m_sub[index].CalcHeight(pDC, cell, flags));
     UpdateTotalHeight();
     return m_totalHeight;
 }
@@ -276,7 +274,7 @@ int CStateField::CalcSubFieldHeights(CDC* pDC, const CSize* cell, UINT flags) {
 int CStateField::GetSubFieldLine() const {
     int line = -1;
     for (int i = 0; i < m_current; ++i)
-        line += m_sub[i]->GetHeight() + 1;
+        line += m_sub[i].GetHeight() + 1;
     return line;
 }
 

@@ -81,14 +81,16 @@ public:
     int GetWidth() const { return m_width; }
     BOOL IsSelected() const { return m_selected; }
     void SetSelected(BOOL selected) { m_selected = selected; }
-    int GetKind() const { return m_tokens->GetKind(); }
-    CTokenList* GetTokenList() const { return m_tokens.get(); }
+    int GetKind() const { return m_tokens.GetKind(); }
+    CTokenList* GetTokenList() const { return &m_tokens; }
 
 protected:
     int m_height = 1;
     int m_width;
     BOOL m_selected = FALSE;
-    std::unique_ptr<CTokenList> m_tokens;
+    // Inside the field, not an allocation of its own: a document has many fields. The field hands it
+    // out for change, as it always has.
+    mutable CTokenList m_tokens;
 
     // The frame of the cell and the rectangle of its text inside it.
     CRect GetFrameRect(const CPoint& origin, const CSize* cell, int heightPx) const;
@@ -132,16 +134,16 @@ public:
 
     int GetCurrentIndex() const { return m_current; }
     int GetTotalHeight() const { return m_totalHeight; }
-    CField& GetSubField(int index) const { return *m_sub[static_cast<std::size_t>(index)]; }
-    CField& GetEntry() const { return *m_sub[ENTRY]; }
-    CField& GetClear() const { return *m_sub[CLEAR]; }
-    CField& GetExit() const { return *m_sub[EXIT]; }
-    CField& Current() const { return *m_sub[static_cast<std::size_t>(m_current)]; }
+    CField& GetSubField(int index) const { return m_sub[static_cast<std::size_t>(index)]; }
+    CField& GetEntry() const { return m_sub[ENTRY]; }
+    CField& GetClear() const { return m_sub[CLEAR]; }
+    CField& GetExit() const { return m_sub[EXIT]; }
+    CField& Current() const { return m_sub[static_cast<std::size_t>(m_current)]; }
 
 private:
     int m_current = ENTRY;
     int m_totalHeight = 3;
-    std::unique_ptr<CField> m_sub[3];
+    mutable CField m_sub[3]; // parts of the field, handed out for change
 
     void UpdateTotalHeight();
 };

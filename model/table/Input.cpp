@@ -9,8 +9,8 @@ IMPLEMENT_RUNTIME_CLASS(CAlwaysInput, CInput)
 CInput::CInput(IMachineContext* machine)
     : CTwoFieldRow(CONDITION, FIELD_INPUT_CONDITION, FIELD_INPUT_ACTION),
       m_first(std::make_unique<CEmptyField>(kFirstCellWidth)),
-      m_condition(std::make_unique<CField>(machine, FIELD_INPUT_CONDITION, kConditionWidth)),
-      m_action(std::make_unique<CField>(machine, FIELD_INPUT_ACTION, kActionWidth)) {}
+      m_condition(machine, FIELD_INPUT_CONDITION, kConditionWidth),
+      m_action(machine, FIELD_INPUT_ACTION, kActionWidth) {}
 
 CInput& CInput::operator=(const CInput& other) {
     AssignRow(other);
@@ -20,9 +20,9 @@ CInput& CInput::operator=(const CInput& other) {
 void CInput::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
     origin.x += (m_first->GetWidth() + 1) * cell->cx - 1;
     if (m_cursor == ACTION)
-        origin.x += (m_condition->GetWidth() + 1) * cell->cx - 1;
+        origin.x += (m_condition.GetWidth() + 1) * cell->cx - 1;
     CField* field = GetCurrentField();
-    (field != nullptr ? field : m_condition.get())->GetTextRect(origin, cell, out);
+    (field != nullptr ? field : &m_condition)->GetTextRect(origin, cell, out);
 }
 
 BOOL CInput::WriteXml(CXMLWriter& writer) const {

@@ -22,19 +22,21 @@ public:
     BOOL WriteXml(CXMLWriter& writer) const override;
     BOOL ReadXml(CXmlNode& node) override;
 
-    CTokenList* GetConditionList() const { return m_condition->GetTokenList(); }
-    CTokenList* GetActionList() const { return m_action->GetTokenList(); }
+    CTokenList* GetConditionList() const { return m_condition.GetTokenList(); }
+    CTokenList* GetActionList() const { return m_action.GetTokenList(); }
     CField& GetFirstField() const { return *m_first; }
-    CField& GetConditionField() const { return *m_condition; }
-    CField& GetActionField() const { return *m_action; }
+    CField& GetConditionField() const { return m_condition; }
+    CField& GetActionField() const { return m_action; }
 
 protected:
     std::unique_ptr<CField> m_first;
-    std::unique_ptr<CField> m_condition;
-    std::unique_ptr<CField> m_action;
+    // The cells are parts of the row, not allocations of their own: a document has many rows. The
+    // row hands them out for change, as it always has.
+    mutable CField m_condition;
+    mutable CField m_action;
 
     CField& Cell(int index) const override {
-        return index == 0 ? *m_first : index == 1 ? *m_condition : *m_action;
+        return index == 0 ? *m_first : index == 1 ? m_condition : m_action;
     }
 };
 

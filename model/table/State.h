@@ -32,14 +32,16 @@ public:
     // 0 on the name, the state field's sub-field line on the state field.
     int GetCursorLineInRow() const;
 
-    CField& GetNameField() const { return *m_name; }
-    CStateField& GetStateField() const { return *m_stateField; }
+    CField& GetNameField() const { return m_name; }
+    CStateField& GetStateField() const { return m_stateField; }
     int GetSpan() const { return m_span; }
     void SetSpan(int lines) { m_span = lines; }
 
 private:
-    std::unique_ptr<CField> m_name;
-    std::unique_ptr<CStateField> m_stateField;
+    // The cells are parts of the row, not allocations of their own: a document has many rows. The
+    // row hands them out for change, as it always has.
+    mutable CField m_name;
+    mutable CStateField m_stateField;
     int m_span = 0;
 
     void UpdateHeight();

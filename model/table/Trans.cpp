@@ -23,8 +23,8 @@ int ReadDecimal(const std::string& text) {
 
 CTrans::CTrans(IMachineContext* machine)
     : CTwoFieldRow(NEXT_STATE, FIELD_NEXT_STATE, FIELD_TRANS_CONDITION),
-      m_nextState(std::make_unique<CField>(machine, FIELD_NEXT_STATE, kNextStateWidth)),
-      m_condition(std::make_unique<CField>(machine, FIELD_TRANS_CONDITION, kConditionWidth)),
+      m_nextState(machine, FIELD_NEXT_STATE, kNextStateWidth),
+      m_condition(machine, FIELD_TRANS_CONDITION, kConditionWidth),
       m_dummy(std::make_unique<CDummyField>(kDummyWidth)) {}
 
 CTrans& CTrans::operator=(const CTrans& other) {
@@ -34,9 +34,9 @@ CTrans& CTrans::operator=(const CTrans& other) {
 
 void CTrans::GetCursorRect(CPoint& origin, const CSize* cell, CRect* out) {
     if (m_cursor == CONDITION)
-        origin.x += (m_nextState->GetWidth() + 1) * cell->cx - 1;
+        origin.x += (m_nextState.GetWidth() + 1) * cell->cx - 1;
     CField* field = GetCurrentField();
-    (field != nullptr ? field : m_nextState.get())->GetTextRect(origin, cell, out);
+    (field != nullptr ? field : &m_nextState)->GetTextRect(origin, cell, out);
 }
 
 BOOL CTrans::WriteXml(CXMLWriter& writer) const {

@@ -23,10 +23,10 @@ public:
     BOOL WriteXml(CXMLWriter& writer) const override;
     BOOL ReadXml(CXmlNode& node) override;
 
-    CTokenList* GetNextStateList() const { return m_nextState->GetTokenList(); }
-    CTokenList* GetConditionList() const { return m_condition->GetTokenList(); }
-    CField& GetNextStateField() const { return *m_nextState; }
-    CField& GetConditionField() const { return *m_condition; }
+    CTokenList* GetNextStateList() const { return m_nextState.GetTokenList(); }
+    CTokenList* GetConditionList() const { return m_condition.GetTokenList(); }
+    CField& GetNextStateField() const { return m_nextState; }
+    CField& GetConditionField() const { return m_condition; }
     CField& GetDummyField() const { return *m_dummy; }
 
     int GetPriority() const { return m_priority; }
@@ -37,11 +37,13 @@ public:
 private:
     int m_priority = 0;
     CPoint m_position; // of the transition in the diagram
-    std::unique_ptr<CField> m_nextState;
-    std::unique_ptr<CField> m_condition;
+    // The cells are parts of the row, not allocations of their own: a document has many rows. The
+    // row hands them out for change, as it always has.
+    mutable CField m_nextState;
+    mutable CField m_condition;
     std::unique_ptr<CField> m_dummy;
 
     CField& Cell(int index) const override {
-        return index == 0 ? *m_nextState : index == 1 ? *m_condition : *m_dummy;
+        return index == 0 ? m_nextState : index == 1 ? m_condition : *m_dummy;
     }
 };

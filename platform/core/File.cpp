@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+// A large file's disk writes are started every so many bytes.
+constexpr std::uint64_t kWriteBackStep = 1024 * 1024;
 
 std::atomic<std::int64_t> s_failWritesAfter{-1};
 
@@ -123,6 +128,33 @@ void CDiskFile::Close() {
 
 // --- CSafeFile ---
 
+namespace {
+
+// Makes a rename in the folder durable; a failure here no longer endangers the old or the new file.
+void SyncFolder(const std::string& folder) {
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+void SyncFolderOf(const std::string& path) {
+    SyncFolder(fs::path(path).parent_path().string());
+}
+
+// Closes the descriptor on a thread of its own, so that the caller does not wait for what the close
+// sets off; without a thread, here.
+void CloseAside(int fd) {
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
+
+} // namespace
+
 CSafeFile::CSafeFile(const std::string& targetPath) {
     m_strFilePath = FullPath(targetPath);
     fs::path target(m_strFilePath);
@@ -196,6 +228,17 @@ void CSafeFile::Append(const void* buffer, std::size_t count) {
     else
         m_buffer.insert(m_buffer.end(), bytes, bytes + count);
     m_position += count;
+    if (m_position - m_buffer.size() >= m_writtenBack + kWriteBackStep)
+        StartWriteBack();
+}
+
+// The disk writes of what the file holds so far start now, while the rest is being made, so that
+// the flush to disk on Commit has less to wait for. A failure shows there.
+void CSafeFile::StartWriteBack() {
+    const std::uint64_t inFile = m_position - m_buffer.size();
+    ::sync_file_range(m_fd, static_cast<off_t>(m_writtenBack), static_cast<off_t>(inFile - m_writtenBack),
+                      SYNC_FILE_RANGE_WRITE);
+    m_writtenBack = inFile;
 }
 
 void CSafeFile::WriteAll(const void* buffer, std::size_t count) {
@@ -243,6 +286,12 @@ void CSafeFile::Flush() {
 void CSafeFile::Commit() {
     if (m_committed)
         return;
+    SyncToDisk();
+    Replace();
+    SyncFolderOf(m_renameTarget);
+}
+
+void CSafeFile::SyncToDisk() {
     if (m_fd < 0)
         throw CFileException(CFileException::invalidFile, EBADF, m_strFilePath);
     Flush();
@@ -270,17 +319,77 @@ void CSafeFile::Commit() {
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR)
         Fail(CFileException::CauseFromErrno(errno), errno);
-    if (::rename(m_tempPath.c_str(), m_renameTarget.c_str()) != 0)
-        Fail(CFileException::CauseFromErrno(errno), errno);
-    m_committed = true;
+}
 
-    // Make the rename itself durable; a failure here no longer endangers the old or the new file.
-    std::string dir = fs::path(m_renameTarget).parent_path().string();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+void CSafeFile::Replace() {
+    if (m_failedCause != 0 || m_discarded)
+        throw CFileException(m_failedCause != 0 ? m_failedCause : CFileException::invalidFile,
+                             m_failedCause != 0 ? m_failedErrno : EBADF, m_strFilePath);
+    // The old file stays open across the rename and is let go by another thread: freeing a large
+    // file would otherwise hold up the rename, and with it the caller, for as long as it takes.
+    const int oldFile = ::open(m_renameTarget.c_str(), O_PATH | O_CLOEXEC);
+    if (::rename(m_tempPath.c_str(), m_renameTarget.c_str()) != 0) {
+        const int err = errno;
+        if (oldFile >= 0)
+            ::close(oldFile);
+        Fail(CFileException::CauseFromErrno(err), err);
     }
+    m_committed = true;
+    if (oldFile >= 0)
+        CloseAside(oldFile);
+}
+
+void CSafeFile::CommitTogether(const std::vector<CSafeFile*>& files) {
+    std::vector<CSafeFile*> open;
+    for (CSafeFile* file : files) {
+        if (!file->m_committed)
+            open.push_back(file);
+    }
+    // Each flush to disk waits for the file system's journal; waiting together, they share it.
+    std::vector<std::exception_ptr> failures(open.size());
+    const auto sync = [&](std::size_t i) {
+        try {
+            open[i]->SyncToDisk();
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t i = 1; i < open.size(); ++i) {
+            try {
+                helpers.emplace_back(sync, i);
+            } catch (const std::system_error&) {
+                sync(i); // no thread to be had: this one waits in turn
+            }
+        }
+        if (!open.empty())
+            sync(0);
+    }
+
+    std::exception_ptr failure;
+    std::vector<std::string> folders;
+    std::size_t done = 0;
+    for (; done < open.size() && failure == nullptr; ++done) {
+        try {
+            if (failures[done] != nullptr)
+                std::rethrow_exception(failures[done]);
+            open[done]->Replace();
+            const std::string folder = fs::path(open[done]->m_renameTarget).parent_path().string();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+                folders.push_back(folder);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure != nullptr) {
+        for (std::size_t i = done - 1; i < open.size(); ++i)
+            open[i]->Discard();
+    }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
+    if (failure != nullptr)
+        std::rethrow_exception(failure);
 }
 
 void CSafeFile::Discard() {

@@ -63,6 +63,10 @@ public:
     void Flush() override;
     void Commit();
     void Discard();
+    // Commits the files in their order, as one Commit after another would, but their flushes to
+    // disk run at once and each folder is flushed once. At the first file that fails, it and the
+    // files after it are discarded (their targets stay as they were) and its failure is thrown.
+    static void CommitTogether(const std::vector<CSafeFile*>& files);
     bool IsCommitted() const { return m_committed; }
     const std::string& GetTempPath() const { return m_tempPath; }
 
@@ -80,7 +84,11 @@ private:
     int m_failedCause = 0;
     int m_failedErrno = 0;
     std::vector<std::uint8_t> m_buffer;
+    std::uint64_t m_writtenBack = 0; // bytes of the file whose writing to disk has been started
     void FlushBuffer();
+    void StartWriteBack();
+    void SyncToDisk(); // the first half of Commit: flushed, on disk and closed
+    void Replace();    // the second half: the temporary file replaces the target
     void Append(const void* buffer, std::size_t count);
     void WriteAll(const void* buffer, std::size_t count);
     [[noreturn]] void Fail(int cause, int err);

@@ -172,6 +172,46 @@ TEST_F(FileTest, AFailedWriteCannotBeCommittedLater) {
     EXPECT_EQ(ReadWholeFile(path), Bytes({'o', 'l', 'd'}));
 }
 
+// Committed together, the files replace their targets in order up to the first that fails; it and
+// the files after it leave their targets as they were and nothing temporary behind.
+TEST_F(FileTest, FilesCommittedTogetherStopAtTheFirstFailure) {
+    const std::vector<std::string> names = {"m.str", "m.iod", "m.h"};
+    for (const bool failWrite : {true, false}) {
+        SCOPED_TRACE(failWrite ? "a failed write" : "a failed rename");
+        for (const std::string& name : names)
+            WriteWholeFile(PathOf(name), "old", 3);
+        std::vector<std::unique_ptr<CSafeFile>> files;
+        for (const std::string& name : names) {
+            files.push_back(std::make_unique<CSafeFile>(PathOf(name)));
+            files.back()->Write("new", 3);
+        }
+        if (failWrite) {
+            CSafeFile::InjectWriteFailureAfter(3);
+            EXPECT_THROW(files[1]->Write("!", 1), CFileException);
+            CSafeFile::InjectWriteFailureAfter(-1);
+        } else {
+            fs::remove(PathOf("m.iod"));
+            fs::create_directories(PathOf("m.iod") + "/inside");
+        }
+        const int cause = FileCause([&] {
+            CSafeFile::CommitTogether({files[0].get(), files[1].get(), files[2].get()});
+        });
+        EXPECT_NE(cause, 0);
+        EXPECT_TRUE(files[0]->IsCommitted());
+        EXPECT_FALSE(files[1]->IsCommitted());
+        EXPECT_FALSE(files[2]->IsCommitted());
+        files.clear();
+        EXPECT_EQ(ReadWholeFile(PathOf("m.str")), Bytes({'n', 'e', 'w'}));
+        EXPECT_EQ(ReadWholeFile(PathOf("m.h")), Bytes({'o', 'l', 'd'}));
+        if (failWrite)
+            EXPECT_EQ(ReadWholeFile(PathOf("m.iod")), Bytes({'o', 'l', 'd'}));
+        else
+            EXPECT_TRUE(fs::is_directory(PathOf("m.iod") + "/inside"));
+        EXPECT_EQ(Entries(), std::set<std::string>(names.begin(), names.end()));
+        fs::remove_all(PathOf("m.iod"));
+    }
+}
+
 TEST_F(FileTest, SafeFileWithoutCommitLeavesNothingBehind) {
     const std::string path = PathOf("never.tml");
     {
