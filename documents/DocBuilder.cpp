@@ -23,5 +23,7 @@ int RunDocBuilder(CPrefixDoc& doc) {
         Ui().MessageBox("This program cannot build files of this kind.", MB_OK | MB_ICONSTOP);
         return 1;
     }
+    if (!doc.CheckOutputClash())
+        return 1;
     return it->second(doc);
 }

@@ -229,6 +229,16 @@ std::string CPrefixDoc::GetOutputBasePath(BOOL xml) {
     return path;
 }
 
+BOOL CPrefixDoc::CheckOutputClash() {
+    auto* files = dynamic_cast<IProjectFiles*>(GetCurrentProject());
+    const std::string other = files != nullptr ? files->FindOutputClashPath(GetPathName()) : std::string();
+    if (other.empty())
+        return TRUE;
+    Ui().MessageBox(FormatString2(GetString(IDS_MEMBER_OUTPUT_CLASH_ERROR), GetPathName(), other),
+                    MB_OK | MB_ICONSTOP);
+    return FALSE;
+}
+
 void CPrefixDoc::SaveAsWithNewPrefix() {
     const BOOL hadPrefix = m_prefixSet;
     m_prefixSet = FALSE;

@@ -80,6 +80,9 @@ public:
     // The path without extension under which the generated files go (into the project's XML or
     // configuration directory for a member); empty when the document has no path.
     std::string GetOutputBasePath(BOOL xml);
+    // FALSE, after an error message, when another member of the open project writes the same
+    // generated files as this document: a build would overwrite that member's files.
+    BOOL CheckOutputClash();
 
     CCriticalSection& GetLock() { return m_lock; }
     BOOL IsNestedXml() const { return m_nestedXml; }

@@ -204,6 +204,12 @@ BOOL CPrjDoc::IsMemberPath(const std::string& fullPath) const {
     return FindMember(fullPath) != nullptr ? TRUE : FALSE;
 }
 
+std::string CPrjDoc::FindOutputClashPath(const std::string& fullPath) const {
+    const CVfsmFile* member = FindMember(fullPath);
+    const CVfsmFile* other = member != nullptr ? m_members.FindOutputClash(*member) : nullptr;
+    return other != nullptr ? other->GetPathName() : std::string();
+}
+
 // --- diagram host ---
 
 CObjRef CPrjDoc::GetElementRef(const CGenericElement* pElement) const {

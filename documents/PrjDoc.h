@@ -215,6 +215,7 @@ public:
     std::string GetProjectDir() const override { return m_strProjectDir; }
     std::string GetConfDir(const std::string& path) const override;
     std::string GetXmlDir(const std::string& path) const override;
+    std::string FindOutputClashPath(const std::string& fullPath) const override;
 
     // --- IMachineDiagramHost ---
     CObjRef GetElementRef(const CGenericElement* pElement) const override;

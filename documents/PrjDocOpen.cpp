@@ -221,12 +221,9 @@ BOOL CPrjDoc::HandleMissingMember(std::size_t& position, std::string& chosenDir,
 }
 
 void CPrjDoc::RemoveTypeDict(CFsmTypesDict& set, CFsmDict* pDict) {
+    // Current for the call, so that this project forgets the objects, whichever project the
+    // application has open.
     const CCurrentPrjDocScope current(this);
-    // This project forgets the objects itself, whichever project the application has open.
-    const std::vector<WORD> slots = pDict->SortedSlots();
-    for (WORD slot : slots)
-        if (CGenericElement* element = pDict->GetElement(slot))
-            RemoveObject(element);
     set.RemoveDict(pDict);
 }
 

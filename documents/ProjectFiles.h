@@ -17,4 +17,10 @@ public:
     // The path with its file name placed into the configuration or the XML directory.
     virtual std::string GetConfDir(const std::string& path) const = 0;
     virtual std::string GetXmlDir(const std::string& path) const = 0;
+    // The path of another member that writes the same generated files as the member at the path;
+    // empty when there is none.
+    virtual std::string FindOutputClashPath(const std::string& fullPath) const {
+        (void)fullPath;
+        return {};
+    }
 };

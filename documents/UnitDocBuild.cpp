@@ -1,13 +1,13 @@
 // The unit build: the name and object list (.iod), the header with the unit's object and command
 // enumerations (.h), and the unit's XML file.
 
-#include "documents/UnitDoc.h"
 #include "documents/DocStrings.h"
-#include "model/types/DictTypes.h"
+#include "documents/UnitDoc.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
+#include "model/types/DictTypes.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
@@ -138,6 +138,8 @@ void CUnitDoc::WriteHeaderFile(CTextOutput& out, const std::string& prefix) {
 }
 
 int CUnitDoc::Build() {
+    if (!CheckOutputClash())
+        return BUILD_FAILED;
     const std::string base = GetOutputBasePath(FALSE);
     if (base.empty() || !EnsureFileDirectory(base))
         return BUILD_FAILED;

@@ -146,7 +146,7 @@ std::unique_ptr<CVfsmFile> CVfsmFileList::AddUnlessClashing(std::unique_ptr<CVfs
 
 const CVfsmFile* CVfsmFileList::FindOutputClash(const CVfsmFile& member) const {
     for (const auto& entry : m_members)
-        if (entry->SharesOutputWith(member))
+        if (entry.get() != &member && entry->SharesOutputWith(member))
             return entry.get();
     return nullptr;
 }

@@ -98,7 +98,7 @@ public:
     // and the member comes back. Null when it was added.
     std::unique_ptr<CVfsmFile> AddUnlessClashing(std::unique_ptr<CVfsmFile> member,
                                                  std::size_t* position = nullptr);
-    // The first entry whose generated files the member would share, or null.
+    // The first other entry whose generated files the member would share, or null.
     const CVfsmFile* FindOutputClash(const CVfsmFile& member) const;
     // Every pair of entries that share their generated files, in list order.
     std::vector<std::pair<const CVfsmFile*, const CVfsmFile*>> FindOutputClashes() const;

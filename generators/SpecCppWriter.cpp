@@ -119,8 +119,8 @@ void CSpecCppWriter::WriteInitTables() {
     CTextOutput& out = *m_stream;
     out << "bool CEmbeddedFile::initTables()\n{\n";
     for (std::size_t n = 0; n < m_tables.size(); ++n)
-        out << "\tm_Tables.insert(TMap::value_type(\"" << ToLowerAscii(FileNameOf(m_tables[n])) << "\" ,A"
-            << int(n) << "));\n";
+        out << "\tm_Tables.insert(TMap::value_type(\"" << EscapeQuotes(ToLowerAscii(FileNameOf(m_tables[n])))
+            << "\" ,A" << int(n) << "));\n";
     out << "\treturn true;\n}\n//END OF FILE\n";
 }
 

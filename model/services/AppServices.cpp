@@ -1,5 +1,6 @@
 #include "model/services/AppServices.h"
 
+#include "model/services/CurrentProject.h"
 #include "model/support/ParseNumber.h"
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
@@ -33,6 +34,10 @@ void SetAppServices(IAppServices* services) {
 }
 
 ICurrentProject* GetCurrentProject() {
+    // A project being made, opened or imported is not the application's yet; what its objects
+    // report and remove belongs to it.
+    if (ICurrentProject* document = GetCurrentPrjDoc())
+        return document;
     return App().GetCurrentProject();
 }
 

@@ -60,8 +60,9 @@ IAppServices& App();
 // Installs services (null: back to the default headless one). Not owned.
 void SetAppServices(IAppServices* services);
 
-// Shortcuts through App().
+// The current project document while one is (GetCurrentPrjDoc), else the application's project.
 ICurrentProject* GetCurrentProject();
+// Shortcuts through App().
 // The registered template of that name (any case), or null.
 ITemplate* FindTemplateByName(const std::string& name);
 // The main frame's status text: a text (empty clears it), or the string-table text of an id

@@ -7,9 +7,12 @@
 #include "documents/PrjXmlImport.h"
 #include "model/dict/InputName.h"
 #include "model/dict/OutName.h"
+#include "model/messages/PrjMessage.h"
 #include "model/services/Template.h"
 #include "model/table/AlwaysTable.h"
 #include "model/xml/XmlDoc.h"
+
+#include <gmock/gmock.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -201,6 +204,21 @@ TEST_F(PrjXmlTest, SecondMemberOfTheSameNameAndUnknownTypesAreLeftOut) {
                               "There is no object type \"XYZ\"; its objects are not imported.",
                               "\"M\" is described more than once; only its first description is imported."}));
     EXPECT_EQ(FilesIn(Path("in")), (std::vector<std::string>{"m.fsm", "plant.prj"}));
+}
+
+// A value out of range in the file warns in the project being imported, which the application
+// does not hold yet.
+TEST_F(PrjXmlTest, OutOfRangeValuesWarnInTheImportedProject) {
+    const std::string counter = "<VFSM type=\"predefined\"><Type>CNT</Type><Object><Name>c1</Name>"
+                                "<Property><Name>Const</Name><Value>70000</Value></Property></Object></VFSM>";
+    const std::string xml = WriteXml("range.xml", ProjectXml("plant", counter));
+    ASSERT_EQ(m_app->GetCurrentProject(), nullptr);
+    std::unique_ptr<CPrjDoc> doc = Import(xml, Path("in"));
+    ASSERT_NE(doc, nullptr) << ::testing::PrintToString(Messages());
+    std::vector<std::string> texts;
+    for (int i = 0; i < doc->GetMessages()->GetSize(); ++i)
+        texts.push_back(doc->GetMessages()->GetAt(i)->m_strText);
+    EXPECT_THAT(texts, ::testing::Contains(::testing::HasSubstr("Const"))) << ::testing::PrintToString(texts);
 }
 
 TEST_F(PrjXmlTest, ExistingFilesAreReplacedOnlyAfterYes) {

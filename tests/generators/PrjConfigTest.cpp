@@ -44,6 +44,7 @@ protected:
             texts.push_back(messages->GetAt(i)->m_strText);
         return texts;
     }
+    void OpenClashingPlant();
     std::unique_ptr<CPrjDoc> m_doc;
 };
 
@@ -154,7 +155,8 @@ TEST_F(PrjConfigTest, AnUntitledProjectIsNamedFirstAndCancelledWritesNothing) {
     EXPECT_TRUE(std::filesystem::exists(Path("named.prj")));
 }
 
-TEST_F(PrjConfigTest, MembersSharingOutputFilesAreAnErrorOfTheBuild) {
+// plant.prj holding pump.fsm and PUMP.unt, which write the same generated files, opened.
+void PrjConfigTest::OpenClashingPlant() {
     MakeMachine(Path("pump.fsm"), "PMP", {});
     MakeUnit(Path("PUMP.unt"), "PMU", {});
     CVfsmFile machine(Path("pump.fsm"), 0, 0);
@@ -173,11 +175,36 @@ TEST_F(PrjConfigTest, MembersSharingOutputFilesAreAnErrorOfTheBuild) {
     m_doc = OpenProject(Path("plant.prj"));
     ASSERT_NE(m_doc, nullptr) << ::testing::PrintToString(Messages());
     EXPECT_EQ(m_doc->GetMemberCount(), 2);
+}
+
+TEST_F(PrjConfigTest, MembersSharingOutputFilesAreAnErrorOfTheBuild) {
+    ASSERT_NO_FATAL_FAILURE(OpenClashingPlant());
     m_doc->SetModifiedFlag(FALSE);
     m_doc->BuildConfiguration();
     ASSERT_GE(m_doc->GetMessages()->GetSize(), 1);
     EXPECT_EQ(m_doc->GetMessages()->GetAt(0)->m_nSeverity, 1);
     EXPECT_THAT(MessageTexts()[0], HasSubstr("PUMP.unt"));
+}
+
+// A member's own build would overwrite the other member's files: it is refused with the error.
+TEST_F(PrjConfigTest, AClashingMemberRefusesItsOwnBuild) {
+    ASSERT_NO_FATAL_FAILURE(OpenClashingPlant());
+    m_app->SetCurrentProject(m_doc.get());
+    CFsmDoc machine;
+    machine.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(machine.OnOpenDocument(Path("pump.fsm")));
+    machine.SetPathName(Path("pump.fsm"), FALSE);
+    CUnitDoc unit;
+    unit.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(unit.OnOpenDocument(Path("PUMP.unt")));
+    unit.SetPathName(Path("PUMP.unt"), FALSE);
+
+    EXPECT_NE(machine.Build(), 0);
+    EXPECT_EQ(unit.Build(), CUnitDoc::BUILD_FAILED);
+    m_app->SetCurrentProject(nullptr);
+    EXPECT_THAT(Messages(), ::testing::ElementsAre(HasSubstr("PUMP.unt"), HasSubstr("pump.fsm")));
+    EXPECT_FALSE(std::filesystem::exists(Path("Conf/pump.iod")));
+    EXPECT_FALSE(std::filesystem::exists(Path("Conf/PUMP.iod")));
 }
 
 TEST_F(PrjConfigTest, NextErrorVisitsTheMessagesWithinTheLevel) {

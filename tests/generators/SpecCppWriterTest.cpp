@@ -140,6 +140,15 @@ TEST_F(SpecCpp, TooComplexConditionStopsThatTableOnly) {
     EXPECT_FALSE(writer.HasBrokenTable());
 }
 
+// A quotation mark or a backslash in a file name stays inside the registration's string.
+TEST_F(SpecCpp, QuotesInFileNamesAreEscaped) {
+    const std::string quoted = File("a\"b\\c.iod", "H\r\n");
+    CSpecCppWriter writer;
+    const std::string out = dir.Path("spec.cpp");
+    ASSERT_TRUE(writer.Write(out, "", {quoted}));
+    EXPECT_NE(ReadText(out).find("(\"a\\\"b\\\\c.iod\" ,A0)"), std::string::npos) << ReadText(out);
+}
+
 TEST_F(SpecCpp, AWriteErrorIsAFailureAndKeepsTheOldFile) {
     const std::string out = File("spec.cpp", "old");
     const std::string str = File("m.str", std::string(100000, 'x') + "\n");

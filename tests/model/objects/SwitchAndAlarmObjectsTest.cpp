@@ -129,6 +129,7 @@ TEST_F(AlarmTextTest, WithoutStringResourcesEveryIdIsReported) {
     CHeadlessProject bare;
     bare.SetPrjTypesDict(&m_table);
     m_app->SetCurrentProject(&bare);
+    const CCurrentPrjDocScope current(&bare);
     m_pAl->m_strText = "IDS_HOT IDS_HOT";
     m_pAl->CheckText();
     EXPECT_EQ(bare.GetMessages()->GetSize(), 2);
