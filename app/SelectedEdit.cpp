@@ -1,6 +1,7 @@
 #include "app/SelectedEdit.h"
 
 #include "platform/core/UiServices.h"
+#include "platform/qt/CodePageInput.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QClipboard>
@@ -75,7 +76,7 @@ void CSelectedEdit::keyPressEvent(QKeyEvent* event) {
 
 void CSelectedEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = FindPasteAction(menu)) {
         disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, [this] { Paste(); });
     }

@@ -4,10 +4,29 @@
 #include "platform/qt/TextCodec.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+
+QAction* FindPasteAction(const QMenu* menu) {
+    if (menu == nullptr)
+        return nullptr;
+    if (auto* named = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+        return named;
+    // Older toolkits leave the actions unnamed: the entry is known by its text.
+    const QString lineText = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QString plainText = QCoreApplication::translate("QWidgetTextControl", "&Paste");
+    for (QAction* action : menu->actions()) {
+        const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+        if (text == lineText || text == plainText)
+            return action;
+    }
+    return nullptr;
+}
 
 CCodePageInput::CCodePageInput(QObject* parent, std::function<void()> notice)
     : QObject(parent), m_notice(std::move(notice)) {}
@@ -45,6 +64,23 @@ bool CCodePageInput::eventFilter(QObject* watched, QEvent* event) {
                 Ui().Beep(MB_OK);
                 return true;
             }
+        }
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        // The menu's Paste goes the same way as the key.
+        QMenu* menu = nullptr;
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            menu = line->createStandardContextMenu();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+            menu = plain->createStandardContextMenu();
+        if (menu != nullptr) {
+            if (QAction* paste = FindPasteAction(menu)) {
+                disconnect(paste, &QAction::triggered, nullptr, nullptr);
+                connect(paste, &QAction::triggered, this, [this, field] { Paste(field); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

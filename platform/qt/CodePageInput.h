@@ -7,7 +7,9 @@
 
 #include <functional>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 
 class CCodePageInput : public QObject {
@@ -25,3 +27,6 @@ private:
     void Paste(QObject* field);
     std::function<void()> m_notice;
 };
+
+// The Paste entry of a field's standard context menu, or null.
+QAction* FindPasteAction(const QMenu* menu);
