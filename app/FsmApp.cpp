@@ -260,7 +260,9 @@ CDocument* CFsmApp::OpenDocumentFile(const std::string& argument) {
     }
     if (extension == ".prj") {
         if (m_pMainFrame != nullptr) {
-            m_pMainFrame->showNormal();
+            // Shown and activated in the state it has: a maximised window stays maximised.
+            m_pMainFrame->show();
+            m_pMainFrame->activateWindow();
             m_pMainFrame->OpenProject(AbsolutePath(path));
         }
         return nullptr;

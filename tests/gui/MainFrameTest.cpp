@@ -478,3 +478,12 @@ TEST_F(MainFrameTest, SavedMemberReachesTheOpenProjectAndPrefixesAreCheckedByIt)
     EXPECT_TRUE(project->IsModified());
     machine->OnCloseDocument();
 }
+
+TEST_F(MainFrameTest, OpeningAProjectByNameKeepsAMaximisedFrameMaximised) {
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_EQ(app->OpenDocumentFile(CopyExample("a")), nullptr);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+}
