@@ -4,15 +4,12 @@
 #include "app/SelectedEdit.h"
 #include "app/SizingDialogBar.h"
 #include "app/WndRectMap.h"
-#include "platform/qt/CodePageInput.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -153,16 +150,9 @@ TEST(SelectedEditTest, ContextMenuPasteIsCheckedLikeTheKey) {
     CScopedHeadlessUi ui;
     CSelectedEdit edit(SEL_LETTERS);
     QGuiApplication::clipboard()->setText(QStringLiteral("x y"));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&edit, &menuEvent);
-    QMenu* menu = edit.findChild<QMenu*>();
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = FindPasteAction(menu);
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
+    ASSERT_TRUE(PasteFromContextMenu(&edit));
     EXPECT_EQ(edit.text(), QString());
     EXPECT_EQ(ui->History().size(), 1u) << "the beep";
-    menu->close();
 }
 
 TEST(SelectedEditTest, SpinStepsWithinTheRange) {

@@ -10,10 +10,8 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -62,25 +60,12 @@ TEST(CodePageInputTest, PastedTextLosesForeignCharactersAndSaysSoOnce) {
     QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
     QApplication::sendEvent(&edit, &paste);
     EXPECT_EQ(notices, 1);
-}
-
-TEST(CodePageInputTest, ContextMenuPasteLosesForeignCharactersAndSaysSo) {
-    TestApp();
-    QLineEdit edit;
-    int notices = 0;
-    CCodePageInput filter(&edit, [&] { ++notices; });
-    filter.Watch(&edit);
+    // The context menu's Paste goes the same way.
+    edit.clear();
     QGuiApplication::clipboard()->setText(QString::fromUtf8("x\u0416y"));
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), edit.mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(&edit, &menuEvent);
-    QMenu* menu = edit.findChild<QMenu*>();
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = FindPasteAction(menu);
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
+    ASSERT_TRUE(PasteFromContextMenu(&edit));
     EXPECT_EQ(edit.text(), QStringLiteral("x?y"));
-    EXPECT_EQ(notices, 1);
-    menu->close();
+    EXPECT_EQ(notices, 2);
 }
 
 TEST(QtUiServicesTest, MessageBoxHasTheStyleButtonsIconAndDefault) {
