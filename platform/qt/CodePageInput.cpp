@@ -6,10 +6,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 QAction* FindPasteAction(const QMenu* menu) {
@@ -38,8 +40,12 @@ void CCodePageInput::Watch(QObject* field) {
 }
 
 void CCodePageInput::Paste(QObject* field) {
+    Insert(field, QGuiApplication::clipboard()->text());
+}
+
+void CCodePageInput::Insert(QObject* field, const QString& given) {
     bool replaced = false;
-    const QString text = ToQt(FromQt(QGuiApplication::clipboard()->text(), &replaced));
+    const QString text = ToQt(FromQt(given, &replaced));
     if (auto* line = qobject_cast<QLineEdit*>(field))
         line->insert(text);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
@@ -64,6 +70,18 @@ bool CCodePageInput::eventFilter(QObject* watched, QEvent* event) {
                 Ui().Beep(MB_OK);
                 return true;
             }
+        }
+    }
+    if (event->type() == QEvent::Drop) {
+        // Dropped text is pasted text; one that the code page holds keeps the toolkit's handling.
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QMimeData* data = drop->mimeData();
+        bool replaced = false;
+        if (data != nullptr && data->hasText() && (FromQt(data->text(), &replaced), replaced)) {
+            Insert(field, data->text());
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            return true;
         }
     }
     if (event->type() == QEvent::ContextMenu) {

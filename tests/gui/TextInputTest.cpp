@@ -10,9 +10,11 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 
@@ -66,6 +68,15 @@ TEST(CodePageInputTest, PastedTextLosesForeignCharactersAndSaysSoOnce) {
     ASSERT_TRUE(PasteFromContextMenu(&edit));
     EXPECT_EQ(edit.text(), QStringLiteral("x?y"));
     EXPECT_EQ(notices, 2);
+    // Dropped text too.
+    QMimeData data;
+    data.setText(QString::fromUtf8("\u042F"));
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+    EXPECT_EQ(edit.text(), QStringLiteral("?x?y")) << "at the drop point";
+    EXPECT_EQ(notices, 3);
 }
 
 TEST(QtUiServicesTest, MessageBoxHasTheStyleButtonsIconAndDefault) {
