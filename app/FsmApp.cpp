@@ -264,7 +264,9 @@ CDocument* CFsmApp::OpenDocumentFile(const std::string& argument) {
     }
     if (extension == ".prj") {
         if (m_pMainFrame != nullptr) {
-            m_pMainFrame->showNormal();
+            // Shown and activated in the state it has: a maximised window stays maximised.
+            m_pMainFrame->show();
+            m_pMainFrame->activateWindow();
             m_pMainFrame->OpenProject(AbsolutePath(path));
         }
         return nullptr;
@@ -331,9 +333,12 @@ CDocTemplate* CFsmApp::GetFsmViewTemplate(int kind) const {
     return nullptr;
 }
 
-BOOL CFsmApp::IsPrefixUnique(const char*, const char*) const {
-    // The project's own answer comes with the project document; with no project every prefix is.
-    return TRUE;
+BOOL CFsmApp::IsPrefixUnique(const char* path, const char* prefix) const {
+    // With no project every prefix is unique.
+    const auto* project = DynamicDowncast<CPrjDoc>(GetCurrentProjectDoc());
+    if (project == nullptr)
+        return TRUE;
+    return project->IsPrefixUnique(path != nullptr ? path : "", prefix != nullptr ? prefix : "");
 }
 
 void CFsmApp::ShowNameDialogsForView(BOOL activate, int kind, CView*) {
@@ -394,8 +399,11 @@ std::string CFsmApp::HelpDirectory() const {
     return (dir.parent_path() / "share" / "pendral" / "help").string();
 }
 
-// The project document brings its own reaction to member changes with it.
-void CFsmApp::NotifyProjectDocChanged(CDocument*, WORD) {}
+// A saved member brings its prefix, file time and names into the open project.
+void CFsmApp::NotifyProjectDocChanged(CDocument* pDoc, WORD flag) {
+    if (auto* project = DynamicDowncast<CPrjDoc>(GetCurrentProjectDoc()))
+        project->OnMemberDocChanged(pDoc, flag);
+}
 void CFsmApp::LoadWindowRects(const std::string& fileName) {
     m_wndRects.Load(fileName);
 }

@@ -1,6 +1,8 @@
 #include "app/SelectedEdit.h"
 
 #include "platform/core/UiServices.h"
+#include "platform/qt/CodePageInput.h"
+#include "platform/qt/TextCodec.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -43,6 +45,9 @@ WORD CSelectedEdit::CharClass(char32_t c) {
 }
 
 bool CSelectedEdit::Accepts(char32_t c) const {
+    // The text goes to the model in windows-1250: a character it lacks would come back as "?".
+    if (c >= 32 && !IsCodePageChar(c))
+        return false;
     const WORD cls = CharClass(c);
     return cls == 0 || (m_classes & cls) != 0;
 }
@@ -71,7 +76,7 @@ void CSelectedEdit::keyPressEvent(QKeyEvent* event) {
 
 void CSelectedEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = FindPasteAction(menu)) {
         disconnect(paste, &QAction::triggered, nullptr, nullptr);
         connect(paste, &QAction::triggered, this, [this] { Paste(); });
     }

@@ -1,13 +1,15 @@
 #pragma once
 // Keeps text fields to the characters of the model's code page: a typed character that windows-1250
-// lacks is refused with a beep; pasted text has such characters replaced by '?', and the status bar
-// says so once per paste.
+// lacks is refused with a beep; pasted or dropped text has such characters replaced by '?', and the status
+// bar says so once per paste.
 
 #include <QObject>
 
 #include <functional>
 
+class QAction;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 
 class CCodePageInput : public QObject {
@@ -23,5 +25,10 @@ protected:
 
 private:
     void Paste(QObject* field);
+    // Inserts the text with the characters the code page lacks replaced, and says so.
+    void Insert(QObject* field, const QString& text);
     std::function<void()> m_notice;
 };
+
+// The Paste entry of a field's standard context menu, or null.
+QAction* FindPasteAction(const QMenu* menu);

@@ -11,6 +11,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace {
+
+// The user's own runtime folder (mode 0700): in the shared temporary folder another user could take
+// the names first and so keep the program from starting, or answer its starts.
+QString InstanceFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+}
+
+} // namespace
+
 CSingleInstance::CSingleInstance(QObject* parent) : QObject(parent) {}
 
 CSingleInstance::~CSingleInstance() {
@@ -20,7 +31,7 @@ CSingleInstance::~CSingleInstance() {
 QString CSingleInstance::InstanceName() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QByteArray key = QByteArray::number(uint(::getuid())) + '|' + config.toUtf8();
-    return QStringLiteral("PendralMutex-") +
+    return InstanceFolder() + QStringLiteral("/PendralMutex-") +
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
 }
 
@@ -36,8 +47,7 @@ bool CSingleInstance::TellRunning() const {
 }
 
 bool CSingleInstance::Acquire() {
-    const QByteArray lockPath =
-        (QDir::tempPath() + QLatin1Char('/') + InstanceName() + QStringLiteral(".lock")).toLocal8Bit();
+    const QByteArray lockPath = (InstanceName() + QStringLiteral(".lock")).toLocal8Bit();
     m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_lockFd < 0)
         return true; // without a lock file the program still runs, as a single start

@@ -21,7 +21,8 @@ public:
     void Listen();
     void Release();
 
-    // The name of the socket and lock of the current user's configuration directory.
+    // The path of the socket (and, with ".lock", of the lock) of the current user's configuration
+    // directory, in the user's runtime folder.
     static QString InstanceName();
 
 signals:

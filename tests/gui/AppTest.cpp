@@ -9,10 +9,13 @@
 #include "documents/FsmDoc.h"
 #include "platform/core/Document.h"
 #include "platform/qt/MdiFrame.h"
+#include "platform/qt/SingleInstance.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -108,3 +111,27 @@ TEST_F(AppTest, SavedRectangleIsTheNormalGeometry) {
 }
 
 } // namespace
+
+// In the shared temporary folder another user could take the lock's or the socket's name first.
+TEST(SingleInstanceTest, LockAndSocketLiveInTheUsersRuntimeFolder) {
+    TestApp();
+    QTemporaryDir runtime; // made with mode 0700, as a runtime folder must be
+    ASSERT_TRUE(runtime.isValid());
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    {
+        CSingleInstance instance;
+        EXPECT_EQ(QFileInfo(CSingleInstance::InstanceName()).absolutePath(),
+                  QDir(runtime.path()).absolutePath());
+        ASSERT_TRUE(instance.Acquire());
+        instance.Listen();
+        EXPECT_TRUE(QFileInfo::exists(CSingleInstance::InstanceName() + QStringLiteral(".lock")));
+        EXPECT_TRUE(QFileInfo::exists(CSingleInstance::InstanceName())) << "the socket";
+        CSingleInstance second;
+        EXPECT_FALSE(second.Acquire());
+    }
+    if (before.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", before);
+}

@@ -130,6 +130,31 @@ TEST(SelectedEditTest, PasteWithARefusedCharacterIsRefusedWhole) {
     EXPECT_EQ(ui->History().size(), 1u);
 }
 
+TEST(SelectedEditTest, CharactersWindows1250LacksAreRefusedEvenAsOtherPrintables) {
+    TestApp();
+    CScopedHeadlessUi ui;
+    CSelectedEdit edit(SEL_LETTERS | SEL_OTHER);
+    for (const char* text : {"\u010D", "\u4E2D", "\u20AC", "\u03A9"}) { // č 中 € Ω
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(text));
+        QApplication::sendEvent(&edit, &press);
+    }
+    EXPECT_EQ(edit.text(), QString::fromUtf8("\u010D\u20AC"));
+    EXPECT_EQ(ui->History().size(), 2u);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("ab\u4E2D"));
+    EXPECT_FALSE(edit.Paste());
+    EXPECT_EQ(edit.text(), QString::fromUtf8("\u010D\u20AC"));
+}
+
+TEST(SelectedEditTest, ContextMenuPasteIsCheckedLikeTheKey) {
+    TestApp();
+    CScopedHeadlessUi ui;
+    CSelectedEdit edit(SEL_LETTERS);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x y"));
+    ASSERT_TRUE(PasteFromContextMenu(&edit));
+    EXPECT_EQ(edit.text(), QString());
+    EXPECT_EQ(ui->History().size(), 1u) << "the beep";
+}
+
 TEST(SelectedEditTest, SpinStepsWithinTheRange) {
     TestApp();
     CSelectedEdit edit(SEL_DIGITS);

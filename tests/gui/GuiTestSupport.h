@@ -5,10 +5,14 @@
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "platform/core/UiServices.h"
+#include "platform/qt/CodePageInput.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -30,6 +34,19 @@ inline QApplication& TestApp() {
 
 inline QString ProgramPath(const char* relative) {
     return QStringLiteral(PENDRAL_BINARY_DIR "/") + QString::fromLatin1(relative);
+}
+
+// Opens the field's context menu and chooses its Paste entry; false when the menu has none.
+inline bool PasteFromContextMenu(QWidget* field) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(field, &event);
+    QMenu* menu = field->findChild<QMenu*>();
+    QAction* paste = FindPasteAction(menu);
+    if (paste == nullptr)
+        return false;
+    paste->trigger();
+    menu->close();
+    return true;
 }
 
 // Writes a new, empty machine with a prefix to the path; false when it cannot be saved.

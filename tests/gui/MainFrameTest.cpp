@@ -6,6 +6,7 @@
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
 #include "app/DictDialogLoop.h"
+#include "app/DocTemplates.h"
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
 #include "app/SizingDialogBar.h"
@@ -452,3 +453,37 @@ TEST_F(MainFrameTest, TheProjectWindowComesBackWhereItWasClosed) {
 }
 
 } // namespace
+
+// The application hands member saves and prefix questions to the open project.
+TEST_F(MainFrameTest, SavedMemberReachesTheOpenProjectAndPrefixesAreCheckedByIt) {
+    const std::string path = CopyExample("a");
+    frame->OpenProject(path);
+    auto* project = DynamicDowncast<CPrjDoc>(Project());
+    ASSERT_NE(project, nullptr);
+    const std::string pump = (fs::path(path).parent_path() / "pump.fsm").string();
+    const std::string valve = (fs::path(path).parent_path() / "valve.fsm").string();
+    ASSERT_NE(project->FindMember(pump), nullptr);
+    ASSERT_NE(project->FindMember(valve), nullptr);
+    const std::string valvePrefix = project->FindMember(valve)->GetPrefix();
+    EXPECT_FALSE(app->IsPrefixUnique(pump.c_str(), valvePrefix.c_str()));
+    EXPECT_TRUE(app->IsPrefixUnique(pump.c_str(), "QQZ"));
+
+    auto* machine = DynamicDowncast<CFsmDoc>(
+        static_cast<CPrjItemDocTemplate*>(app->GetItemTemplate(0))->LoadDocument(pump.c_str()));
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(machine->SetPrefix("QQZ"));
+    project->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(machine->OnSaveDocument(pump));
+    EXPECT_EQ(project->FindMember(pump)->GetPrefix(), "QQZ");
+    EXPECT_TRUE(project->IsModified());
+    machine->OnCloseDocument();
+}
+
+TEST_F(MainFrameTest, OpeningAProjectByNameKeepsAMaximisedFrameMaximised) {
+    frame->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->isMaximized());
+    EXPECT_EQ(app->OpenDocumentFile(CopyExample("a")), nullptr);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+}

@@ -10,9 +10,11 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 
@@ -60,6 +62,21 @@ TEST(CodePageInputTest, PastedTextLosesForeignCharactersAndSaysSoOnce) {
     QGuiApplication::clipboard()->setText(QStringLiteral("plain"));
     QApplication::sendEvent(&edit, &paste);
     EXPECT_EQ(notices, 1);
+    // The context menu's Paste goes the same way.
+    edit.clear();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("x\u0416y"));
+    ASSERT_TRUE(PasteFromContextMenu(&edit));
+    EXPECT_EQ(edit.text(), QStringLiteral("x?y"));
+    EXPECT_EQ(notices, 2);
+    // Dropped text too.
+    QMimeData data;
+    data.setText(QString::fromUtf8("\u042F"));
+    QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+    EXPECT_EQ(edit.text(), QStringLiteral("?x?y")) << "at the drop point";
+    EXPECT_EQ(notices, 3);
 }
 
 TEST(QtUiServicesTest, MessageBoxHasTheStyleButtonsIconAndDefault) {
