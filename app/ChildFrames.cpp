@@ -12,33 +12,7 @@ namespace {
 constexpr const char* kPlacementSection = "Settings";
 constexpr const char* kPlacementEntry = "Project Placement";
 
-// A maximised frame goes back to its normal size at once; the MDI area maximises a newly activated
-// window when the one before it was maximised, and a double click on the caption maximises too.
-void KeepFromMaximised(QMdiSubWindow* frame, QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && frame->isMaximized())
-        frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
-}
-
 } // namespace
-
-CFsmChild::CFsmChild(CDocTemplate* pTemplate, CQtView* pView)
-    : CMdiChildWnd(pTemplate, pView), m_pFsmView(pView) {}
-
-void CFsmChild::SetViewReady(int charWidth, int textHeight) {
-    m_bViewReady = true;
-    setMinimumSize(20 * charWidth, 6 * textHeight);
-}
-
-CFsmChild2::CFsmChild2(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {
-    // Caption, system menu and sizing border; no minimise or maximise box.
-    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-}
-
-void CFsmChild2::changeEvent(QEvent* event) {
-    CMdiChildWnd::changeEvent(event);
-    KeepFromMaximised(this, event);
-}
 
 CPrjChild::CPrjChild(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {
     m_maximiseTimer.setInterval(kMaximiseInterval);

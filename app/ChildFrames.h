@@ -1,37 +1,15 @@
 #pragma once
-// The child frames of the document windows and their size rules: the machine diagram (CFsmChild),
-// the machine table (CFsmChild2, never maximised), the project window (CPrjChild, which comes back
-// where it was last closed) and a unit window (CUnitChild, exactly as large as its form).
+// The child frames of the document windows and their size rules: the machine diagram (CFsmChild)
+// and table (CFsmChild2, never maximised), whose frames the table editor gives, the project window
+// (CPrjChild, which comes back where it was last closed) and a unit window (CUnitChild, exactly as
+// large as its form).
 
 #include "platform/qt/MdiFrame.h"
+#include "tableeditor/FsmChildFrame.h"
 
 #include <QTimer>
 
 class QMdiArea;
-
-class CFsmChild : public CMdiChildWnd {
-    Q_OBJECT
-public:
-    CFsmChild(CDocTemplate* pTemplate, CQtView* pView);
-
-    CQtView* GetFsmView() const { return m_pFsmView; }
-    bool IsViewReady() const { return m_bViewReady; }
-    // After the view's first update: the frame is never smaller than 20 character cells by 6 lines.
-    void SetViewReady(int charWidth, int textHeight);
-
-private:
-    CQtView* m_pFsmView;
-    bool m_bViewReady = false;
-};
-
-class CFsmChild2 : public CMdiChildWnd {
-    Q_OBJECT
-public:
-    CFsmChild2(CDocTemplate* pTemplate, CQtView* pView);
-
-protected:
-    void changeEvent(QEvent* event) override;
-};
 
 class CPrjChild : public CMdiChildWnd {
     Q_OBJECT

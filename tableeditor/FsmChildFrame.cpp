@@ -8,7 +8,6 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
-#include <QTimer>
 
 namespace {
 
@@ -16,27 +15,9 @@ CRect RectOf(const QRect& r) {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-CDocTemplate::FrameFactory MakeFsmFrameFactory(QMdiArea* area, bool table) {
-    return [area, table](CDocTemplate& tmpl, CDocument* pDoc, CFrameWnd*) -> CFrameWnd* {
-        CQtView* view = table ? static_cast<CQtView*>(new CFsmTableView) : new CFsmGraphicView;
-        auto* frame = new CFsmChildFrame(&tmpl, view, !table);
-        area->addSubWindow(frame);
-        const int step = 24 * int((area->subWindowList().size() - 1) % 5);
-        frame->setGeometry(step, step, std::max(area->width() * 2 / 3, 320),
-                           std::max(area->height() * 2 / 3, 200));
-        if (pDoc != nullptr)
-            pDoc->AddView(view);
-        return frame;
-    };
-}
-
 } // namespace
 
-CFsmChildFrame::CFsmChildFrame(CDocTemplate* pTemplate, CQtView* pView, bool canMaximise)
-    : CMdiChildWnd(pTemplate, pView), m_canMaximise(canMaximise) {
-    if (!canMaximise)
-        setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-}
+CFsmChildFrame::CFsmChildFrame(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {}
 
 CView* CFsmChildFrame::GetActiveView() const {
     return CMdiChildWnd::GetActiveView();
@@ -61,13 +42,6 @@ void CFsmChildFrame::SendClose() {
     close();
 }
 
-void CFsmChildFrame::changeEvent(QEvent* event) {
-    CMdiChildWnd::changeEvent(event);
-    // A table window keeps the size that fits its table.
-    if (event->type() == QEvent::WindowStateChange && !m_canMaximise && (windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-}
-
 void CFsmChildFrame::DestroyWindow() {
     if (!m_viewTold) {
         m_viewTold = true;
@@ -77,10 +51,30 @@ void CFsmChildFrame::DestroyWindow() {
     CMdiChildWnd::DestroyWindow();
 }
 
-void CFsmChildFrame::closeEvent(QCloseEvent* event) {
+CFsmChild::CFsmChild(CDocTemplate* pTemplate, CQtView* pView)
+    : CFsmChildFrame(pTemplate, pView), m_pFsmView(pView) {}
+
+void CFsmChild::SetViewReady(int charWidth, int textHeight) {
+    m_bViewReady = true;
+    setMinimumSize(20 * charWidth, 6 * textHeight);
+}
+
+void CFsmChild::closeEvent(QCloseEvent* event) {
     if (auto* diagram = dynamic_cast<IFsmGraphicView*>(GetActiveView()))
         diagram->SaveFrameRect();
-    CMdiChildWnd::closeEvent(event);
+    CFsmChildFrame::closeEvent(event);
+}
+
+CFsmChild2::CFsmChild2(CDocTemplate* pTemplate, CQtView* pView) : CFsmChildFrame(pTemplate, pView) {
+    // Caption, system menu and sizing border; no minimise or maximise box.
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void CFsmChild2::changeEvent(QEvent* event) {
+    CFsmChildFrame::changeEvent(event);
+    // A table window keeps the size that fits its table.
+    KeepFromMaximised(this, event);
 }
 
 CFsmWindowServices::CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemplate,
@@ -103,9 +97,13 @@ CFsmWindowServices::CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemp
             now->OnActivateView(TRUE, now, old);
     });
     if (m_diagram != nullptr)
-        m_diagram->SetFrameFactory(MakeFsmFrameFactory(area, false));
+        m_diagram->SetFrameFactory(MakeMdiFrameFactory(
+            area, [] { return new CFsmGraphicView; },
+            [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CFsmChild(t, v); }));
     if (m_table != nullptr)
-        m_table->SetFrameFactory(MakeFsmFrameFactory(area, true));
+        m_table->SetFrameFactory(MakeMdiFrameFactory(
+            area, [] { return new CFsmTableView; },
+            [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CFsmChild2(t, v); }));
     SetFsmWindows(this);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/qt/TextCodec.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QPaintEvent>
 
@@ -81,6 +82,11 @@ void CMdiChildWnd::closeEvent(QCloseEvent* event) {
         return;
     }
     DestroyWindow();
+}
+
+void KeepFromMaximised(QMdiSubWindow* frame, QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && frame->isMaximized())
+        frame->setWindowState(frame->windowState() & ~Qt::WindowMaximized);
 }
 
 CDocTemplate::FrameFactory MakeMdiFrameFactory(QMdiArea* area, std::function<CQtView*()> makeView,

@@ -55,6 +55,11 @@ private:
     bool m_destroying = false;
 };
 
+// A maximised frame goes back to its normal size at once; for frames that are never maximised, from
+// their changeEvent. The MDI area maximises a newly activated window when the one before it was
+// maximised, and a double click on the caption maximises too.
+void KeepFromMaximised(QMdiSubWindow* frame, QEvent* event);
+
 // A frame factory for a template: each document gets an MDI child of the area holding a view made by
 // makeView; the view joins the document. makeFrame, when given, makes the child of a frame class of
 // its own around the view.

@@ -254,7 +254,8 @@ TEST_F(DiagramView, MovedFrameIsStoredSoThatClosingOffersToSave) {
     m_doc->SetModifiedFlag(FALSE);
     m_view->SaveFrameRect();
     EXPECT_FALSE(m_doc->IsModified()) << "unmoved";
-    auto* frame = dynamic_cast<QWidget*>(m_view->GetParentFrame());
+    auto* frame = dynamic_cast<CFsmChild*>(m_view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
     frame->move(frame->x() + 30, frame->y() + 20);
     m_view->SaveFrameRect();
     EXPECT_TRUE(m_doc->IsModified());

@@ -573,7 +573,7 @@ TEST_F(TableView, AlwaysTableEditsItsRows) {
 }
 
 TEST_F(TableView, TableWindowCannotBeMaximised) {
-    auto* frame = dynamic_cast<CFsmChildFrame*>(m_view->GetParentFrame());
+    auto* frame = dynamic_cast<CFsmChild2*>(m_view->GetParentFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
     frame->showMaximized();
