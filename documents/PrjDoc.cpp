@@ -31,7 +31,6 @@ bool IsMachineTypeId(WORD typeId) {
 CPrjDoc::CPrjDoc() {
     m_types.SetFsmTypes(&m_fsmTypes);
     m_types.SetUnitTypes(&m_unitTypes);
-    SetCurrentPrjDoc(this);
     SetMachineDiagramHost(this);
 }
 
@@ -46,6 +45,7 @@ CPrjDoc::~CPrjDoc() {
 // --- life cycle ---
 
 BOOL CPrjDoc::OnNewDocument() {
+    CCurrentPrjDocScope current(this);
     if (!CDocument::OnNewDocument())
         return FALSE;
     m_types.CreateDicts();
@@ -61,6 +61,7 @@ BOOL CPrjDoc::OnNewDocument() {
     m_nSelectionOptions = 31;
     m_nFitToPage = 0;
     m_nFileMinor = kPrjVersionMinor;
+    current.Keep();
     return TRUE;
 }
 
