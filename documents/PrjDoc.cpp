@@ -246,6 +246,9 @@ void CPrjDoc::Serialize(CArchive& ar) {
     CSingleLock lock(m_lock);
     const CMachineDiagramHostScope host(this);
     const CCurrentPrjDocScope current(this);
+    // The records compare with the file's version, which the read sets once it knows it; whatever
+    // the outcome, the context is put back.
+    const CPrjFileVersionScope version(kPrjVersionMajor, kPrjVersionMinor);
     if (ar.IsStoring())
         StoreFile(ar);
     else
@@ -253,7 +256,6 @@ void CPrjDoc::Serialize(CArchive& ar) {
 }
 
 void CPrjDoc::StoreFile(CArchive& ar) {
-    g_PrjFileVersion = CFileVersion{kPrjVersionMajor, kPrjVersionMinor};
     char signature[16];
     std::snprintf(signature, sizeof signature, "VPRJ%u.%02u", unsigned(kPrjVersionMajor),
                   unsigned(kPrjVersionMinor));
