@@ -31,7 +31,6 @@ bool IsMachineTypeId(WORD typeId) {
 CPrjDoc::CPrjDoc() {
     m_types.SetFsmTypes(&m_fsmTypes);
     m_types.SetUnitTypes(&m_unitTypes);
-    SetCurrentPrjDoc(this);
     SetMachineDiagramHost(this);
 }
 
@@ -46,6 +45,7 @@ CPrjDoc::~CPrjDoc() {
 // --- life cycle ---
 
 BOOL CPrjDoc::OnNewDocument() {
+    CCurrentPrjDocScope current(this);
     if (!CDocument::OnNewDocument())
         return FALSE;
     m_types.CreateDicts();
@@ -61,6 +61,7 @@ BOOL CPrjDoc::OnNewDocument() {
     m_nSelectionOptions = 31;
     m_nFitToPage = 0;
     m_nFileMinor = kPrjVersionMinor;
+    current.Keep();
     return TRUE;
 }
 
@@ -245,6 +246,9 @@ void CPrjDoc::Serialize(CArchive& ar) {
     CSingleLock lock(m_lock);
     const CMachineDiagramHostScope host(this);
     const CCurrentPrjDocScope current(this);
+    // The records compare with the file's version, which the read sets once it knows it; whatever
+    // the outcome, the context is put back.
+    const CPrjFileVersionScope version(kPrjVersionMajor, kPrjVersionMinor);
     if (ar.IsStoring())
         StoreFile(ar);
     else
@@ -252,7 +256,6 @@ void CPrjDoc::Serialize(CArchive& ar) {
 }
 
 void CPrjDoc::StoreFile(CArchive& ar) {
-    g_PrjFileVersion = CFileVersion{kPrjVersionMajor, kPrjVersionMinor};
     char signature[16];
     std::snprintf(signature, sizeof signature, "VPRJ%u.%02u", unsigned(kPrjVersionMajor),
                   unsigned(kPrjVersionMinor));

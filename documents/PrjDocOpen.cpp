@@ -92,7 +92,7 @@ void CPrjDoc::OpenTypeFileOfObject(const CGenericElement* pElement) const {
 BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
     m_scrollPos = CPoint(0, 0);
     m_nZoom = 100;
-    SetCurrentPrjDoc(this);
+    CCurrentPrjDocScope current(this);
     if (!CDocument::OnOpenDocument(path))
         return FALSE;
     SetPathName(path, FALSE);
@@ -160,6 +160,7 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
         ReportOutputClashes(m_members, m_messages);
     if (CheckPrefixDuplicates())
         Ui().MessageBox(GetString(IDS_PRJ_PREFIX_DUPLICATES), MB_OK | MB_ICONEXCLAMATION);
+    current.Keep();
     return TRUE;
 }
 

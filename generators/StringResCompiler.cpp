@@ -7,8 +7,11 @@
 #include "platform/core/File.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -113,6 +116,18 @@ void ReportDuplicates(const std::vector<CResString>& entries, const std::string&
                      FormatString2(GetBuildString(IDS_BUILD_RES_DUPLICATE), entry.m_strName, inputPath));
 }
 
+// The table as it was before the compilation replaced it; a table that was not there goes again.
+void RestoreOldTable(const std::string& tablePath, const std::optional<std::vector<std::uint8_t>>& oldTable) {
+    try {
+        if (oldTable.has_value())
+            WriteWholeFile(tablePath, oldTable->data(), oldTable->size());
+        else
+            std::filesystem::remove(tablePath);
+    } catch (const std::exception&) {
+        // The header's failure is the one reported.
+    }
+}
+
 } // namespace
 
 std::vector<CResString> ParseStringResources(const std::string& text) {
@@ -154,7 +169,14 @@ int CompileStringResources(const std::string& inputPath, const std::string& tabl
     WORD sum = 0;
     const std::vector<std::uint8_t> table = MakeTable(parsed, sum);
     const std::string header = MakeHeader(parsed, sum, inputPath, tablePath, headerPath);
-    // Neither file replaces its old copy until both are written whole.
+    // Neither file replaces its old copy unless both are written: they are committed together, and
+    // a header that cannot replace its old copy after the table did puts the old table back.
+    std::optional<std::vector<std::uint8_t>> oldTable;
+    try {
+        oldTable = ReadWholeFile(tablePath);
+    } catch (const std::exception&) {
+        // none yet (or unreadable): a failed header removes the new one
+    }
     int failure = STRRES_HEADER_FAILED;
     const std::string* failedPath = &headerPath;
     auto stage = [&](int code, const std::string& path) {
@@ -162,7 +184,8 @@ int CompileStringResources(const std::string& inputPath, const std::string& tabl
         failedPath = &path;
     };
     try {
-        CTextOutput headerOut(headerPath);
+        CSafeFile headerFile(headerPath);
+        CTextOutput headerOut(headerFile);
         stage(STRRES_TABLE_FAILED, tablePath);
         CSafeFile tableOut(tablePath);
         tableOut.Write(table.data(), table.size());
@@ -170,10 +193,15 @@ int CompileStringResources(const std::string& inputPath, const std::string& tabl
         stage(STRRES_HEADER_FAILED, headerPath);
         headerOut << header;
         headerOut.Flush();
-        stage(STRRES_TABLE_FAILED, tablePath);
-        tableOut.Commit();
-        stage(STRRES_HEADER_FAILED, headerPath);
-        headerOut.Close();
+        try {
+            CSafeFile::CommitTogether({&tableOut, &headerFile});
+        } catch (const std::exception&) {
+            if (!tableOut.IsCommitted())
+                stage(STRRES_TABLE_FAILED, tablePath);
+            else
+                RestoreOldTable(tablePath, oldTable);
+            throw;
+        }
     } catch (const std::exception& error) {
         AddError(messages,
                  FormatString2(GetBuildString(IDS_BUILD_RES_CANNOT_WRITE), *failedPath, TextOf(error)));

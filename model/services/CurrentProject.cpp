@@ -6,10 +6,13 @@
 #include "model/objects/GenericElement.h"
 #include "model/objects/PrjTypesDict.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace {
 ICurrentProject* g_pCurrentPrjDoc = nullptr;
+// The scopes still open, so that a project destroyed during one is not put back.
+std::vector<CCurrentPrjDocScope*> g_openScopes;
 
 BOOL SetHoldsName(const CFsmTypesDict* set, const std::string& name) {
     if (set == nullptr)
@@ -38,13 +41,17 @@ void SetCurrentPrjDoc(ICurrentProject* pProject) {
 void ReleaseCurrentPrjDoc(ICurrentProject* pProject) {
     if (g_pCurrentPrjDoc == pProject)
         g_pCurrentPrjDoc = nullptr;
+    for (CCurrentPrjDocScope* scope : g_openScopes)
+        scope->Forget(pProject);
 }
 
 CCurrentPrjDocScope::CCurrentPrjDocScope(ICurrentProject* pProject) : m_previous(g_pCurrentPrjDoc) {
     g_pCurrentPrjDoc = pProject;
+    g_openScopes.push_back(this);
 }
 
 CCurrentPrjDocScope::~CCurrentPrjDocScope() {
+    g_openScopes.erase(std::find(g_openScopes.begin(), g_openScopes.end(), this));
     if (!m_bKeep)
         g_pCurrentPrjDoc = m_previous;
 }

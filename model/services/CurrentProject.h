@@ -69,11 +69,12 @@ ICurrentProject* GetCurrentPrjDoc();
 // The current project's table of object dictionaries, or null.
 CPrjTypesDict* GetPrjTypesDict();
 void SetCurrentPrjDoc(ICurrentProject* pProject);
-// A project's destructor: clears the pointer when that project is still current.
+// A project's destructor: clears the pointer when that project is still current, and no open scope
+// puts it back.
 void ReleaseCurrentPrjDoc(ICurrentProject* pProject);
 
 // Makes a project current for a step (new, open, import); unless the step keeps it, the previous
-// project becomes current again when the scope ends.
+// project becomes current again when the scope ends (none when it was destroyed meanwhile).
 class CCurrentPrjDocScope {
 public:
     explicit CCurrentPrjDocScope(ICurrentProject* pProject);
@@ -82,6 +83,11 @@ public:
     CCurrentPrjDocScope& operator=(const CCurrentPrjDocScope&) = delete;
     // The step succeeded: the project stays current.
     void Keep() { m_bKeep = true; }
+    // A project being destroyed: it is never put back.
+    void Forget(const ICurrentProject* pProject) {
+        if (m_previous == pProject)
+            m_previous = nullptr;
+    }
 
 private:
     ICurrentProject* m_previous;

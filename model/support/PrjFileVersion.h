@@ -1,8 +1,8 @@
 #pragma once
 // The version of the project file being read or written, apart from the member documents' context
-// (FileVersion.h). The project document sets it at the start of every read or write of its file
-// (the program's own version when writing) and leaves it so; the object records compare it with
-// their thresholds. Touched only on the thread that reads and writes documents.
+// (FileVersion.h). The project document sets it for every read or write of its file (the program's
+// own version when writing) and puts back what it found; the object records compare it with their
+// thresholds. Touched only on the thread that reads and writes documents.
 
 #include "model/support/FileVersion.h"
 

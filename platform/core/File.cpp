@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -27,6 +28,8 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::uint64_t kWriteBackStep = 1024 * 1024;
 
 std::atomic<std::int64_t> s_failWritesAfter{-1};
+std::mutex s_failReplaceLock;
+std::string s_failReplaceFor;
 
 std::string FullPath(const std::string& path) {
     if (path.empty())
@@ -195,6 +198,11 @@ void CSafeFile::InjectWriteFailureAfter(std::int64_t bytes) {
     s_failWritesAfter = bytes;
 }
 
+void CSafeFile::InjectReplaceFailureFor(const std::string& targetPath) {
+    const std::lock_guard<std::mutex> lock(s_failReplaceLock);
+    s_failReplaceFor = targetPath;
+}
+
 void CSafeFile::Fail(int cause, int err) {
     m_failedCause = cause;
     m_failedErrno = err;
@@ -325,6 +333,11 @@ void CSafeFile::Replace() {
     if (m_failedCause != 0 || m_discarded)
         throw CFileException(m_failedCause != 0 ? m_failedCause : CFileException::invalidFile,
                              m_failedCause != 0 ? m_failedErrno : EBADF, m_strFilePath);
+    {
+        const std::lock_guard<std::mutex> lock(s_failReplaceLock);
+        if (!s_failReplaceFor.empty() && s_failReplaceFor == m_strFilePath)
+            Fail(CFileException::hardIO, EIO);
+    }
     // The old file stays open across the rename and is let go by another thread: freeing a large
     // file would otherwise hold up the rename, and with it the caller, for as long as it takes.
     const int oldFile = ::open(m_renameTarget.c_str(), O_PATH | O_CLOEXEC);

@@ -72,6 +72,8 @@ public:
 
     // Test seam: every write after this many bytes fails as a full disk would.
     static void InjectWriteFailureAfter(std::int64_t bytes); // -1: off
+    // Test seam: replacing the target at this full path fails as a disk error would (empty: off).
+    static void InjectReplaceFailureFor(const std::string& targetPath);
 
 private:
     int m_fd = -1;

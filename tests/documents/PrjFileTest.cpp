@@ -141,6 +141,29 @@ TEST_F(PrjFileTest, AMemberOfAnUnknownTypeFailsTheRead) {
     EXPECT_EQ(Messages().back(), "Failed to open document.");
 }
 
+// Reading an older file, failing to read one, and saving all leave the version context as they
+// found it, so records archived outside a project file keep their own layout.
+TEST_F(PrjFileTest, LoadAndStoreLeaveTheProjectFileVersionAsTheyFoundIt) {
+    PrjFileWriter w(8);
+    w.Tables({{TYPE_DI, "Key"}}, Path("old.prj")).U16(2).I32(0).U16(0);
+    w.Write(Path("old.prj"));
+    PrjFileWriter(8).Tables({}, Path("cut.prj")).Write(Path("cut.prj"));
+    const CFileVersion before{kPrjVersionMajor, kPrjVersionMinor};
+    ASSERT_EQ(g_PrjFileVersion, before);
+
+    std::unique_ptr<CPrjDoc> doc = OpenProject(Path("old.prj"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(g_PrjFileVersion, before);
+    EXPECT_EQ(OpenProject(Path("cut.prj")), nullptr);
+    EXPECT_EQ(g_PrjFileVersion, before);
+    {
+        const CPrjFileVersionScope outer(0, 9);
+        ASSERT_TRUE(doc->OnSaveDocument(Path("new.prj")));
+        EXPECT_EQ(g_PrjFileVersion, (CFileVersion{0, 9}));
+    }
+    EXPECT_EQ(g_PrjFileVersion, before);
+}
+
 // Objects added in another order than their names, members, labels and a moved layout: reopened,
 // every box is where it was saved, and saving again gives the same bytes.
 TEST_F(PrjFileTest, ASavedProjectReloadsToTheSameAndSavesTheSameBytes) {

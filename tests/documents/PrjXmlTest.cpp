@@ -8,6 +8,7 @@
 #include "model/dict/InputName.h"
 #include "model/dict/OutName.h"
 #include "model/messages/PrjMessage.h"
+#include "model/services/CurrentProject.h"
 #include "model/services/Template.h"
 #include "model/table/AlwaysTable.h"
 #include "model/xml/XmlDoc.h"
@@ -219,6 +220,31 @@ TEST_F(PrjXmlTest, OutOfRangeValuesWarnInTheImportedProject) {
     for (int i = 0; i < doc->GetMessages()->GetSize(); ++i)
         texts.push_back(doc->GetMessages()->GetAt(i)->m_strText);
     EXPECT_THAT(texts, ::testing::Contains(::testing::HasSubstr("Const"))) << ::testing::PrintToString(texts);
+}
+
+// A project becomes current when its step starts, not when it is made; a step that fails puts the
+// project that was current before it back.
+TEST_F(PrjXmlTest, AFailedOpenOrImportRestoresThePreviousProject) {
+    std::unique_ptr<CPrjDoc> previous = MakeProject();
+    ASSERT_TRUE(previous->OnNewDocument());
+    ASSERT_EQ(GetCurrentPrjDoc(), previous.get());
+    const std::unique_ptr<CPrjDoc> unopened = MakeProject();
+    EXPECT_EQ(GetCurrentPrjDoc(), previous.get());
+
+    std::ofstream(Path("bad.prj")) << "not a project";
+    EXPECT_EQ(OpenProject(Path("bad.prj")), nullptr);
+    EXPECT_EQ(OpenProject(Path("missing.prj")), nullptr);
+    EXPECT_EQ(GetCurrentPrjDoc(), previous.get());
+
+    // Refused after the import has read the file: an existing member is not to be replaced.
+    fs::create_directories(Path("in"));
+    std::ofstream(Path("in/m.fsm")) << "old";
+    m_ui->QueueAnswer(IDNO);
+    EXPECT_EQ(Import(WriteXml("p.xml", ProjectXml("plant", MachineElement("m"))), Path("in")), nullptr);
+    EXPECT_EQ(GetCurrentPrjDoc(), previous.get());
+
+    previous.reset();
+    EXPECT_EQ(GetCurrentPrjDoc(), nullptr);
 }
 
 TEST_F(PrjXmlTest, ExistingFilesAreReplacedOnlyAfterYes) {

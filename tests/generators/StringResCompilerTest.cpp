@@ -149,6 +149,29 @@ TEST_F(StringResCompilerTest, FailuresAreErrorsAndReplaceNoFile) {
     EXPECT_THAT(Errors(), ElementsAre(HasSubstr("no/dir/resource.h")));
 }
 
+// The header fails only when it is to replace its old copy, after the table has replaced its own:
+// the table must not stay replaced, whether it had an old copy or none.
+TEST_F(StringResCompilerTest, AHeaderThatFailsAfterTheTableLeavesTheOldTable) {
+    for (const bool hadTable : {true, false}) {
+        SCOPED_TRACE(hadTable);
+        std::filesystem::remove(Path("StringRes.src"));
+        if (hadTable)
+            WriteText("StringRes.src", "old table");
+        WriteText("resource.h", "old header");
+        m_messages.RemoveAll();
+        CSafeFile::InjectReplaceFailureFor(Path("resource.h"));
+        const int result = Compile("IDS_A a\n");
+        CSafeFile::InjectReplaceFailureFor("");
+        EXPECT_EQ(result, STRRES_HEADER_FAILED);
+        EXPECT_THAT(Errors(), ElementsAre(HasSubstr(Path("resource.h"))));
+        if (hadTable)
+            EXPECT_EQ(ReadText("StringRes.src"), "old table");
+        else
+            EXPECT_FALSE(std::filesystem::exists(Path("StringRes.src")));
+        EXPECT_EQ(ReadText("resource.h"), "old header");
+    }
+}
+
 TEST_F(StringResCompilerTest, MoreThan65536EntriesFail) {
     std::string text;
     for (int i = 0; i <= 65536; ++i)

@@ -35,4 +35,19 @@ TEST(CurrentProjectTest, AStepThatFailsRestoresThePreviousProject) {
     EXPECT_EQ(GetCurrentPrjDoc(), nullptr);
 }
 
+TEST(CurrentProjectTest, AScopeNeverRestoresAProjectDestroyedDuringIt) {
+    auto previous = std::make_unique<CHeadlessProject>();
+    SetCurrentPrjDoc(previous.get());
+    CHeadlessProject next;
+    {
+        CCurrentPrjDocScope outer(&next);
+        {
+            CCurrentPrjDocScope inner(&next);
+            previous.reset(); // closed while both steps run
+        }
+        EXPECT_EQ(GetCurrentPrjDoc(), &next);
+    }
+    EXPECT_EQ(GetCurrentPrjDoc(), nullptr);
+}
+
 } // namespace
