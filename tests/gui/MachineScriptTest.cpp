@@ -16,12 +16,13 @@ namespace {
 // %1 the machine, %2 the folder for pictures and the dump, %3 and %4 the point of the first state
 // in the diagram window, %5 a state name and %6 an input name. Down from the comment reaches the
 // last field (the last transition condition); Left from its start goes to the next state before it.
+// The cells hold text already: Home and Shift+End select it, so the typed names replace it.
 const char* const kScript = R"(open %1
 grab active %2/diagram.png
 dblclick active %3 %4
 wait 50
 keys {Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}
-keys {Left}%5{Tab}%6
+keys {Left}{Home}{Shift+End}%5{Tab}{Home}{Shift+End}%6
 keys {Ctrl+B}
 wait 50
 grab active %2/table.png

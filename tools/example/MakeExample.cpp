@@ -1,6 +1,7 @@
 // Makes the example plant in a directory, with the documents and the project the program uses:
-// two machines (pump, valve), a unit (motor), a template (tank), the string resources and the
-// project plant.prj with objects of thirteen types bound to the machines' object ids.
+// two machines (pump, valve) with their input and output names, states, tables and diagrams, a
+// unit (motor), a template (tank), the string resources and the project plant.prj with objects
+// of thirteen types bound to the machines' object ids.
 //
 //   pendral-make-example DIR
 
@@ -9,7 +10,11 @@
 #include "documents/PrjDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
+#include "model/dict/AllDict.h"
 #include "model/dict/IdName.h"
+#include "model/dict/InputName.h"
+#include "model/dict/OutName.h"
+#include "model/dict/StateName.h"
 #include "model/objects/AlElement.h"
 #include "model/objects/CmdElement.h"
 #include "model/objects/CntElement.h"
@@ -24,16 +29,24 @@
 #include "model/objects/UdcElement.h"
 #include "model/objects/UnitElement.h"
 #include "model/services/AppServices.h"
+#include "model/table/Input.h"
+#include "model/table/State.h"
+#include "model/table/Table.h"
+#include "model/table/Trans.h"
+#include "model/tokens/TokenList.h"
 #include "model/types/DictTypes.h"
 #include "platform/core/UiServices.h"
 #include "platform/gdi/RecordingDC.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -50,16 +63,168 @@ bool Save(CPrefixDoc& doc, const std::string& path, const std::string& prefix) {
     return doc.OnSaveDocument(path) != FALSE;
 }
 
+// What a machine holds besides its object ids: the names of its input and output values, its
+// states with their diagram positions (the first is the initial state the new document has), and
+// the cells of the tables as the table window takes them.
+struct Value {
+    const char* name;
+    const char* object; // empty: the own command object
+    WORD value;
+};
+struct Row {
+    const char* left;  // condition
+    const char* right; // input: action; transition: next state
+};
+struct StateContent {
+    const char* name;
+    CPoint centre;
+    const char* entry;
+    std::vector<Row> inputs;
+    std::vector<Row> transitions;
+};
+struct MachineContent {
+    std::vector<Value> inputs;
+    std::vector<Value> outputs;
+    std::vector<StateContent> states;
+};
+
+WORD ObjectIndex(CIdDict& ids, const std::string& name) {
+    if (name.empty())
+        return 0;
+    const WORD slot = ids.Find(name);
+    if (slot != 0xFFFF)
+        return slot;
+    throw std::runtime_error("no object " + name);
+}
+
+void SetCell(CTokenList* list, const std::string& text) {
+    if (!text.empty() && list->Parse(text, FALSE, FALSE) != 0)
+        throw std::runtime_error("cannot take \"" + text + "\"");
+}
+
+// Two arrows between the same two states would lie on one line with their labels over each other:
+// each bends to its own right.
+void BendOppositeArrows(CFsmDoc& doc) {
+    constexpr int kBend = 40;
+    for (CTable* table : doc.GetTables()) {
+        auto* node = DynamicDowncast<CFsmGraphicObjectState>(table->GetGraphicObject());
+        if (node == nullptr)
+            continue;
+        for (const auto& trans : node->GetOutgoing()) {
+            CFsmGraphicObjectState* target = trans->GetTargetNode();
+            if (target == nullptr || target == node)
+                continue;
+            bool opposite = false;
+            for (const auto& back : target->GetOutgoing())
+                opposite = opposite || back->GetTargetNode() == node;
+            if (!opposite)
+                continue;
+            const CPoint from = trans->m_sourceCentre;
+            const CPoint to = trans->m_targetCentre;
+            const double dx = to.x - from.x;
+            const double dy = to.y - from.y;
+            const double length = std::max(1.0, std::hypot(dx, dy));
+            trans->m_middle = CPoint(static_cast<int>((from.x + to.x) / 2 - dy * kBend / length),
+                                     static_cast<int>((from.y + to.y) / 2 + dx * kBend / length));
+            trans->RecalcShape();
+        }
+    }
+}
+
+void Fill(CFsmDoc& doc, const MachineContent& content) {
+    CAllDict& dicts = doc.GetAllDict();
+    CIdDict& ids = *doc.GetIdDict();
+    for (const Value& v : content.inputs)
+        dicts.GetInputDict().AddOwned(
+            std::make_unique<CInputName>(v.name, ObjectIndex(ids, v.object), v.value, FALSE, FALSE));
+    for (const Value& v : content.outputs)
+        dicts.GetOutputDict().AddOwned(
+            std::make_unique<COutName>(v.name, ObjectIndex(ids, v.object), v.value));
+    for (std::size_t i = 1; i < content.states.size(); ++i) {
+        const StateContent& state = content.states[i];
+        dicts.GetStateDict().AddOwned(std::make_unique<CStateName>(state.name, static_cast<short>(-1)));
+        if (!doc.AddStateAt(state.name, state.centre.x, state.centre.y))
+            throw std::runtime_error(std::string("cannot add state ") + state.name);
+    }
+    for (const StateContent& state : content.states) {
+        CTable* table = doc.FindStateTable(state.name);
+        if (table == nullptr)
+            throw std::runtime_error(std::string("no table ") + state.name);
+        if (auto* node = DynamicDowncast<CFsmGraphicObjectState>(table->GetGraphicObject()))
+            node->m_position = state.centre;
+        SetCell(table->GetStateRow()->GetStateField().GetSubField(0).GetTokenList(), state.entry);
+        for (std::size_t r = 0; r < state.inputs.size(); ++r) {
+            if (r > 0)
+                table->AppendInputRow(std::make_unique<CInput>(&doc), nullptr);
+            SetCell(table->GetInputRow(static_cast<int>(r))->GetConditionList(), state.inputs[r].left);
+            SetCell(table->GetInputRow(static_cast<int>(r))->GetActionList(), state.inputs[r].right);
+        }
+        for (std::size_t r = 0; r < state.transitions.size(); ++r) {
+            if (r > 0)
+                table->AppendTransRow(std::make_unique<CTrans>(&doc), nullptr);
+            SetCell(table->GetTransRow(static_cast<int>(r))->GetNextStateList(), state.transitions[r].right);
+            SetCell(table->GetTransRow(static_cast<int>(r))->GetConditionList(), state.transitions[r].left);
+        }
+    }
+    doc.UpdateStateGraphics(nullptr);
+    BendOppositeArrows(doc);
+}
+
 template <class Doc>
-bool MakeMember(const std::string& path, const std::string& prefix, const std::vector<Id>& ids) {
+bool MakeMember(const std::string& path, const std::string& prefix, const std::vector<Id>& ids,
+                const MachineContent* machine = nullptr) {
     Doc doc;
     doc.m_bAutoDelete = FALSE;
     if (!doc.OnNewDocument())
         return false;
     for (const Id& id : ids)
         doc.GetIdDict()->AddOwned(std::make_unique<CIdName>(id.name, id.type, id.description));
+    if constexpr (std::is_same_v<Doc, CFsmDoc>) {
+        if (machine != nullptr)
+            Fill(doc, *machine);
+    }
     return Save(doc, path, prefix);
 }
+
+// The pump runs on a start while the level is measured and stops on a stop, an unknown level or
+// a trip; the valve is opened again whenever the level changes.
+const MachineContent kPump = {
+    {{"StartCmd", "Start", 1},
+     {"LevelUndef", "Level", 1},
+     {"LevelOk", "Level", 2},
+     {"LevelChanged", "Level", 3},
+     {"Stop", "", 1},
+     {"Trip", "", 2},
+     {"Reset", "", 3}},
+    {{"RunOn", "Running", 1},
+     {"RunOff", "Running", 0},
+     {"ValveOpen", "OpenValve", 1},
+     {"AlarmOn", "Overheat", 1}},
+    {{"Init", CPoint(85, 205), "RunOff", {}, {{"always", "Stopped"}}},
+     {"Stopped", CPoint(235, 95), "RunOff", {}, {{"StartCmd & LevelOk", "Running"}, {"Trip", "Fault"}}},
+     {"Running",
+      CPoint(490, 95),
+      "RunOn ValveOpen",
+      {{"LevelChanged", "ValveOpen"}},
+      {{"Stop | LevelUndef", "Stopped"}, {"Trip", "Fault"}}},
+     {"Fault", CPoint(385, 272), "RunOff AlarmOn", {{"Trip", "AlarmOn"}}, {{"Reset & LevelOk", "Stopped"}}}}};
+
+// The valve opens on the command, waits for its limit switch or the delay, and closes on a close.
+const MachineContent kValve = {
+    {{"OpenCmd", "Open", 1},
+     {"LimitOn", "Limit", 1},
+     {"LimitOff", "Limit", 0},
+     {"Elapsed", "Delay", 4},
+     {"Close", "", 1}},
+    {{"PosOpen", "Position", 2}, {"PosClosed", "Position", 1}, {"StartDelay", "Delay", 3}},
+    {{"Init", CPoint(85, 205), "PosClosed", {}, {{"always", "Closed"}}},
+     {"Closed", CPoint(235, 95), "PosClosed", {}, {{"OpenCmd & LimitOff", "Opening"}}},
+     {"Opening",
+      CPoint(490, 95),
+      "StartDelay",
+      {{"LimitOn", "PosOpen"}},
+      {{"LimitOn | Elapsed", "Open"}, {"Close", "Closed"}}},
+     {"Open", CPoint(385, 272), "PosOpen", {}, {{"Close | LimitOff", "Closed"}}}}};
 
 CGenericElement* Add(CPrjDoc& doc, WORD typeId, const std::string& name) {
     CGenericElement* element = nullptr;
@@ -100,12 +265,14 @@ int Make(const std::string& dir) {
                               {"Speed", TYPE_PAR, ""},
                               {"Overheat", TYPE_AL, ""},
                               {"OpenValve", TYPE_CMD_OUT, ""},
-                              {"Valve", TYPE_VFSM, "valve"}}) ||
+                              {"Valve", TYPE_VFSM, "valve"}},
+                             &kPump) ||
         !MakeMember<CFsmDoc>(base + "valve.fsm", "VLV",
                              {{"Open", TYPE_CMD_IN, ""},
                               {"Position", TYPE_NO, ""},
                               {"Delay", TYPE_TI, ""},
-                              {"Limit", TYPE_DI, ""}}) ||
+                              {"Limit", TYPE_DI, ""}},
+                             &kValve) ||
         !MakeMember<CUnitDoc>(base + "motor.unt", "MOT", {{"Limit", TYPE_DI, ""}, {"Torque", TYPE_DAT, ""}}))
         return 1;
     {
