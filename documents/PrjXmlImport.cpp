@@ -31,41 +31,21 @@ bool MayOverwrite(const std::string& path) {
                                             MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
-bool LoadProjectRoot(CXmlDoc& file, const std::string& xmlPath, CXmlNode& root, bool quiet) {
-    if (!file.Load(xmlPath)) {
-        if (!quiet)
-            Refuse(IDS_XML_CANNOT_OPEN);
-        return false;
-    }
-    if (!FindVfsmmlRoot(file, root)) {
-        if (!quiet)
-            Refuse(IDS_XML_NOT_VFSMML);
-        return false;
-    }
-    std::string project;
-    root.GetAttribute(project, "project");
-    // The program writes "true"; any case is taken.
-    if (!EqualsNoCase(project, "TRUE")) {
-        if (!quiet)
-            Refuse(IDS_XML_INVALID_TYPE);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
-
-bool IsProjectXmlFile(const std::string& xmlPath) {
-    CXmlDoc file;
-    CXmlNode root;
-    return LoadProjectRoot(file, xmlPath, root, true);
-}
 
 std::unique_ptr<CPrjDoc> ImportXmlProject(const std::string& xmlPath, const std::string& folder) {
     CXmlDoc file;
-    CXmlNode root;
-    if (!LoadProjectRoot(file, xmlPath, root, false))
+    if (!LoadXmlForImport(xmlPath, file))
         return nullptr;
+    return ImportLoadedXmlProject(file, folder);
+}
+
+std::unique_ptr<CPrjDoc> ImportLoadedXmlProject(const CXmlDoc& file, const std::string& folder) {
+    CXmlNode root;
+    if (!FindVfsmmlRoot(file, root))
+        return Refuse(IDS_XML_NOT_VFSMML);
+    if (!IsProjectXml(root))
+        return Refuse(IDS_XML_INVALID_TYPE);
     CXmlNode nameNode;
     if (!root.FindChild("Name", nameNode))
         return Refuse(IDS_XML_INVALID_TYPE);

@@ -52,16 +52,36 @@ std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath) {
     return ImportXmlDocument(xmlPath, file);
 }
 
-std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file) {
-    if (!file.Load(xmlPath))
-        return Refuse(IDS_XML_CANNOT_OPEN);
-    CXmlNode root;
-    if (!FindVfsmmlRoot(file, root))
-        return Refuse(IDS_XML_NOT_VFSMML);
+bool IsProjectXml(const CXmlNode& root) {
     // The program writes "true"; the attribute is compared without regard to case.
     std::string project;
     root.GetAttribute(project, "project");
-    if (EqualsNoCase(project, "TRUE"))
+    return EqualsNoCase(project, "TRUE");
+}
+
+bool IsProjectXml(const CXmlDoc& file) {
+    CXmlNode root;
+    return FindVfsmmlRoot(file, root) && IsProjectXml(root);
+}
+
+bool LoadXmlForImport(const std::string& xmlPath, CXmlDoc& file) {
+    if (file.Load(xmlPath))
+        return true;
+    Refuse(IDS_XML_CANNOT_OPEN);
+    return false;
+}
+
+std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file) {
+    if (!LoadXmlForImport(xmlPath, file))
+        return nullptr;
+    return ImportLoadedXmlDocument(xmlPath, file);
+}
+
+std::unique_ptr<CIdDoc> ImportLoadedXmlDocument(const std::string& xmlPath, const CXmlDoc& file) {
+    CXmlNode root;
+    if (!FindVfsmmlRoot(file, root))
+        return Refuse(IDS_XML_NOT_VFSMML);
+    if (IsProjectXml(root))
         return Refuse(IDS_XML_PROJECT_FILE, xmlPath);
     CXmlNode element;
     if (!root.FindChild("VFSM", element))

@@ -14,9 +14,20 @@ class CXmlNode;
 // The "vfsmml" root of a loaded file, when it has a first element; false otherwise.
 bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root);
 
+// Parses the file to be imported; false after the message box that says it cannot be opened.
+bool LoadXmlForImport(const std::string& xmlPath, CXmlDoc& file);
+
+// Whether a "vfsmml" root says project="true" (any case): the file holds a project.
+bool IsProjectXml(const CXmlNode& root);
+// The same of a loaded file; false when it has no "vfsmml" root.
+bool IsProjectXml(const CXmlDoc& file);
+
 // The new document (modified, not saved, without a path), or null after the message box that says
 // why. A machine has its template commands resolved. A failed import leaves nothing behind: the
 // document is discarded, its lock released and the current object-id dictionary put back.
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath);
 // The same, parsed into the caller's file, which the caller may keep past the import.
 std::unique_ptr<CIdDoc> ImportXmlDocument(const std::string& xmlPath, CXmlDoc& file);
+// The same, from a file the caller has loaded already (a load that failed is the caller's to report).
+// The path names the file in messages.
+std::unique_ptr<CIdDoc> ImportLoadedXmlDocument(const std::string& xmlPath, const CXmlDoc& file);

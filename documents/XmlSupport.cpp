@@ -15,11 +15,11 @@
 #include <system_error>
 
 namespace {
-constexpr const char* kSupportFiles[] = {"vfsmml.dtd", "vfsmml.xsl"};
+
 
 bool HasSupportFiles(const std::filesystem::path& dir) {
     std::error_code ec;
-    for (const char* name : kSupportFiles)
+    for (const char* name : kXmlSupportFiles)
         if (!std::filesystem::is_regular_file(dir / name, ec))
             return false;
     return true;
@@ -40,22 +40,6 @@ std::string GetXmlSupportDirectory() {
         return own;
     const std::filesystem::path shared = std::filesystem::path(own).parent_path() / "share" / "pendral";
     return HasSupportFiles(shared) ? shared.string() : own;
-}
-
-bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to) {
-    bool ok = !from.empty();
-    for (const char* name : kSupportFiles) {
-        if (!ok)
-            break;
-        try {
-            const std::vector<std::uint8_t> bytes =
-                ReadWholeFile((std::filesystem::path(from) / name).string());
-            WriteWholeFile((std::filesystem::path(to) / name).string(), bytes.data(), bytes.size());
-        } catch (const CException&) {
-            ok = false;
-        }
-    }
-    return ok;
 }
 
 void CopyXmlSupportFilesFor(const std::string& xmlPath) {

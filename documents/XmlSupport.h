@@ -16,9 +16,6 @@ std::string GetProgramDirectory();
 // Where the program finds its support files: its own directory, or the shared data directory of an
 // installation (../share/pendral beside it) when only that one holds them.
 std::string GetXmlSupportDirectory();
-// Copies both files from one directory into another, replacing copies there; false when a file could
-// not be copied.
-bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to);
 
 // Copies the support files through the application into the directory of the XML file; when that
 // fails the user is told (message 9701) and the export goes on without them.

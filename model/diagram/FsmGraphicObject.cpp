@@ -245,11 +245,17 @@ CFsmGraphicObjectTrans* CFsmGraphicObjectState::FindTrans(const CTrans* row) con
     if (row == nullptr)
         return nullptr;
     std::string next;
-    row->GetNextStateList()->Format(next);
-    for (const auto& trans : m_outgoing)
-        if (trans->m_row == row && trans->m_targetTable != nullptr &&
-            StateNameOf(trans->m_targetTable) == next)
+    bool formatted = false; // only once an arrow of the row is found
+    for (const auto& trans : m_outgoing) {
+        if (trans->m_row != row || trans->m_targetTable == nullptr)
+            continue;
+        if (!formatted) {
+            row->GetNextStateList()->Format(next);
+            formatted = true;
+        }
+        if (StateNameOf(trans->m_targetTable) == next)
             return trans.get();
+    }
     return nullptr;
 }
 

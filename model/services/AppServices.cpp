@@ -5,8 +5,45 @@
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+
+namespace {
+// An export writes the support files every time: one that is already there as it would be written
+// is not truncated and written again.
+bool HoldsBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size != bytes.size())
+        return false;
+    try {
+        return ReadWholeFile(path) == bytes;
+    } catch (const CException&) {
+        return false;
+    }
+}
+} // namespace
+
+bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to) {
+    if (from.empty())
+        return false;
+    for (const char* name : kXmlSupportFiles) {
+        try {
+            const std::vector<std::uint8_t> bytes = ReadWholeFile((std::filesystem::path(from) / name).string());
+            const std::string target = (std::filesystem::path(to) / name).string();
+            if (!HoldsBytes(target, bytes))
+                WriteWholeFile(target, bytes.data(), bytes.size());
+        } catch (const CException&) {
+            return false;
+        }
+    }
+    return true;
+}
 
 namespace {
 IAppServices* g_pServices = nullptr;
@@ -133,17 +170,7 @@ void CHeadlessApp::ResetNameLists() {
 
 bool CHeadlessApp::CopyXmlSupportFiles(const std::string& directory) {
     Record("CopyXmlSupportFiles", directory);
-    if (m_supportDir.empty())
-        return true;
-    namespace fs = std::filesystem;
-    bool ok = true;
-    for (const char* name : {"vfsmml.dtd", "vfsmml.xsl"}) {
-        std::error_code ec;
-        fs::copy_file(fs::path(m_supportDir) / name, fs::path(directory) / name,
-                      fs::copy_options::overwrite_existing, ec);
-        ok = ok && !ec;
-    }
-    return ok;
+    return m_supportDir.empty() || CopyXmlSupportFilesBetween(m_supportDir, directory);
 }
 
 void CHeadlessApp::NotifyProjectDocChanged(CDocument*, WORD flag) {

@@ -55,6 +55,11 @@ public:
     virtual CDocument* OpenDocumentFile(const std::string& path) = 0;
 };
 
+// The XML support files, and their copy from one directory into another: a copy already there with
+// the same bytes is left as it is, any other is replaced. False when a file could not be copied.
+inline constexpr const char* kXmlSupportFiles[] = {"vfsmml.dtd", "vfsmml.xsl"};
+bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to);
+
 // The installed services; a headless application until the program installs its own.
 IAppServices& App();
 // Installs services (null: back to the default headless one). Not owned.

@@ -6,6 +6,8 @@
 #include "platform/core/File.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 CXMLWriter::CXMLWriter() = default;
 
@@ -55,12 +57,27 @@ BOOL CXMLWriter::Close() {
     return TRUE;
 }
 
+namespace {
+// Whether every byte is one that windows-1250 defines. Bytes below 0x80 all are, and a file's lines
+// are mostly those: they are tested eight at a time.
+bool AllDefinedInWindows1250(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                       [](char c) { return IsDefinedInWindows1250(static_cast<unsigned char>(c)); });
+}
+} // namespace
+
 bool CXMLWriter::Put(std::string_view text) {
     if (m_output == nullptr || m_bFailed || m_bClosed)
         return false;
     try {
-        if (std::all_of(text.begin(), text.end(),
-                        [](char c) { return IsDefinedInWindows1250(static_cast<unsigned char>(c)); })) {
+        if (AllDefinedInWindows1250(text)) {
             m_output->WriteRaw(text);
         } else {
             // The file declares windows-1250: a byte it leaves undefined would make it unreadable.

@@ -8,8 +8,10 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <string_view>
 
 namespace {
 
@@ -74,28 +76,60 @@ void EndElementDroppingLayout(void* context, const xmlChar* localName, const xml
         DropLayoutChildren(element);
 }
 
+// An encoding's name upper case and without separators: "iso-8859-2" is "ISO88592".
+std::string NormalizedEncodingName(std::string_view name) {
+    std::string normalized;
+    for (const char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            normalized += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return normalized;
+}
+
+// The encoding named by the XML declaration at the start of the bytes, normalized; empty when
+// there is none.
+std::string DeclaredEncoding(const std::string& bytes) {
+    if (bytes.compare(0, 5, "<?xml") != 0)
+        return {};
+    const std::string_view declaration(bytes.data(), std::min(bytes.find("?>"), bytes.size()));
+    std::size_t at = declaration.find("encoding", 5);
+    if (at != std::string_view::npos)
+        at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos)
+        return {};
+    const std::size_t close = declaration.find(declaration[at], at + 1);
+    return NormalizedEncodingName(declaration.substr(at + 1, close == std::string_view::npos ? close : close - at - 1));
+}
+
+// Whether the declared encoding may be ignored: the bytes are 7-bit (and hold no NUL, as UTF-16
+// would) and the encoding gives them their ASCII meaning, so reading them as UTF-8 gives the same
+// characters without running a converter over the whole file.
+bool EncodingIsMoot(const std::string& bytes, const std::string& declared) {
+    const auto startsWith = [&declared](const char* prefix) { return declared.rfind(prefix, 0) == 0; };
+    const bool asciiCompatible = startsWith("ISO8859") || startsWith("LATIN") || startsWith("WINDOWS125") ||
+                                 startsWith("CP125") || declared == "USASCII" || declared == "ASCII" ||
+                                 declared == "UTF8";
+    if (!asciiCompatible)
+        return false;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) - 1u >= 0x7fu) // 0, or 0x80 and above
+            return false;
+    return true;
+}
+
+// The older writers declared iso-8859-2 but wrote the model's windows-1250 bytes unconverted: their
+// files give back exactly those bytes when the parser's characters are turned back into iso-8859-2.
+CodePage CodePageOfTexts(const std::string& normalizedEncoding) {
+    const std::string& name = normalizedEncoding;
+    const bool iso8859_2 = name == "ISO88592" || name == "LATIN2" || name == "L2" || name == "ISOIR101" ||
+                           name == "CSISOLATIN2" || name == "ISO885921987";
+    return iso8859_2 ? CodePage::Iso8859_2 : CodePage::Windows1250;
+}
+
 } // namespace
 
 // --- XmlDocHolder ---
 
-namespace {
-// The older writers declared iso-8859-2 but wrote the model's windows-1250 bytes unconverted: their
-// files give back exactly those bytes when the parser's characters are turned back into iso-8859-2.
-bool DeclaresIso8859_2(const xmlChar* encoding) {
-    if (encoding == nullptr)
-        return false;
-    std::string name;
-    for (const xmlChar* p = encoding; *p != 0; ++p)
-        if (std::isalnum(*p))
-            name += static_cast<char>(std::toupper(*p));
-    return name == "ISO88592" || name == "LATIN2" || name == "L2" || name == "ISOIR101" ||
-           name == "CSISOLATIN2" || name == "ISO885921987";
-}
-} // namespace
-
-XmlDocHolder::XmlDocHolder(xmlDocPtr doc) : m_doc(doc) {
-    if (doc != nullptr && DeclaresIso8859_2(doc->encoding))
-        m_codePage = CodePage::Iso8859_2;
+XmlDocHolder::XmlDocHolder(xmlDocPtr doc, CodePage codePage) : m_doc(doc), m_codePage(codePage) {
     if (doc != nullptr)
         doc->_private = this;
 }
@@ -178,15 +212,19 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
         return FALSE;
     }
     ctxt->sax->endElementNs = EndElementDroppingLayout;
+    const std::string declared = DeclaredEncoding(bytes);
+    const bool moot = EncodingIsMoot(bytes, declared);
     xmlDocPtr doc = nullptr;
     {
         CExternalLoaderGuard guard;
         // No XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_XINCLUDE: entities stay references and
         // nothing outside the bytes is read. Short texts are kept inside their nodes (compact): the
         // tree is only read, and the layout text below goes node by node.
-        doc = xmlCtxtReadMemory(
-            ctxt, bytes.data(), static_cast<int>(bytes.size()), url.empty() ? nullptr : url.c_str(), nullptr,
-            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT);
+        int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
+        if (moot)
+            options |= XML_PARSE_IGNORE_ENC;
+        doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
+                                url.empty() ? nullptr : url.c_str(), nullptr, options);
     }
     if (doc == nullptr || !ctxt->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(ctxt);
@@ -202,7 +240,10 @@ BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
     }
     xmlFreeParserCtxt(ctxt);
     DropLayoutChildren(reinterpret_cast<xmlNode*>(doc)); // the elements below: as they ended
-    m_doc = std::make_shared<XmlDocHolder>(doc);
+    // The parser keeps the name it honoured; when it was told to ignore it, the declaration's own.
+    const char* honoured = reinterpret_cast<const char*>(doc->encoding);
+    m_doc = std::make_shared<XmlDocHolder>(
+        doc, CodePageOfTexts(moot ? declared : NormalizedEncodingName(honoured != nullptr ? honoured : "")));
     return TRUE;
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 
 struct XmlDocHolder {
-    explicit XmlDocHolder(xmlDocPtr doc);
+    // The code page is the one the texts are turned into (see CXmlDoc::Parse).
+    XmlDocHolder(xmlDocPtr doc, CodePage codePage);
     ~XmlDocHolder();
     XmlDocHolder(const XmlDocHolder&) = delete;
     XmlDocHolder& operator=(const XmlDocHolder&) = delete;
@@ -18,7 +19,7 @@ struct XmlDocHolder {
     std::string ToBytes(const xmlChar* utf8) const;
 
     xmlDocPtr m_doc;
-    CodePage m_codePage = CodePage::Windows1250;
+    CodePage m_codePage;
 };
 
 // Node kinds the readers see; the DTD and the parser's own markers stay hidden.

@@ -56,9 +56,9 @@ CArchive::CArchive(CFile* pFile, Mode mode) : m_pFile(pFile), m_mode(mode) {
         m_fileLeft = length > position ? length - position : 0;
         // A small file needs no large read-ahead.
         m_buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kBufferSize, m_fileLeft)));
-        // Every object or class takes at least two bytes; reserved address space costs nothing
-        // until it is used, but stays bounded.
-        m_loadMap.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(m_fileLeft / 2, 1u << 22)) + 1);
+        // Room for the objects a file of this size usually holds (a machine's stored object takes
+        // some forty bytes); the map grows geometrically past that.
+        m_loadMap.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(m_fileLeft / 32, 1u << 20)) + 1);
         m_loadMap.emplace_back(); // index 0: null
     } else {
         m_buffer.resize(kBufferSize);

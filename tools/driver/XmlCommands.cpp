@@ -39,15 +39,13 @@ int RunExportProjectXml(Invocation& inv) {
     return kSuccess;
 }
 
-int RunImportProjectXml(Invocation& inv) {
-    CScopedHeadlessApp app;
-    CScopedHeadlessDocDialogs dialogs;
+int RunImportProjectXml(Invocation& inv, CScopedHeadlessApp& app, const CXmlDoc& source) {
     // After the answers given: a file is replaced only after an explicit yes.
     inv.ui.QueueAnswer(IDNO);
     const std::string folder = AbsolutePath(inv.files[1]);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::unique_ptr<CPrjDoc> doc = ImportXmlProject(inv.files[0], folder);
+    std::unique_ptr<CPrjDoc> doc = ImportLoadedXmlProject(source, folder);
     if (doc == nullptr)
         return kFailure;
     app->SetCurrentProject(doc.get());
@@ -89,16 +87,22 @@ int RunExportXml(Invocation& inv) {
 }
 
 int RunImportXml(Invocation& inv) {
-    if (IsProjectXmlFile(inv.files[0]))
-        return RunImportProjectXml(inv);
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
+    const std::string& xml = inv.files[0];
+    // Parsed once: the root tells a project from a machine or unit.
+    auto source = std::make_unique<CXmlDoc>();
+    if (!LoadXmlForImport(xml, *source))
+        return kFailure;
+    if (IsProjectXml(*source)) {
+        const int status = RunImportProjectXml(inv, app, *source);
+        Discard(source);
+        return status;
+    }
     if (inv.Has("--prefix"))
         dialogs->QueuePrefix(inv.Get("--prefix"));
-    const std::string& xml = inv.files[0];
     const std::string out = AbsolutePath(inv.files[1]);
-    auto source = std::make_unique<CXmlDoc>();
-    std::unique_ptr<CIdDoc> doc = ImportXmlDocument(xml, *source);
+    std::unique_ptr<CIdDoc> doc = ImportLoadedXmlDocument(xml, *source);
     Discard(source);
     if (doc == nullptr)
         return kFailure;

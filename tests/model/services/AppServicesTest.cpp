@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -131,6 +132,11 @@ TEST(HeadlessAppTest, CopyXmlSupportFiles) {
     in >> content;
     EXPECT_EQ(content, "dtd");
     EXPECT_TRUE(fs::exists(root / "dst" / "vfsmml.xsl"));
+    // A copy that already holds the same bytes is left as it is (not even rewritten).
+    const auto written = fs::last_write_time(root / "dst" / "vfsmml.xsl");
+    fs::last_write_time(root / "dst" / "vfsmml.xsl", written - std::chrono::hours(1));
+    EXPECT_TRUE(App().CopyXmlSupportFiles((root / "dst").string()));
+    EXPECT_EQ(fs::last_write_time(root / "dst" / "vfsmml.xsl"), written - std::chrono::hours(1));
     EXPECT_FALSE(App().CopyXmlSupportFiles((root / "missing").string()));
 }
 

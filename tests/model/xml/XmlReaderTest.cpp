@@ -298,6 +298,31 @@ TEST(XmlReaderTest, Iso8859_2FilesKeepTheirBytes) {
     }
 }
 
+// A file of 7-bit bytes reads the same whether or not its declaration is honoured, and a character
+// reference still follows the declared encoding's rule (iso-8859-2 files come back in iso-8859-2).
+TEST(XmlReaderTest, SevenBitFilesKeepTheRuleOfTheirDeclaration) {
+    const struct {
+        std::string declaration;
+        std::string tail; // after the element
+        std::string text;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>", "", "\xB9 \xA9"},
+        {"<?xml version='1.0' encoding='Latin2' ?>", "", "\xB9 \xA9"},
+        {"<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>", "<!-- \xB9 -->", "\xB9 \xA9"},
+        {"<?xml version=\"1.0\" encoding=\"windows-1250\"?>", "", "\x9A \x8A"},
+        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?>", "", "\x9A \x8A"},
+        {"<?xml version=\"1.0\"?>", "", "\x9A \x8A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.declaration + c.tail);
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadFromMemory(c.declaration + "<v>&#x161; &#352;</v>" + c.tail)) << doc.GetLastError();
+        CXmlNode root;
+        ASSERT_TRUE(doc.FindChild("v", root));
+        EXPECT_EQ(TextOf(root), c.text);
+    }
+}
+
 // Watches a directory for any opening or reading of its files.
 class CAccessWatch {
 public:
