@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <cstring>
 
+namespace {
+// The bytes made are handed to the file in pieces of about this size.
+constexpr std::size_t kPieceSize = std::size_t(64) << 10;
+} // namespace
+
 CXMLWriter::CXMLWriter() = default;
 
 CXMLWriter::~CXMLWriter() {
@@ -21,6 +26,8 @@ BOOL CXMLWriter::Open(const std::string& path) {
     m_bFailed = false;
     m_bClosed = false;
     m_bReplacedUndefined = false;
+    m_line.clear();
+    m_line.reserve(kPieceSize + 1024);
     try {
         m_output = std::make_unique<CTextOutput>(path);
     } catch (const CException&) {
@@ -36,6 +43,8 @@ BOOL CXMLWriter::Open(CFile& file) {
     m_bFailed = false;
     m_bClosed = false;
     m_bReplacedUndefined = false;
+    m_line.clear();
+    m_line.reserve(kPieceSize + 1024);
     m_output = std::make_unique<CTextOutput>(file);
     return TRUE;
 }
@@ -45,6 +54,7 @@ BOOL CXMLWriter::Close() {
         return m_output != nullptr && !m_bFailed;
     while (!m_openElements.empty())
         EndElement();
+    Commit(true);
     m_bClosed = true;
     if (m_bFailed)
         return FALSE; // the output is discarded; an old file stays as it was
@@ -58,20 +68,36 @@ BOOL CXMLWriter::Close() {
 }
 
 namespace {
-// Whether every byte is one that windows-1250 defines. Bytes below 0x80 all are, and a file's lines
-// are mostly those: they are tested eight at a time.
+// Whether every byte is one that windows-1250 defines. Bytes below 0x80 all are, and a file is
+// mostly those: they are tested eight at a time, and only a word with a high byte byte by byte.
 bool AllDefinedInWindows1250(std::string_view text) {
+    const auto defined = [](char c) { return IsDefinedInWindows1250(static_cast<unsigned char>(c)); };
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
-        if ((word & 0x8080808080808080u) != 0)
-            break;
+        if ((word & 0x8080808080808080u) != 0 && !std::all_of(text.data() + i, text.data() + i + 8, defined))
+            return false;
     }
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
-                       [](char c) { return IsDefinedInWindows1250(static_cast<unsigned char>(c)); });
+    return std::all_of(text.data() + i, text.data() + text.size(), defined);
 }
 } // namespace
+
+bool CXMLWriter::ReplacedUndefinedBytes() const {
+    return m_bReplacedUndefined || !AllDefinedInWindows1250(m_line);
+}
+
+bool CXMLWriter::Commit(bool whole) {
+    if (m_output == nullptr || m_bFailed || m_bClosed) {
+        m_line.clear();
+        return false;
+    }
+    if (!whole && m_line.size() < kPieceSize)
+        return true;
+    const bool ok = Put(m_line);
+    m_line.clear();
+    return ok;
+}
 
 bool CXMLWriter::Put(std::string_view text) {
     if (m_output == nullptr || m_bFailed || m_bClosed)
@@ -95,10 +121,9 @@ bool CXMLWriter::Put(std::string_view text) {
     return true;
 }
 
-// Every call makes its bytes in m_line, line ends as CR LF, and writes them with one Put, so that a
-// failed write is reported by the call that made it; the line is kept to spare its allocation.
+// Every call appends its bytes to m_line, line ends as CR LF, and commits them: the call that fills a
+// piece hands it to the file, and reports a failed write; Close hands over the rest.
 std::string& CXMLWriter::NewLine() {
-    m_line.clear();
     if (m_bStartTagOpen) {
         m_bStartTagOpen = 0;
         m_nIndent += kIndentStep;
@@ -116,7 +141,7 @@ int CXMLWriter::StartElement(const std::string& name) {
     std::string& line = NewIndentedLine();
     line += '<';
     line += name;
-    if (!Put(line))
+    if (!Commit())
         return 0;
     m_openElements.push_back(name);
     m_bStartTagOpen = 1;
@@ -126,13 +151,12 @@ int CXMLWriter::StartElement(const std::string& name) {
 int CXMLWriter::AddAttribute(const std::string& name, const std::string& text) {
     if (!m_bStartTagOpen)
         return 0;
-    m_line.clear();
     m_line += ' ';
     m_line += name;
     m_line += "=\"";
     AppendEscaped(m_line, text, Escaping::Attribute);
     m_line += '"';
-    return Put(m_line) ? 1 : 0;
+    return Commit() ? 1 : 0;
 }
 
 int CXMLWriter::AddAttributeInt(const std::string& name, int value) {
@@ -148,7 +172,7 @@ int CXMLWriter::Element(const std::string& name, const std::string& text) {
     line += "</";
     line += name;
     line += ">\r\n";
-    return Put(line) ? 1 : 0;
+    return Commit() ? 1 : 0;
 }
 
 int CXMLWriter::ElementInt(const std::string& name, int value) {
@@ -174,14 +198,14 @@ int CXMLWriter::ElementCData(const std::string& name, const std::string& text) {
     line += "]]></";
     line += name;
     line += ">\r\n";
-    return Put(line) ? 1 : 0;
+    return Commit() ? 1 : 0;
 }
 
 int CXMLWriter::WriteLine(const std::string& text) {
     std::string& line = NewIndentedLine();
     AppendWithLineEnds(line, text);
     line += "\r\n";
-    return Put(line) ? 1 : 0;
+    return Commit() ? 1 : 0;
 }
 
 int CXMLWriter::WriteLineInt(int value) {
@@ -199,7 +223,7 @@ int CXMLWriter::Comment(const std::string& text) {
     line += "<!-- ";
     AppendWithLineEnds(line, text);
     line += " -->\r\n";
-    return Put(line) ? 1 : 0;
+    return Commit() ? 1 : 0;
 }
 
 int CXMLWriter::EndElement() {
@@ -208,7 +232,8 @@ int CXMLWriter::EndElement() {
     if (m_bStartTagOpen) {
         m_openElements.pop_back();
         m_bStartTagOpen = 0;
-        return Put("/>\r\n") ? 1 : 0;
+        m_line += "/>\r\n";
+        return Commit() ? 1 : 0;
     }
     m_nIndent -= kIndentStep;
     std::string& line = NewIndentedLine();
@@ -216,7 +241,7 @@ int CXMLWriter::EndElement() {
     line += m_openElements.back();
     line += ">\r\n";
     m_openElements.pop_back();
-    return Put(line) ? 1 : 0;
+    return Commit() ? 1 : 0;
 }
 
 std::string CXMLWriter::EscapeText(const std::string& text) {

@@ -9,7 +9,9 @@
 // as escaped text instead.
 //
 // The file is written through a safe file: it replaces the target only when Close (or the
-// destructor) succeeds. A failed open, write or close is reported by the results.
+// destructor) succeeds. The bytes are handed to the file in pieces of 64 KB; a failed open, a
+// failed write (from the call that handed over its piece on) and a failed close are reported by
+// the results.
 //
 // The texts are the model's windows-1250 bytes as they are, and the frame declares that encoding;
 // the five bytes that windows-1250 leaves undefined are written as "?" (ReplacedUndefinedBytes).
@@ -43,7 +45,7 @@ public:
     // No write has failed so far.
     BOOL IsOk() const { return m_output != nullptr && !m_bFailed; }
     // A byte that windows-1250 leaves undefined was written as "?" since the file was opened.
-    bool ReplacedUndefinedBytes() const { return m_bReplacedUndefined; }
+    bool ReplacedUndefinedBytes() const;
 
     // The results are 1, or 0 when nothing could be written (no file, a failed write) or, for
     // attributes, when no start tag is open, and for EndElement when no element is open.
@@ -79,10 +81,13 @@ private:
     bool m_bFailed = false;
     bool m_bClosed = false;
     bool m_bReplacedUndefined = false;
-    std::string m_line;
+    std::string m_line; // made, not yet handed to the file
 
     bool Put(std::string_view text);
-    // m_line emptied, after the ">" of a start tag that was still open; the second also indented.
+    // Hands m_line to the file once it holds a piece (whole: in any case); false when nothing can
+    // be written or the write failed.
+    bool Commit(bool whole = false);
+    // m_line after the ">" of a start tag that was still open; the second also indented.
     std::string& NewLine();
     std::string& NewIndentedLine();
     enum class Escaping { Attribute, Text, TextInLine };

@@ -157,7 +157,13 @@ TEST(XmlWriterTest, FailuresAreReported) {
         ASSERT_TRUE(writer.Open(dir.File("m.xml")));
         CSafeFile::InjectWriteFailureAfter(20);
         EXPECT_EQ(writer.StartElement("vfsmml"), 1);
-        EXPECT_EQ(writer.Element("Name", "a long enough text"), 0);
+        // The bytes go to the file a piece at a time: the call that hands over the first piece
+        // reports the failure, and every call after it.
+        int calls = 0;
+        while (writer.Element("Name", "a long enough text") == 1 && calls < 100000)
+            ++calls;
+        EXPECT_GT(calls, 0);
+        EXPECT_LT(calls, 5000); // within the first piece of 64 KB
         EXPECT_FALSE(writer.IsOk());
         EXPECT_EQ(writer.Element("Name", "more"), 0);
         EXPECT_FALSE(writer.Close());
