@@ -130,7 +130,8 @@ WORD CCondExpander::BuildNodes(CVectList& root) {
         CVectList* node;
         int operandsLeft;
     };
-    std::vector<Pending> pending;
+    thread_local std::vector<Pending> pending; // not reentrant: kept from one condition to the next
+    pending.clear();
     pending.push_back({&root.AppendNode(top.IsAnd()), 2});
     while (!pending.empty()) {
         if (pending.back().operandsLeft == 0) {
@@ -200,7 +201,12 @@ WORD Expand(const CTokenList& source, std::vector<DWORD>* result) {
     // One per thread, so that a build's thousands of conditions reuse its work lists.
     thread_local CCondExpander expander(0);
     expander.SetDictionary(static_cast<BYTE>(GetFieldDictKind(source.GetKind())));
-    CVectList root(false);
+    // The tree's root is kept too; its nodes go back to the pool when the expansion ends.
+    thread_local CVectList root(false);
+    root.Reset(false);
+    struct ResetRoot {
+        ~ResetRoot() { root.Reset(false); }
+    } reset;
     if (WORD code = expander.BuildTree(source, root))
         return code;
     // A check need not expand what is sure to fit.

@@ -3,23 +3,65 @@
 #include <algorithm>
 #include <bit>
 
+namespace {
+// Nodes of finished trees, emptied but keeping the room of their items, for the next trees on this
+// thread: a build expands thousands of conditions, each a tree of a few nodes.
+struct SparePool {
+    std::vector<std::unique_ptr<CVectList>> nodes;
+    bool alive = true;
+    ~SparePool() { alive = false; }
+};
+constexpr std::size_t kMaxSpareNodes = 4096;
+
+SparePool& Spares() {
+    thread_local SparePool pool;
+    return pool;
+}
+} // namespace
+
 CVectList::~CVectList() {
-    std::vector<std::unique_ptr<CVectList>> pending;
-    for (Item& item : m_items)
+    if (std::any_of(m_items.begin(), m_items.end(), [](const Item& item) { return item.node != nullptr; }))
+        Release(m_items);
+}
+
+void CVectList::Reset(bool isAnd) {
+    Release(m_items);
+    m_bAnd = isAnd ? 1 : 0;
+}
+
+// Iterative, so that a deeply nested condition cannot exhaust the stack. A node freed here (the pool
+// being full) has no items left, so its destructor does no work.
+void CVectList::Release(std::vector<Item>& items) {
+    thread_local std::vector<std::unique_ptr<CVectList>> pending;
+    const std::size_t base = pending.size();
+    for (Item& item : items)
         if (item.node != nullptr)
             pending.push_back(std::move(item.node));
-    while (!pending.empty()) {
+    items.clear();
+    SparePool& spares = Spares();
+    while (pending.size() > base) {
         std::unique_ptr<CVectList> node = std::move(pending.back());
         pending.pop_back();
         for (Item& item : node->m_items)
             if (item.node != nullptr)
                 pending.push_back(std::move(item.node));
+        node->m_items.clear();
+        if (spares.alive && spares.nodes.size() < kMaxSpareNodes)
+            spares.nodes.push_back(std::move(node));
     }
 }
 
 CVectList& CVectList::AppendNode(bool isAnd) {
-    auto node = std::make_unique<CVectList>(isAnd);
-    node->m_items.reserve(2); // an operator node gets its two operands
+    std::unique_ptr<CVectList> node;
+    SparePool& spares = Spares();
+    if (!spares.nodes.empty()) {
+        node = std::move(spares.nodes.back());
+        spares.nodes.pop_back();
+        node->m_bAnd = isAnd ? 1 : 0;
+    } else {
+        node = std::make_unique<CVectList>(isAnd);
+        node->m_items.reserve(2); // an operator node gets its two operands
+    }
     m_items.push_back({CBitVect(), std::move(node)});
     return *m_items.back().node;
 }
@@ -55,8 +97,8 @@ std::size_t CVectList::BoundTokens() const {
         else
             f.count = {AddCapped(f.count.terms, item.terms), AddCapped(f.count.names, item.names)};
     };
-    std::vector<Frame> stack;
-    stack.reserve(16);
+    thread_local std::vector<Frame> stack; // not reentrant: kept from one tree to the next
+    stack.clear();
     stack.push_back(start(this));
     Count result{0, 0};
     while (!stack.empty()) {
@@ -94,7 +136,9 @@ bool CVectList::Normalize(std::size_t maxTerms) {
         CVectList* node;
         std::size_t next;
     };
-    std::vector<Frame> stack{{this, 0}};
+    thread_local std::vector<Frame> stack; // not reentrant: kept from one tree to the next
+    stack.clear();
+    stack.push_back({this, 0});
     while (!stack.empty()) {
         CVectList* node = stack.back().node;
         std::size_t& next = stack.back().next;
@@ -112,8 +156,16 @@ bool CVectList::Normalize(std::size_t maxTerms) {
 }
 
 bool CVectList::NormalizeLevel(std::size_t maxTerms) {
-    std::vector<Item> items = std::move(m_items);
-    m_items.clear();
+    // The items being combined and the product being made: kept from one node to the next, so that
+    // their room is allocated once. The nodes among the items go back to the pool when this ends.
+    thread_local std::vector<Item> items;
+    thread_local std::vector<Item> product;
+    items.clear();
+    items.swap(m_items);
+    struct ReleaseItems {
+        std::vector<Item>& items;
+        ~ReleaseItems() { Release(items); }
+    } release{items};
     if (!m_bAnd) {
         // OR: the terms of every item in order. A nested node's terms are taken over rather than
         // copied, so that a long chain of ORs stays linear.
@@ -136,7 +188,6 @@ bool CVectList::NormalizeLevel(std::size_t maxTerms) {
         return true;
     }
     // AND: every union of a term so far with a term of the item, the terms so far in the outer loop.
-    std::vector<Item> product;
     m_items.push_back({CBitVect(), nullptr});
     for (const Item& item : items) {
         if (item.node == nullptr) {
@@ -156,6 +207,7 @@ bool CVectList::NormalizeLevel(std::size_t maxTerms) {
             }
         m_items.swap(product);
     }
+    product.clear(); // terms only: nothing to give back
     m_bAnd = 0;
     return true;
 }

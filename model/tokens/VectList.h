@@ -40,8 +40,10 @@ private:
 class CVectList : public CBObject {
 public:
     explicit CVectList(bool isAnd = false) : m_bAnd(isAnd ? 1 : 0) {}
-    // Iterative, so that a deeply nested condition cannot exhaust the stack.
+    // The nested nodes go back to a pool of this thread's for the next trees.
     ~CVectList() override;
+    // Empty again (the nested nodes given back), as an AND or OR node.
+    void Reset(bool isAnd);
     CVectList(const CVectList&) = delete;
     CVectList& operator=(const CVectList&) = delete;
 
@@ -78,4 +80,6 @@ private:
 
     // Normalises this node alone; every node among its items must be flat already.
     bool NormalizeLevel(std::size_t maxTerms);
+    // Clears the items; the nodes below them, emptied, go to the pool (or are freed when it is full).
+    static void Release(std::vector<Item>& items);
 };

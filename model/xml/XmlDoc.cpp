@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -110,8 +112,19 @@ bool EncodingIsMoot(const std::string& bytes, const std::string& declared) {
                                  declared == "UTF8";
     if (!asciiCompatible)
         return false;
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) - 1u >= 0x7fu) // 0, or 0x80 and above
+    // Eight bytes at a time: a word holds a byte of 0x80 or above, or a zero byte, when one of
+    // these bits is set.
+    constexpr std::uint64_t kLow = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if (((word | ((word - kLow) & ~word)) & kHigh) != 0)
+            return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) - 1u >= 0x7fu) // 0, or 0x80 and above
             return false;
     return true;
 }

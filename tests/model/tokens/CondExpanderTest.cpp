@@ -152,6 +152,11 @@ TEST_F(CondExpanderTest, RefusesAnExpansionThatCannotFitIntoAList) {
     std::string code;
     wide.GetCode(code, FALSE); // the build's code form does not hang either
     EXPECT_FALSE(code.empty());
+
+    // The work kept from one expansion to the next starts clean after a refusal half-way.
+    CTokenList after = Make("(a | b) & (c | d)");
+    EXPECT_EQ(ExpandCondition(after), 0);
+    EXPECT_EQ(FormatOf(after), "b & d | a & d | b & c | a & c");
 }
 
 TEST_F(CondExpanderTest, DeepNestingAndLongChainsDoNotExhaustTheStack) {
