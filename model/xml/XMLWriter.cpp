@@ -137,18 +137,18 @@ std::string& CXMLWriter::NewIndentedLine() {
     return m_line;
 }
 
-int CXMLWriter::StartElement(const std::string& name) {
+int CXMLWriter::StartElement(std::string_view name) {
     std::string& line = NewIndentedLine();
     line += '<';
     line += name;
     if (!Commit())
         return 0;
-    m_openElements.push_back(name);
+    m_openElements.emplace_back(name);
     m_bStartTagOpen = 1;
     return 1;
 }
 
-int CXMLWriter::AddAttribute(const std::string& name, const std::string& text) {
+int CXMLWriter::AddAttribute(std::string_view name, std::string_view text) {
     if (!m_bStartTagOpen)
         return 0;
     m_line += ' ';
@@ -159,11 +159,11 @@ int CXMLWriter::AddAttribute(const std::string& name, const std::string& text) {
     return Commit() ? 1 : 0;
 }
 
-int CXMLWriter::AddAttributeInt(const std::string& name, int value) {
+int CXMLWriter::AddAttributeInt(std::string_view name, int value) {
     return AddAttribute(name, std::to_string(value));
 }
 
-int CXMLWriter::Element(const std::string& name, const std::string& text) {
+int CXMLWriter::Element(std::string_view name, std::string_view text) {
     std::string& line = NewIndentedLine();
     line += '<';
     line += name;
@@ -175,20 +175,20 @@ int CXMLWriter::Element(const std::string& name, const std::string& text) {
     return Commit() ? 1 : 0;
 }
 
-int CXMLWriter::ElementInt(const std::string& name, int value) {
+int CXMLWriter::ElementInt(std::string_view name, int value) {
     return Element(name, std::to_string(value));
 }
 
-int CXMLWriter::ElementDouble(const std::string& name, double value) {
+int CXMLWriter::ElementDouble(std::string_view name, double value) {
     return Element(name, FormatGeneral(value, 6));
 }
 
-int CXMLWriter::ElementBool(const std::string& name, BOOL flag) {
+int CXMLWriter::ElementBool(std::string_view name, BOOL flag) {
     return Element(name, flag ? "TRUE" : "FALSE");
 }
 
-int CXMLWriter::ElementCData(const std::string& name, const std::string& text) {
-    if (text.find("]]>") != std::string::npos)
+int CXMLWriter::ElementCData(std::string_view name, std::string_view text) {
+    if (text.find("]]>") != std::string_view::npos)
         return Element(name, text);
     std::string& line = NewIndentedLine();
     line += '<';
@@ -201,7 +201,7 @@ int CXMLWriter::ElementCData(const std::string& name, const std::string& text) {
     return Commit() ? 1 : 0;
 }
 
-int CXMLWriter::WriteLine(const std::string& text) {
+int CXMLWriter::WriteLine(std::string_view text) {
     std::string& line = NewIndentedLine();
     AppendWithLineEnds(line, text);
     line += "\r\n";
@@ -251,7 +251,7 @@ std::string CXMLWriter::EscapeText(const std::string& text) {
 // Replaces the markup characters, and with attributes also the white space that a reader would
 // normalise to blanks; in a line of the file a line feed becomes CR LF. Runs of plain bytes are
 // copied whole.
-void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, Escaping escaping) {
+void CXMLWriter::AppendEscaped(std::string& out, std::string_view text, Escaping escaping) {
     const bool attribute = escaping == Escaping::Attribute;
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -283,21 +283,21 @@ void CXMLWriter::AppendEscaped(std::string& out, const std::string& text, Escapi
         }
         if (replacement == nullptr)
             continue;
-        out.append(text, plain, i - plain);
+        out.append(text.substr(plain, i - plain));
         out += replacement;
         plain = i + 1;
     }
-    out.append(text, plain, std::string::npos);
+    out.append(text.substr(plain));
 }
 
-void CXMLWriter::AppendWithLineEnds(std::string& out, const std::string& text) {
+void CXMLWriter::AppendWithLineEnds(std::string& out, std::string_view text) {
     std::size_t start = 0;
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
-        out.append(text, start, lf - start);
+    for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
+        out.append(text.substr(start, lf - start));
         out += "\r\n";
         start = lf + 1;
     }
-    out.append(text, start, std::string::npos);
+    out.append(text.substr(start));
 }
 
 std::string CXMLWriter::EscapeElementText(const std::string& text) {

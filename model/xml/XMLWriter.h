@@ -49,15 +49,15 @@ public:
 
     // The results are 1, or 0 when nothing could be written (no file, a failed write) or, for
     // attributes, when no start tag is open, and for EndElement when no element is open.
-    int StartElement(const std::string& name);
-    int AddAttribute(const std::string& name, const std::string& text);
-    int AddAttributeInt(const std::string& name, int value);
-    int Element(const std::string& name, const std::string& text);
-    int ElementInt(const std::string& name, int value);
-    int ElementDouble(const std::string& name, double value);
-    int ElementBool(const std::string& name, BOOL flag);
-    int ElementCData(const std::string& name, const std::string& text);
-    int WriteLine(const std::string& text);
+    int StartElement(std::string_view name);
+    int AddAttribute(std::string_view name, std::string_view text);
+    int AddAttributeInt(std::string_view name, int value);
+    int Element(std::string_view name, std::string_view text);
+    int ElementInt(std::string_view name, int value);
+    int ElementDouble(std::string_view name, double value);
+    int ElementBool(std::string_view name, BOOL flag);
+    int ElementCData(std::string_view name, std::string_view text);
+    int WriteLine(std::string_view text);
     int WriteLineInt(int value);
     int WriteCData(const std::string& text);
     int Comment(const std::string& text);
@@ -91,8 +91,8 @@ private:
     std::string& NewLine();
     std::string& NewIndentedLine();
     enum class Escaping { Attribute, Text, TextInLine };
-    static void AppendEscaped(std::string& out, const std::string& text, Escaping escaping);
-    static void AppendWithLineEnds(std::string& out, const std::string& text);
+    static void AppendEscaped(std::string& out, std::string_view text, Escaping escaping);
+    static void AppendWithLineEnds(std::string& out, std::string_view text);
 };
 
 // Adds the attribute with the value "x;y".
