@@ -4,6 +4,7 @@
 #include "model/tokens/VectList.h"
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <bit>
 #include <memory>
 
@@ -196,8 +197,44 @@ WORD CCondExpander::WriteResult(const CVectList& root, std::vector<DWORD>* token
 }
 
 namespace {
+// Whether the check of a condition is sure to pass without building its tree: a product of names
+// (the tokens that take no part aside) of at most 32 different names, whose expansion, one term of
+// all its names, fits into a list. Anything else is left to the full check, which names the fault.
+bool IsProductSureToPass(const CTokenList& source) {
+    WORD names[32];
+    std::size_t distinct = 0;
+    std::size_t count = 0;
+    bool expectName = true;
+    for (DWORD code : source.GetData()) {
+        const CToken token(code);
+        if (token.IsName()) {
+            if (!expectName)
+                return false;
+            expectName = false;
+            ++count;
+            const WORD value = token.GetValue();
+            if (std::find(names, names + distinct, value) == names + distinct) {
+                if (distinct == 32)
+                    return false;
+                names[distinct++] = value;
+            }
+        } else if (token.IsAnd()) {
+            if (expectName)
+                return false;
+            expectName = true;
+        } else if (token.IsOperator() || token.IsBracket()) {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false; // an empty condition: the full check is cheap
+    return !expectName && 4 * count - 3 <= static_cast<std::size_t>(CTokenList::kMaxTokens);
+}
+
 // result null: only the check.
 WORD Expand(const CTokenList& source, std::vector<DWORD>* result) {
+    if (result == nullptr && IsProductSureToPass(source))
+        return COND_OK;
     // One per thread, so that a build's thousands of conditions reuse its work lists.
     thread_local CCondExpander expander(0);
     expander.SetDictionary(static_cast<BYTE>(GetFieldDictKind(source.GetKind())));

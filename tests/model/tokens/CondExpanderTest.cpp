@@ -274,6 +274,26 @@ bool EvalSum(const std::vector<unsigned>& terms, unsigned assignment) {
     return false;
 }
 
+// The check of a product of names takes a shorter way; it agrees with the expansion all the same.
+TEST_F(CondExpanderTest, TheCheckOfAProductAgreesWithTheExpansion) {
+    std::string many; // 33 different names
+    for (int i = 0; i < 33; ++i)
+        many += std::string(i ? " & " : "") + "n" + std::to_string(i);
+    std::string repeated; // one name, but more tokens than a list holds once expanded with blanks
+    for (int i = 0; i < CTokenList::kMaxTokens / 2; ++i)
+        repeated += std::string(i ? "&" : "") + "a";
+    for (const std::string& text : {std::string("a"), std::string("a & b & c"), std::string("a & a"),
+                                    std::string("a &"), std::string("& a"), std::string("a b"),
+                                    std::string("a & & b"), std::string(""), std::string("a & b ignore"), many,
+                                    repeated}) {
+        SCOPED_TRACE(text.substr(0, 40));
+        CTokenList list(&machine, FIELD_TRANS_CONDITION);
+        list.Parse(text, FALSE, FALSE);
+        CTokenList expanded = list;
+        EXPECT_EQ(CheckConditionCode(list), ExpandCondition(expanded));
+    }
+}
+
 TEST_F(CondExpanderTest, PropertyExpansionIsLogicallyEqualAndTextRoundTrips) {
     RandomConditions random(20240517);
     int expanded = 0;
