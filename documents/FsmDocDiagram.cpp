@@ -33,8 +33,10 @@ std::string RemoveChar(std::string text, char c) {
 }
 
 // The text without carriage returns, blanks and line feeds.
-std::string CompactForm(const std::string& text) {
-    return RemoveChar(RemoveChar(RemoveChar(text, '\r'), ' '), '\n');
+std::string CompactForm(std::string text) {
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == ' ' || c == '\n'; }),
+               text.end());
+    return text;
 }
 
 std::string CellText(const CField& field) {
