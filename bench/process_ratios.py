@@ -213,23 +213,23 @@ def main():
             run([driver, "import-xml", xml, fsm], folder)
             return folder, xml, fsm
 
-        # import-xml against xmllint on the same file, and its growth from 2,000 to 20,000 states.
-        per_state = {}
-        for states in (2000, 20000):
-            folder, xml, _ = machine("import%d" % states, states, 3)
-            target = os.path.join(folder, "imported.fsm")
-            if states == 2000:
-                t_import, t_lint = medians_side_by_side([driver, "import-xml", xml, target],
-                                                        [xmllint, "--noout", xml], folder, runs,
-                                                        "import-xml / xmllint")
-                per_state[states] = t_import / states
-                print("import-xml 2000 states: %.1f ms, xmllint --noout: %.1f ms" % (t_import * 1e3, t_lint * 1e3))
-                goal("import-xml / xmllint --noout (2,000 states)", t_import / t_lint, 2.0)
-            else:
-                t_import = median_of([driver, "import-xml", xml, target], folder, runs)
-                per_state[states] = t_import / states
-                print("import-xml 20000 states: %.1f ms" % (t_import * 1e3))
-        goal("import-xml time per state, 20,000 / 2,000", per_state[20000] / per_state[2000], 1.2)
+        # import-xml against xmllint on the same file, and its growth from 2,000 to 20,000 states: the
+        # two sizes are imported in turn too, so that both see the machine alike.
+        small, small_xml, _ = machine("import2000", 2000, 3)
+        large, large_xml, _ = machine("import20000", 20000, 3)
+        small_target = os.path.join(small, "imported.fsm")
+        large_target = os.path.join(large, "imported.fsm")
+        t_import, t_lint = medians_side_by_side([driver, "import-xml", small_xml, small_target],
+                                                [xmllint, "--noout", small_xml], small, runs,
+                                                "import-xml / xmllint")
+        print("import-xml 2000 states: %.1f ms, xmllint --noout: %.1f ms" % (t_import * 1e3, t_lint * 1e3))
+        goal("import-xml / xmllint --noout (2,000 states)", t_import / t_lint, 2.0)
+        t_large, t_small = medians_side_by_side([driver, "import-xml", large_xml, large_target],
+                                                [driver, "import-xml", small_xml, small_target], small, runs,
+                                                "import per state, 20,000 / 2,000")
+        CPU_RATIOS[-1] = (CPU_RATIOS[-1][0], CPU_RATIOS[-1][1] * 2000 / 20000)
+        print("import-xml 20000 states: %.1f ms (2000 states beside it: %.1f ms)" % (t_large * 1e3, t_small * 1e3))
+        goal("import-xml time per state, 20,000 / 2,000", (t_large / 20000) / (t_small / 2000), 1.2)
 
         # export-xml against xmllint on its output.
         folder, _, fsm = machine("export", 2000, 3)
@@ -271,7 +271,7 @@ def main():
         print("%-*s  %6.2f%s  (goal <= %g%s)  %s" % (width, what, value, unit, limit, unit, "met" if met else "MISSED"))
     print("\nProcessor time (user + system) ratios, for comparison on a loaded machine:")
     for what, ratio in CPU_RATIOS:
-        print("  %-24s %6.2f" % (what, ratio))
+        print("  %-34s %6.2f" % (what, ratio))
     return 0 if all(r[4] for r in results) else 1
 
 
