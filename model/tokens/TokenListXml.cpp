@@ -1,6 +1,7 @@
 // The XML elements of a token list: writing (with the prefix form of a condition) and reading.
 
 #include "model/ModelStrings.h"
+#include "model/dict/Dict.h"
 #include "model/support/StringTable.h"
 #include "model/tokens/Stack.h"
 #include "model/tokens/TokenList.h"
@@ -10,37 +11,54 @@
 #include "platform/core/UiServices.h"
 
 #include <algorithm>
+#include <deque>
+#include <string_view>
 
 namespace {
 // One unit of a list as its XML sees it: an operand (a name, the keyword, or a run of raw
-// characters, which stays one word), an operator or a bracket.
+// characters, which stays one word), an operator or a bracket. The text is the dictionary's own
+// name, a fixed word or a run kept in the scratch below: none of them moves while a list is written.
 struct XmlItem {
     CToken token;
-    std::string text;
+    std::string_view text;
     bool IsOperand() const { return token.IsName() || token.IsKeyword() || token.IsRaw(); }
 };
 
-void CollectItems(const CTokenList& list, std::vector<XmlItem>& items) {
+// The text of a name or the keyword, as CTokenList::GetTokenText gives it.
+std::string_view WordOf(const CTokenList& list, CToken token) {
+    if (token.IsKeyword())
+        return g_szIgnoreKeyword;
+    const CDict* dict = list.GetDictionary();
+    const CDictItem* item = dict != nullptr ? dict->GetAt(token.GetValue()) : nullptr;
+    return item != nullptr ? std::string_view(item->GetName()) : std::string_view(CTokenList::kBadTokenText);
+}
+
+// raws: the runs of raw characters, one string each; kept by the caller from one list to the next.
+void CollectItems(const CTokenList& list, std::vector<XmlItem>& items, std::deque<std::string>& raws) {
     items.clear();
+    raws.clear();
+    std::vector<std::size_t> rawItems; // the items that stand for raws, in order
     bool inRaw = false;
-    for (int i = 0; i < list.GetSize(); ++i) {
-        CToken token = list.GetAt(i);
+    for (DWORD code : list.GetData()) {
+        const CToken token(code);
         if (token.IsRaw()) {
-            if (!inRaw)
+            if (!inRaw) {
                 items.push_back({token, {}});
-            items.back().text += token.GetChar();
+                raws.emplace_back();
+                rawItems.push_back(items.size() - 1);
+            }
+            raws.back() += token.GetChar();
             inRaw = true;
             continue;
         }
         inRaw = false;
-        if (token.IsName() || token.IsKeyword()) {
-            XmlItem item{token, {}};
-            list.GetTokenText(item.text, i);
-            items.push_back(std::move(item));
-        } else if (token.IsOperator() || token.IsBracket()) {
+        if (token.IsName() || token.IsKeyword())
+            items.push_back({token, WordOf(list, token)});
+        else if (token.IsOperator() || token.IsBracket())
             items.push_back({token, {}});
-        }
     }
+    for (std::size_t i = 0; i < rawItems.size(); ++i)
+        items[rawItems[i]].text = raws[i];
 }
 
 struct Level {
@@ -53,6 +71,7 @@ struct Level {
 // allocate them anew for every cell.
 struct XmlScratch {
     std::vector<XmlItem> items;
+    std::deque<std::string> raws;
     std::vector<XmlItem> prefix;
     std::vector<Level> levels;
     CStack stack;
@@ -129,7 +148,7 @@ struct ApplyDepth {
     std::size_t open = 0;
     std::size_t deepest = 0;
     void Apply(CToken) { deepest = std::max(deepest, ++open); }
-    void Operand(const std::string&) {}
+    void Operand(std::string_view) {}
     void End() { --open; }
 };
 
@@ -140,7 +159,7 @@ struct ApplyWriter {
         writer.StartElement(op.IsAnd() ? "and" : "or");
         writer.EndElement();
     }
-    void Operand(const std::string& text) { writer.Element("ci", text); }
+    void Operand(std::string_view text) { writer.Element("ci", text); }
     void End() { writer.EndElement(); }
 };
 
@@ -223,9 +242,10 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
     case FIELD_STATE_NAME:
     case FIELD_NEXT_STATE: {
         // The first word: a name, or the raw text kept for a name that was not known.
-        std::string text;
-        std::vector<XmlItem>& items = Scratch().items;
-        CollectItems(*this, items);
+        std::string_view text;
+        XmlScratch& scratch = Scratch();
+        std::vector<XmlItem>& items = scratch.items;
+        CollectItems(*this, items, scratch.raws);
         for (const XmlItem& item : items) {
             if (item.token.IsName() || item.token.IsRaw()) {
                 text = item.text;
@@ -242,8 +262,9 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
                               : m_kind == FIELD_EXIT_ACTION ? "ExitAction"
                                                             : "Action";
         // "ignore" is written too: reading turns it back into the keyword.
-        std::vector<XmlItem>& items = Scratch().items;
-        CollectItems(*this, items);
+        XmlScratch& scratch = Scratch();
+        std::vector<XmlItem>& items = scratch.items;
+        CollectItems(*this, items, scratch.raws);
         for (const XmlItem& item : items)
             if (item.IsOperand())
                 writer.Element(element, item.text);
@@ -260,7 +281,7 @@ BOOL CTokenList::WriteXml(CXMLWriter& writer) const {
 BOOL CTokenList::WriteXmlCondition(CXMLWriter& writer) const {
     XmlScratch& scratch = Scratch();
     const std::vector<XmlItem>& items = scratch.items;
-    CollectItems(*this, scratch.items);
+    CollectItems(*this, scratch.items, scratch.raws);
     const std::vector<XmlItem>& prefix = scratch.prefix;
     if (!ConvertToPrefix(items, scratch.prefix, scratch.stack)) {
         // Checked before anything is written, so the file's elements stay balanced.
