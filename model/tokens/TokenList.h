@@ -91,6 +91,8 @@ public:
     // Parts of the above, open for the tests and for the cells.
     char GetKindLetter() const;
     std::string GetTokenCode(CToken token) const;
+    // Appends the token's code; returns the number of characters appended.
+    std::size_t AppendTokenCode(std::string& out, CToken token) const;
     CToken NextNonBlank(int from) const;
     BOOL IsNameProduct() const;
     WORD CheckCondition() const;

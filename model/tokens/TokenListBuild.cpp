@@ -5,6 +5,8 @@
 #include "model/tokens/TokenList.h"
 #include "model/ModelStrings.h"
 
+#include <charconv>
+
 namespace {
 bool IsCondition(int kind) {
     return kind == FIELD_INPUT_CONDITION || kind == FIELD_TRANS_CONDITION;
@@ -27,24 +29,30 @@ char CTokenList::GetKindLetter() const {
 }
 
 std::string CTokenList::GetTokenCode(CToken token) const {
+    std::string code;
+    AppendTokenCode(code, token);
+    return code;
+}
+
+std::size_t CTokenList::AppendTokenCode(std::string& out, CToken token) const {
+    const std::size_t before = out.size();
     if (token.IsName()) {
-        const CDict* dict = GetDictionary();
         if (FindName(token) == nullptr)
-            return {};
-        return std::to_string(dict->GetSortedPos(token.GetValue()) + 1);
-    }
-    if (token.IsAnd())
-        return "&";
-    if (token.IsOr()) {
+            return 0;
+        char digits[8];
+        const auto end = std::to_chars(digits, digits + sizeof digits, GetDictionary()->GetSortedPos(token.GetValue()) + 1).ptr;
+        out.append(digits, end);
+    } else if (token.IsAnd()) {
+        out += '&';
+    } else if (token.IsOr()) {
         if (m_kind == FIELD_INPUT_CONDITION)
-            return "v";
-        if (m_kind == FIELD_TRANS_CONDITION)
-            return "V";
-        return {};
+            out += 'v';
+        else if (m_kind == FIELD_TRANS_CONDITION)
+            out += 'V';
+    } else if (token.IsKeyword()) {
+        out += 'I';
     }
-    if (token.IsKeyword())
-        return "I";
-    return {};
+    return out.size() - before;
 }
 
 WORD CTokenList::GetCode(std::string& out, BOOL inPlace) {
@@ -57,12 +65,14 @@ WORD CTokenList::GetCode(std::string& out, BOOL inPlace) {
     const bool letterPerName = m_kind == FIELD_ENTRY_ACTION || m_kind == FIELD_CLEAR_ACTION ||
                                m_kind == FIELD_EXIT_ACTION || m_kind == FIELD_INPUT_ACTION;
     for (std::size_t i = 0; i < work.m_tokens.size(); ++i) {
-        std::string code = work.GetTokenCode(CToken(work.m_tokens[i]));
+        const std::size_t at = out.size();
+        const std::size_t length = work.AppendTokenCode(out, CToken(work.m_tokens[i]));
         if (letter != '\0') {
-            if (letterPerName ? (!code.empty() && code != "I") : i == 0)
-                out += letter;
+            // The letter goes before the token's code: a name's, not the keyword's "I".
+            const bool keyword = length == 1 && out[at] == 'I';
+            if (letterPerName ? (length != 0 && !keyword) : i == 0)
+                out.insert(at, 1, letter);
         }
-        out += code;
     }
     return 1;
 }
