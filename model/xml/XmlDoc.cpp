@@ -89,10 +89,10 @@ std::string NormalizedEncodingName(std::string_view name) {
 
 // The encoding named by the XML declaration at the start of the bytes, normalized; empty when
 // there is none.
-std::string DeclaredEncoding(const std::string& bytes) {
-    if (bytes.compare(0, 5, "<?xml") != 0)
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml")
         return {};
-    const std::string_view declaration(bytes.data(), std::min(bytes.find("?>"), bytes.size()));
+    const std::string_view declaration = bytes.substr(0, std::min(bytes.find("?>"), bytes.size()));
     std::size_t at = declaration.find("encoding", 5);
     if (at != std::string_view::npos)
         at = declaration.find_first_of("\"'", at);
@@ -105,7 +105,7 @@ std::string DeclaredEncoding(const std::string& bytes) {
 // Whether the declared encoding may be ignored: the bytes are 7-bit (and hold no NUL, as UTF-16
 // would) and the encoding gives them their ASCII meaning, so reading them as UTF-8 gives the same
 // characters without running a converter over the whole file.
-bool EncodingIsMoot(const std::string& bytes, const std::string& declared) {
+bool EncodingIsMoot(std::string_view bytes, const std::string& declared) {
     const auto startsWith = [&declared](const char* prefix) { return declared.rfind(prefix, 0) == 0; };
     const bool asciiCompatible = startsWith("ISO8859") || startsWith("LATIN") || startsWith("WINDOWS125") ||
                                  startsWith("CP125") || declared == "USASCII" || declared == "ASCII" ||
@@ -205,14 +205,14 @@ BOOL CXmlDoc::Load(const std::string& path) {
         m_strError = e.what();
         return FALSE;
     }
-    return Parse(std::string(bytes.begin(), bytes.end()), path);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
 }
 
 BOOL CXmlDoc::LoadFromMemory(const std::string& bytes) {
     return Parse(bytes, {});
 }
 
-BOOL CXmlDoc::Parse(const std::string& bytes, const std::string& url) {
+BOOL CXmlDoc::Parse(std::string_view bytes, const std::string& url) {
     m_doc.reset();
     m_strError.clear();
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The deepest nesting of elements a written file may have: the parser refuses files nested more
 // deeply than about this (without its option for huge files), and so do other readers.
@@ -40,6 +41,6 @@ public:
 private:
     std::shared_ptr<XmlDocHolder> m_doc;
     // The url is the file's path, kept in the document as its base.
-    BOOL Parse(const std::string& bytes, const std::string& url);
+    BOOL Parse(std::string_view bytes, const std::string& url);
     std::string m_strError;
 };
