@@ -25,7 +25,7 @@ CTrans::CTrans(IMachineContext* machine)
     : CTwoFieldRow(NEXT_STATE, FIELD_NEXT_STATE, FIELD_TRANS_CONDITION),
       m_nextState(machine, FIELD_NEXT_STATE, kNextStateWidth),
       m_condition(machine, FIELD_TRANS_CONDITION, kConditionWidth),
-      m_dummy(std::make_unique<CDummyField>(kDummyWidth)) {}
+      m_dummy(kDummyWidth) {}
 
 CTrans& CTrans::operator=(const CTrans& other) {
     AssignRow(other);

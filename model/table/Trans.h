@@ -4,7 +4,6 @@
 
 #include "model/table/TwoFieldRow.h"
 
-#include <memory>
 
 class IMachineContext;
 
@@ -27,7 +26,7 @@ public:
     CTokenList* GetConditionList() const { return m_condition.GetTokenList(); }
     CField& GetNextStateField() const { return m_nextState; }
     CField& GetConditionField() const { return m_condition; }
-    CField& GetDummyField() const { return *m_dummy; }
+    CField& GetDummyField() const { return m_dummy; }
 
     int GetPriority() const { return m_priority; }
     void SetPriority(int priority) { m_priority = priority; }
@@ -41,9 +40,9 @@ private:
     // row hands them out for change, as it always has.
     mutable CField m_nextState;
     mutable CField m_condition;
-    std::unique_ptr<CField> m_dummy;
+    mutable CDummyField m_dummy;
 
     CField& Cell(int index) const override {
-        return index == 0 ? m_nextState : index == 1 ? m_condition : *m_dummy;
+        return index == 0 ? m_nextState : index == 1 ? m_condition : m_dummy;
     }
 };
