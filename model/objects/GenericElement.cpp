@@ -2,6 +2,7 @@
 
 #include "model/objects/ConfigText.h"
 #include "model/objects/GenericDict.h"
+#include "model/objects/ObjectRefForms.h"
 #include "model/objects/PrjTypesDict.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/ObjectDialogs.h"
@@ -114,10 +115,7 @@ CObjRef CGenericElement::GetSortedRef() const {
 }
 
 CGenericElement* CGenericElement::ResolveRef(const CObjRef& ref) const {
-    if (ref.IsNull() || m_pOwnerDict == nullptr)
-        return nullptr;
-    const CPrjTypesDict* table = GetPrjTypesDict();
-    return table != nullptr ? table->ResolveRef(ref) : nullptr;
+    return m_pOwnerDict != nullptr ? ResolveObject(ref) : nullptr;
 }
 
 std::string CGenericElement::GetTypeRowText() const {
@@ -129,7 +127,6 @@ std::string CGenericElement::GetTypeRowText() const {
 }
 
 std::string GetObjectName(const CObjRef& ref) {
-    const CPrjTypesDict* table = GetPrjTypesDict();
-    const CGenericElement* element = table != nullptr ? table->ResolveRef(ref) : nullptr;
+    const CGenericElement* element = ResolveObject(ref);
     return element != nullptr ? element->GetName() : std::string();
 }

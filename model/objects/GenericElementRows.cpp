@@ -2,16 +2,12 @@
 // pairs of a constant and an object, and value rows that follow the type of their input object.
 #include "model/objects/GenericDict.h"
 #include "model/objects/GenericElement.h"
+#include "model/objects/ObjectRefForms.h"
 #include "model/objects/PrjTypesDict.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/PropCtrl.h"
 
 namespace {
-CGenericElement* Resolve(const CObjRef& ref) {
-    const CPrjTypesDict* table = GetPrjTypesDict();
-    return table != nullptr ? table->ResolveRef(ref) : nullptr;
-}
-
 int AsRowData(const CObjRef& ref) {
     return static_cast<int>(ref.GetValue());
 }
@@ -47,7 +43,7 @@ void SetValueRowNumber(CPropInfo* pRow, int number) {
 }
 
 void SetRowToObject(CPropInfo* pRow, const CObjRef& ref) {
-    const CGenericElement* element = Resolve(ref);
+    const CGenericElement* element = ResolveObject(ref);
     if (element == nullptr) {
         pRow->m_value = CPropValue("", -1);
         return;
@@ -73,7 +69,7 @@ void CGenericElement::SetupValueRow(CPropCtrl& grid, const CObjRef& input, UINT 
         row = grid.FindProp(numberId);
     if (row == nullptr)
         return;
-    const CGenericElement* inputObject = input.IsNull() ? nullptr : Resolve(input);
+    const CGenericElement* inputObject = input.IsNull() ? nullptr : ResolveObject(input);
     if (inputObject == nullptr) {
         row->m_value = CPropValue("", -1);
         grid.EnableProp(row->m_nId, FALSE);
@@ -89,7 +85,7 @@ void CGenericElement::SetupValueRow(CPropCtrl& grid, const CObjRef& input, UINT 
 
 void CGenericElement::FillValueRow(CPropCtrl& grid, UINT choiceId, UINT numberId, const CObjRef& input,
                                    WORD valueIndex) {
-    const CGenericElement* inputObject = input.IsNull() ? nullptr : Resolve(input);
+    const CGenericElement* inputObject = input.IsNull() ? nullptr : ResolveObject(input);
     if (inputObject == nullptr)
         return;
     if (inputObject->HasPlainValues()) {
@@ -116,7 +112,7 @@ void CGenericElement::FillValueRow(CPropCtrl& grid, UINT choiceId, UINT numberId
 
 BOOL CGenericElement::ReadValueRow(CPropCtrl& grid, UINT choiceId, UINT numberId, const CObjRef& input,
                                    WORD* pValue) {
-    const CGenericElement* inputObject = input.IsNull() ? nullptr : Resolve(input);
+    const CGenericElement* inputObject = input.IsNull() ? nullptr : ResolveObject(input);
     if (inputObject == nullptr) {
         *pValue = 0xFFFF;
         return 1;
