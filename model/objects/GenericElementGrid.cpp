@@ -24,13 +24,6 @@ BOOL FailRow(UINT stringId, UINT rowId, int* pFailedId) {
     return Refuse(stringId);
 }
 
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos)
-        return {};
-    const std::size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
 } // namespace
 
 void CGenericElement::FillPropertyGrid(CPropCtrl& grid) {

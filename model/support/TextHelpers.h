@@ -30,3 +30,6 @@ std::string ToLowerAscii(std::string text);
 bool EqualsNoCase(const std::string& a, const std::string& b);
 // Orders two texts with ASCII letters compared without case: < 0, 0 or > 0.
 int CompareNoCase(const std::string& a, const std::string& b);
+
+// The text without its leading and trailing blanks (space, tab, CR, LF).
+std::string TrimBlanks(const std::string& text);

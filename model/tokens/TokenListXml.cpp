@@ -3,6 +3,7 @@
 #include "model/ModelStrings.h"
 #include "model/dict/Dict.h"
 #include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
 #include "model/tokens/Stack.h"
 #include "model/tokens/TokenList.h"
 #include "model/xml/XMLWriter.h"
@@ -217,14 +218,6 @@ void ReadXmlApply(CXmlNode& apply, std::string& text) {
     text += " )";
 }
 
-std::string TrimLine(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    std::size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string::npos)
-        return {};
-    std::size_t end = text.find_last_not_of(blanks);
-    return text.substr(begin, end - begin + 1);
-}
 } // namespace
 
 int GetOperatorPrecedence(CToken token) {
@@ -366,6 +359,6 @@ BOOL CTokenList::ReadXmlCondition(CXmlNode& condition) {
     std::string text;
     ReadXmlApply(first, text);
     text = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
-    Parse(TrimLine(text), TRUE, FALSE);
+    Parse(TrimBlanks(text), TRUE, FALSE);
     return TRUE;
 }
