@@ -2,23 +2,19 @@
 
 #include "model/ModelStrings.h"
 #include "model/objects/GenericElement.h"
+#include "model/objects/ObjectRows.h"
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/support/ParseNumber.h"
 #include "platform/core/File.h"
 
 namespace {
-CArrayForPrjMessages* Messages() {
-    ICurrentProject* project = GetCurrentProject();
-    return project != nullptr ? project->GetMessages() : nullptr;
-}
-
 DWORD MessageProperty(int id) {
     return static_cast<DWORD>(id);
 }
 
 void NotSet(const std::string& key, int id, const CGenericElement& element, int warningFlag) {
-    CArrayForPrjMessages* messages = Messages();
+    CArrayForPrjMessages* messages = ProjectMessages();
     if (messages == nullptr)
         return;
     if (warningFlag == 0)
@@ -28,7 +24,7 @@ void NotSet(const std::string& key, int id, const CGenericElement& element, int 
 }
 
 void DefaultValue(const std::string& key, int id, const CGenericElement& element) {
-    if (CArrayForPrjMessages* messages = Messages())
+    if (CArrayForPrjMessages* messages = ProjectMessages())
         messages->AddDefaultValueWarning(element, key, MessageProperty(id));
 }
 
@@ -43,7 +39,7 @@ BOOL CheckConfigQuotable(const std::string& key, int id, const std::string& text
     const bool lineBreak = !multiLine && text.find_first_of("\r\n") != std::string::npos;
     if (!quote && !lineBreak)
         return TRUE;
-    if (CArrayForPrjMessages* messages = Messages())
+    if (CArrayForPrjMessages* messages = ProjectMessages())
         messages->AddObjectMessage(PRJMSG_ERROR, IDS_MSG_CONFIG_NOT_QUOTABLE, element, key,
                                    MessageProperty(id));
     return FALSE;

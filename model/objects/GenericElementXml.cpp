@@ -2,6 +2,7 @@
 // element, and the shared table of the properties of the object being read.
 #include "model/ModelStrings.h"
 #include "model/objects/GenericElement.h"
+#include "model/objects/ObjectRows.h"
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/support/ParseNumber.h"
@@ -10,24 +11,9 @@
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlNode.h"
 
-#include <charconv>
 #include <limits>
 
 namespace {
-// As atof reads it, in every locale: blanks, then the longest number; 0 when there is none.
-double ReadLeadingDouble(const std::string& text) {
-    const char* p = text.c_str();
-    const char* end = p + text.size();
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f'))
-        ++p;
-    if (p < end && *p == '+')
-        ++p;
-    double value = 0;
-    if (std::from_chars(p, end, value).ec != std::errc())
-        return 0;
-    return value;
-}
-
 // The properties of the object read last; one table for the whole program (UI thread only).
 std::map<std::string, std::string>& SharedProperties() {
     static std::map<std::string, std::string> table;
@@ -156,9 +142,7 @@ BOOL CGenericElement::GetXmlRangedProperty(const std::string& name, long long mi
     std::size_t end = 0;
     const long long value = ReadLeadingInteger(*text, 0, &end);
     if (value < minValue || value > maxValue) {
-        ICurrentProject* project = GetCurrentProject();
-        CArrayForPrjMessages* messages = project != nullptr ? project->GetMessages() : nullptr;
-        if (messages != nullptr)
+        if (CArrayForPrjMessages* messages = ProjectMessages())
             messages->AddObjectMessage(PRJMSG_WARNING, IDS_MSG_XML_OUT_OF_RANGE, *this, name, propertyId);
         return FALSE;
     }

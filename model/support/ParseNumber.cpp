@@ -67,6 +67,19 @@ int ReadLeadingInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
+double ReadLeadingDouble(const std::string& text) {
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f'))
+        ++p;
+    if (p < end && *p == '+')
+        ++p;
+    double value = 0;
+    if (std::from_chars(p, end, value).ec != std::errc())
+        return 0;
+    return value;
+}
+
 BOOL ParseNumber(const std::string& text, const char* format, void* result) {
     if (format == nullptr || format[0] != '%' || result == nullptr)
         return FALSE;

@@ -24,6 +24,8 @@ BOOL ParseFloat(const std::string& text, float* result);
 int ReadLeadingInt(const std::string& text);
 // The same from a position; end receives the index after the number (start when there is none).
 long long ReadLeadingInteger(const std::string& text, std::size_t start, std::size_t* end);
+// As atof reads it, in every locale: blanks, then the longest number; 0 when there is none.
+double ReadLeadingDouble(const std::string& text);
 
 // "%.*g" with that many significant digits, in the C locale.
 std::string FormatGeneral(double value, int digits = 6);
