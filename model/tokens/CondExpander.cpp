@@ -240,7 +240,6 @@ WORD Expand(const CTokenList& source, std::vector<DWORD>* result) {
     expander.SetDictionary(static_cast<BYTE>(GetFieldDictKind(source.GetKind())));
     // The tree's root is kept too; its nodes go back to the pool when the expansion ends.
     thread_local CVectList root(false);
-    root.Reset(false);
     struct ResetRoot {
         ~ResetRoot() { root.Reset(false); }
     } reset;

@@ -160,7 +160,6 @@ bool CVectList::NormalizeLevel(std::size_t maxTerms) {
     // their room is allocated once. The nodes among the items go back to the pool when this ends.
     thread_local std::vector<Item> items;
     thread_local std::vector<Item> product;
-    items.clear();
     items.swap(m_items);
     struct ReleaseItems {
         std::vector<Item>& items;
