@@ -45,25 +45,25 @@ void CArrayForPrjMessages::Append(WORD severity, std::string text, CObjRef objec
     m_messages.push_back(std::move(message));
 }
 
-void CArrayForPrjMessages::AddFormatted(WORD severity, UINT formatId, const IMessageElement& element,
-                                        const std::string& propertyName, DWORD propertyId) {
+void CArrayForPrjMessages::AddObjectMessage(WORD severity, UINT formatId, const IMessageElement& element,
+                                            const std::string& propertyName, DWORD propertyId) {
     Append(severity, FormatTextArgs(LoadFormat(formatId), {element.GetMessageName(), propertyName}),
            element.GetRef(), propertyId);
 }
 
 void CArrayForPrjMessages::AddNotSetError(const IMessageElement& element, const std::string& propertyName,
                                           DWORD propertyId) {
-    AddFormatted(PRJMSG_ERROR, IDS_MSG_NOT_SET_ERROR, element, propertyName, propertyId);
+    AddObjectMessage(PRJMSG_ERROR, IDS_MSG_NOT_SET_ERROR, element, propertyName, propertyId);
 }
 
 void CArrayForPrjMessages::AddNotSetWarning(const IMessageElement& element, const std::string& propertyName,
                                             DWORD propertyId) {
-    AddFormatted(PRJMSG_WARNING, IDS_MSG_NOT_SET_WARNING, element, propertyName, propertyId);
+    AddObjectMessage(PRJMSG_WARNING, IDS_MSG_NOT_SET_WARNING, element, propertyName, propertyId);
 }
 
 void CArrayForPrjMessages::AddDefaultValueWarning(const IMessageElement& element,
                                                   const std::string& propertyName, DWORD propertyId) {
-    AddFormatted(PRJMSG_WARNING, IDS_MSG_DEFAULT_VALUE_WARNING, element, propertyName, propertyId);
+    AddObjectMessage(PRJMSG_WARNING, IDS_MSG_DEFAULT_VALUE_WARNING, element, propertyName, propertyId);
 }
 
 void CArrayForPrjMessages::AddObjectError(const IMessageElement& element, const std::string& format,

@@ -29,9 +29,7 @@ public:
     // A message of that severity whose string-table format takes the element's name and the
     // property's name for its two "%s".
     void AddObjectMessage(WORD severity, UINT formatId, const IMessageElement& element,
-                          const std::string& propertyName, DWORD propertyId) {
-        AddFormatted(severity, formatId, element, propertyName, propertyId);
-    }
+                          const std::string& propertyName, DWORD propertyId);
     // The format's "%s" takes the element's name ("%%" stands for one "%").
     void AddObjectError(const IMessageElement& element, const std::string& format, DWORD propertyId);
     // Errors about no object, with the text as given.
@@ -59,8 +57,6 @@ private:
     WORD m_nCurrent = kNoCurrent;
 
     void Append(WORD severity, std::string text, CObjRef object, DWORD property);
-    void AddFormatted(WORD severity, UINT formatId, const IMessageElement& element,
-                      const std::string& propertyName, DWORD propertyId);
     bool Passes(int index, WORD level) const {
         return m_messages[static_cast<std::size_t>(index)]->m_nSeverity <= level;
     }
