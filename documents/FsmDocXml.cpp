@@ -7,7 +7,6 @@
 #include "documents/XmlSupport.h"
 #include "model/dict/IdName.h"
 #include "model/dict/StateName.h"
-#include "model/support/ParseNumber.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
@@ -39,14 +38,6 @@ bool IsAlwaysElement(const CXmlNode& state) {
     std::string always;
     state.GetAttribute(always, "always");
     return EqualsNoCase(always, "true");
-}
-
-// "x;y"; a text without ";" gives x 0 and y from the whole text.
-CPoint ReadPoint(const std::string& text) {
-    const std::size_t semicolon = text.find(';');
-    if (semicolon == std::string::npos)
-        return CPoint(0, ReadLeadingInt(text));
-    return CPoint(ReadLeadingInt(text.substr(0, semicolon)), ReadLeadingInt(text.substr(semicolon + 1)));
 }
 
 // The smallest integer whose square is not below n.
@@ -253,7 +244,7 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
     std::string refPoint;
     node.GetAttribute(refPoint, "RefPoint");
     if (!refPoint.empty())
-        m_refPoint = ReadPoint(refPoint);
+        m_refPoint = ReadPointText(refPoint);
     SetTitle(ChildText(node, "Type"));
     // Inside a project's XML the machine's description is written by its type; it is read back
     // here too, so that a project keeps it through an export and import.
