@@ -4,6 +4,7 @@
 #include "documents/FsmDoc.h"
 
 #include "documents/FsmWindows.h"
+#include "model/diagram/DiagramCoords.h"
 #include "model/table/AlwaysTable.h"
 #include "model/table/Input.h"
 #include "model/table/State.h"
@@ -15,17 +16,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
 const CRect kAlwaysBox(20, 40, 110, 70);
 constexpr int kExtentMargin = 60;
-
-LONG ClampCoordinate(std::int64_t v) {
-    return static_cast<LONG>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
 
 std::string RemoveChar(std::string text, char c) {
     text.erase(std::remove(text.begin(), text.end(), c), text.end());
@@ -34,8 +29,9 @@ std::string RemoveChar(std::string text, char c) {
 
 // The text without carriage returns, blanks and line feeds.
 std::string CompactForm(std::string text) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == ' ' || c == '\n'; }),
-               text.end());
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == ' ' || c == '\n'; }),
+        text.end());
     return text;
 }
 
@@ -234,8 +230,8 @@ CRect CFsmDoc::GetDiagramExtent() {
             extent.UnionRect(extent, node->m_extent);
     }
     // Positions come from files: the sums are kept inside the coordinate range.
-    extent.left = ClampCoordinate(std::int64_t(extent.left) + m_originOffset.x);
-    extent.top = ClampCoordinate(std::int64_t(extent.top) + m_originOffset.y);
+    extent.left = diagram_coords::Clamp(std::int64_t(extent.left) + m_originOffset.x);
+    extent.top = diagram_coords::Clamp(std::int64_t(extent.top) + m_originOffset.y);
     if (m_refPoint.x > extent.left)
         m_refPoint.x = extent.left;
     else
@@ -244,10 +240,10 @@ CRect CFsmDoc::GetDiagramExtent() {
         m_refPoint.y = extent.top;
     else
         extent.top = m_refPoint.y;
-    extent.SetRect(ClampCoordinate(std::int64_t(extent.left) - kExtentMargin),
-                   ClampCoordinate(std::int64_t(extent.top) - kExtentMargin),
-                   ClampCoordinate(std::int64_t(extent.right) + kExtentMargin),
-                   ClampCoordinate(std::int64_t(extent.bottom) + kExtentMargin));
+    extent.SetRect(diagram_coords::Clamp(std::int64_t(extent.left) - kExtentMargin),
+                   diagram_coords::Clamp(std::int64_t(extent.top) - kExtentMargin),
+                   diagram_coords::Clamp(std::int64_t(extent.right) + kExtentMargin),
+                   diagram_coords::Clamp(std::int64_t(extent.bottom) + kExtentMargin));
     return extent;
 }
 

@@ -7,7 +7,6 @@
 #include "documents/XmlSupport.h"
 #include "model/dict/IdName.h"
 #include "model/dict/StateName.h"
-#include "model/support/ParseNumber.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
@@ -32,41 +31,13 @@ namespace {
 constexpr const char* kDescriptionHeader = "*** FSM Description";
 constexpr const char* kInitName = "Init";
 
-std::string TextOf(const CXmlNode& node) {
-    std::string text;
-    node.GetText(text);
-    return text;
-}
-
-// The text of the named child, empty when there is none; present says whether there was one.
-std::string ChildText(const CXmlNode& node, const char* name, bool* present = nullptr) {
-    CXmlNode child;
-    const bool found = node.FindChild(name, child) != FALSE;
-    if (present != nullptr)
-        *present = found;
-    return found ? TextOf(child) : std::string();
-}
+using xml_read::ChildText;
+using xml_read::TextOf;
 
 bool IsAlwaysElement(const CXmlNode& state) {
     std::string always;
     state.GetAttribute(always, "always");
     return EqualsNoCase(always, "true");
-}
-
-// "x;y"; a text without ";" gives x 0 and y from the whole text.
-CPoint ReadPoint(const std::string& text) {
-    const std::size_t semicolon = text.find(';');
-    if (semicolon == std::string::npos)
-        return CPoint(0, ReadLeadingInt(text));
-    return CPoint(ReadLeadingInt(text.substr(0, semicolon)), ReadLeadingInt(text.substr(semicolon + 1)));
-}
-
-std::vector<CXmlNode> StateChildren(const CXmlNode& node) {
-    std::vector<CXmlNode> states;
-    CXmlNode child;
-    for (BOOL more = node.FindChild("State", child); more; more = node.FindNextSibling("State", child))
-        states.push_back(child);
-    return states;
 }
 
 // The smallest integer whose square is not below n.
@@ -233,7 +204,7 @@ BOOL CFsmDoc::ExportXml() {
 BOOL CFsmDoc::ImportStates(CXmlNode& node) {
     if (m_statesImported)
         return TRUE;
-    std::vector<CXmlNode> states = StateChildren(node);
+    std::vector<CXmlNode> states = xml_read::ChildrenNamed(node, "State");
     if (states.empty())
         return FALSE;
     std::vector<std::pair<int, CXmlNode>> byId;
@@ -273,7 +244,7 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
     std::string refPoint;
     node.GetAttribute(refPoint, "RefPoint");
     if (!refPoint.empty())
-        m_refPoint = ReadPoint(refPoint);
+        m_refPoint = ReadPointText(refPoint);
     SetTitle(ChildText(node, "Type"));
     // Inside a project's XML the machine's description is written by its type; it is read back
     // here too, so that a project keeps it through an export and import.
@@ -299,7 +270,7 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
     }
     ImportStates(node);
 
-    const std::vector<CXmlNode> states = StateChildren(node);
+    const std::vector<CXmlNode> states = xml_read::ChildrenNamed(node, "State");
     if (states.empty())
         return FALSE;
 

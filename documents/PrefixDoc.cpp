@@ -221,12 +221,7 @@ std::string CPrefixDoc::GetOutputBasePath(BOOL xml) {
             return xml ? files->GetXmlDir(name) : files->GetConfDir(name);
         }
     }
-    // The extension is the last element's; a point in a directory name is none.
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash))
-        return path.substr(0, dot);
-    return path;
+    return RemoveExtension(path);
 }
 
 BOOL CPrefixDoc::CheckOutputClash() {

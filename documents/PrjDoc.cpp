@@ -22,10 +22,6 @@ namespace {
 
 constexpr WORD kNoTypeDict = 0xFFFF;
 
-bool IsMachineTypeId(WORD typeId) {
-    return typeId >= 1000 && typeId <= 2999;
-}
-
 } // namespace
 
 CPrjDoc::CPrjDoc() {
@@ -49,7 +45,6 @@ BOOL CPrjDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;
     m_types.CreateDicts();
-    m_nMemberCount = 0;
     m_strProjectDir.clear();
     m_strProjectFile.clear();
     m_scrollPos = CPoint(0, 0);
@@ -68,7 +63,6 @@ BOOL CPrjDoc::OnNewDocument() {
 void CPrjDoc::DeleteContents() {
     ClearDiagram();
     m_members.RemoveAll();
-    m_nMemberCount = 0;
     m_types.DeleteAll();
     m_fsmTypes.DeleteAll();
     m_unitTypes.DeleteAll();
@@ -143,9 +137,9 @@ WORD CPrjDoc::AddObject(CGenericDict* pDict, const std::string& name, CGenericEl
     if (slot == kNoSlot)
         return kNoSlot;
     const WORD typeId = pDict->GetTypeId();
-    if (IsMachineTypeId(typeId)) {
+    if (fsm_type_ids::IsVfsmOrUnitTypeId(typeId)) {
         const CPoint at = NewBoxPosition();
-        CGraphVfsm* box = AddNode(element, at.x, at.y, typeId >= 2000 ? TRUE : FALSE);
+        CGraphVfsm* box = AddNode(element, at.x, at.y, fsm_type_ids::IsUnitTypeId(typeId) ? TRUE : FALSE);
         UpdateAllViews(0, box);
     } else if (typeId == 2) {
         m_cmdIndex[element->GetRef().GetValue()] = element;
@@ -169,7 +163,7 @@ void CPrjDoc::RemoveObject(CGenericElement* pElement) {
         m_cmdIndex.erase(ref.GetValue());
     else if (typeId < 1000)
         m_objectIndex.erase(ref.GetValue());
-    if (IsMachineTypeId(typeId)) {
+    if (fsm_type_ids::IsVfsmOrUnitTypeId(typeId)) {
         if (CGraphVfsm* box = RemoveNode(ref)) {
             UpdateAllViews(1, box);
             delete box;
@@ -299,7 +293,6 @@ void CPrjDoc::StoreFile(CArchive& ar) {
 
 void CPrjDoc::InsertLoadedMember(std::unique_ptr<CVfsmFile> member) {
     m_members.AddSorted(std::move(member));
-    m_nMemberCount = static_cast<WORD>(m_members.GetCount());
 }
 
 void CPrjDoc::LoadFile(CArchive& ar) {
@@ -391,7 +384,7 @@ void CPrjDoc::LoadDiagramRecords(CArchive& ar) {
         auto box = std::make_unique<CGraphVfsm>(1);
         box->Serialize(ar);
         const WORD typeId = CObjRef(box->m_storedRef).GetTypeId();
-        box->m_bRounded = typeId >= 2000 && typeId <= 2999 ? TRUE : FALSE;
+        box->m_bRounded = fsm_type_ids::IsUnitTypeId(typeId) ? TRUE : FALSE;
         m_nodeRecords.push_back(std::move(box));
     }
 

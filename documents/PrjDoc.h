@@ -132,7 +132,7 @@ public:
     // Opens the member file whose type the object is of; nothing for other objects.
     void OpenTypeFileOfObject(const CGenericElement* pElement) const;
     const CVfsmFileList& GetMembers() const { return m_members; }
-    WORD GetMemberCount() const { return m_nMemberCount; }
+    WORD GetMemberCount() const { return static_cast<WORD>(m_members.GetCount()); }
 
     // --- configuration build and options ---
     // The configuration file's full path, or empty when the build stopped before writing it.
@@ -254,7 +254,6 @@ private:
     std::set<std::string> m_stringResources;  // upper-cased names
     std::set<std::string> m_valueObjectNames; // upper-cased names
     BOOL m_bStringResCompiled = FALSE;
-    WORD m_nMemberCount = 0;
     CVfsmFileList m_members;
     std::string m_strProjectDir; // ends with '/'
     std::string m_strProjectFile;

@@ -17,19 +17,9 @@
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 StringResCompileFunction g_compileStringRes = nullptr;
-
-std::string CutExtension(const std::string& path) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot < slash))
-        return path;
-    return path.substr(0, dot);
-}
 
 std::string PlacedInto(std::string path, const std::string& setting) {
     PlaceFileInDir(path, setting);
@@ -107,14 +97,13 @@ std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
         m_messages.AddError(GetString(IDS_PRJ_CONFIG_EXPORT_FAILED));
         return {};
     }
-    const std::string base = CutExtension(confPath);
+    const std::string base = RemoveExtension(confPath);
     if (base.empty())
         return {};
 
     // String resources: the checks of the objects look names up in the compiler's own parse.
     const std::string source = m_strProjectDir + "StringRes.txt";
-    struct stat st {};
-    const bool sourceExists = ::stat(source.c_str(), &st) == 0;
+    const bool sourceExists = FileExists(source);
     std::vector<CResString> entries;
     m_bStringResCompiled = FALSE;
     if (g_compileStringRes != nullptr)

@@ -18,12 +18,12 @@ constexpr WORD kCmdIn = 20;
 constexpr WORD kCmdOut = 21;
 
 bool IsMachineRef(const CObjRef& ref) {
-    return ref.GetTypeId() >= 1000 && ref.GetTypeId() <= 2999;
+    return fsm_type_ids::IsVfsmOrUnitTypeId(ref.GetTypeId());
 }
 
 bool IsUnitElement(const CGenericElement* element) {
     const CGenericDict* dict = element != nullptr ? element->GetOwnerDict() : nullptr;
-    return dict != nullptr && dict->GetTypeId() >= 2000 && dict->GetTypeId() <= 2999;
+    return dict != nullptr && fsm_type_ids::IsUnitTypeId(dict->GetTypeId());
 }
 
 const CFsmElement* AsFsm(const CGenericElement* element) {
@@ -273,7 +273,7 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
 
 void CPrjDoc::UpdateNodeConnections(CGenericElement* pElement) {
     const CGenericDict* dict = pElement != nullptr ? pElement->GetOwnerDict() : nullptr;
-    if (dict == nullptr || dict->GetTypeId() < 1000 || dict->GetTypeId() > 2999) {
+    if (dict == nullptr || !fsm_type_ids::IsVfsmOrUnitTypeId(dict->GetTypeId())) {
         UpdateAllViews(1234, nullptr);
         return;
     }

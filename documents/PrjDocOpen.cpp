@@ -8,6 +8,7 @@
 #include "documents/IdDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
+#include "documents/XmlImport.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/GenericElement.h"
 #include "model/objects/UnitDict.h"
@@ -21,19 +22,12 @@
 #include "platform/core/UiServices.h"
 
 #include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 // The member's file as a document of its own, without a window; null when it cannot be read.
 template <class Doc> std::unique_ptr<Doc> OpenMemberDoc(const std::string& path) {
-    auto doc = std::make_unique<Doc>();
-    doc->m_bAutoDelete = FALSE;
+    auto doc = NewDocument<Doc>();
     if (!FileExists(path) || !doc->OnOpenDocument(path))
         return nullptr;
     doc->SetPathName(path, FALSE);
@@ -49,11 +43,23 @@ std::unique_ptr<CTemplateDoc> LoadTemplateFile(const std::string& path, BOOL tem
     std::unique_ptr<CFsmDoc> machine = OpenMemberDoc<CFsmDoc>(path);
     if (!machine)
         return nullptr;
-    auto made = std::make_unique<CTemplateDoc>();
-    made->m_bAutoDelete = FALSE;
+    auto made = NewDocument<CTemplateDoc>();
     machine->FillTemplate(made.get());
     return made;
 }
+
+namespace {
+
+// Puts the template that a template or machine member gives into the map; nothing for others.
+void RegisterTemplateOf(const CVfsmFile& member, CTmplMap& map) {
+    if (member.GetKind() != MEMBER_KIND_TEMPLATE && member.GetKind() != MEMBER_KIND_VFSM)
+        return;
+    if (std::unique_ptr<CTemplateDoc> tmpl =
+            LoadTemplateFile(member.GetPathName(), member.GetKind() == MEMBER_KIND_TEMPLATE ? TRUE : FALSE))
+        map.SetAt(member.GetTitle(), std::move(tmpl));
+}
+
+} // namespace
 
 CVfsmFile* CPrjDoc::FindMember(const std::string& path) const {
     for (const auto& member : m_members)
@@ -240,7 +246,6 @@ void CPrjDoc::RemoveTypeDictOf(CVfsmFile& member) {
 void CPrjDoc::RemoveMemberAt(std::size_t position) {
     RemoveTypeDictOf(*m_members.GetAt(position));
     m_members.RemoveAt(position);
-    m_nMemberCount = static_cast<WORD>(m_members.GetCount());
 }
 
 BOOL CPrjDoc::ScanMember(CVfsmFile& member, BOOL refresh) {
@@ -286,14 +291,8 @@ void CPrjDoc::OnScanForChanges() {
 BOOL CPrjDoc::ReloadTemplates() {
     CTmplMap& map = App().GetTemplateMap();
     map.RemoveAllTemplates();
-    for (const auto& member : m_members) {
-        if (member->GetKind() != MEMBER_KIND_TEMPLATE && member->GetKind() != MEMBER_KIND_VFSM)
-            continue;
-        std::unique_ptr<CTemplateDoc> tmpl =
-            LoadTemplateFile(member->GetPathName(), member->GetKind() == MEMBER_KIND_TEMPLATE ? TRUE : FALSE);
-        if (tmpl)
-            map.SetAt(member->GetTitle(), std::move(tmpl));
-    }
+    for (const auto& member : m_members)
+        RegisterTemplateOf(*member, map);
     return TRUE;
 }
 
@@ -384,13 +383,9 @@ BOOL CPrjDoc::AddMemberFile(const std::string& path) {
     CVfsmFile* added = member.get();
     if (m_members.AddUnlessClashing(std::move(member)) != nullptr)
         return FALSE;
-    m_nMemberCount = static_cast<WORD>(m_members.GetCount());
     ScanMember(*added, FALSE);
     m_fsmTypes.ResolveAttribTypes();
-    if (added->GetKind() == MEMBER_KIND_TEMPLATE || added->GetKind() == MEMBER_KIND_VFSM)
-        if (std::unique_ptr<CTemplateDoc> tmpl =
-                LoadTemplateFile(path, added->GetKind() == MEMBER_KIND_TEMPLATE ? TRUE : FALSE))
-            App().GetTemplateMap().SetAt(added->GetTitle(), std::move(tmpl));
+    RegisterTemplateOf(*added, App().GetTemplateMap());
     CheckPrefixDuplicates();
     SetModifiedFlag(TRUE);
     return TRUE;
@@ -423,7 +418,6 @@ BOOL CPrjDoc::ReplaceMemberList(const std::vector<std::unique_ptr<CVfsmFile>>& l
         // Two entries that would write the same generated files: the second is refused.
         m_members.AddUnlessClashing(std::make_unique<CVfsmFile>(*entry));
     }
-    m_nMemberCount = static_cast<WORD>(m_members.GetCount());
     SetModifiedFlag(TRUE);
     ReconcileTypeDicts();
     return TRUE;

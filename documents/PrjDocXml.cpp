@@ -10,6 +10,7 @@
 #include "documents/PrjXmlImport.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
+#include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
 #include "model/dict/OutName.h"
 #include "model/objects/FsmElement.h"
@@ -51,7 +52,6 @@ std::string RelativeGraphicsDir(const std::string& setting, const std::string& x
     return relative + Below(graphicsDir, graphicsDir.substr(0, common));
 }
 
-// The member document behind a VFSM or unit type, opened as its own kind for the project's XML.
 // The member document behind a VFSM or unit type, as the project's XML nests it: an open one (not
 // owned), or one opened for the XML.
 class CMemberXml : public IMemberXml {
@@ -72,39 +72,12 @@ private:
     CIdDoc* m_doc;
 };
 
-std::string TextOf(const CXmlNode& node) {
-    std::string text;
-    node.GetText(text);
-    return text;
-}
-
-std::string ChildText(const CXmlNode& node, const char* name) {
-    CXmlNode child;
-    return node.FindChild(name, child) ? TextOf(child) : std::string();
-}
-
-std::string AttributeOf(const CXmlNode& node, const char* name) {
-    std::string text;
-    node.GetAttribute(text, name);
-    return text;
-}
-
-std::vector<CXmlNode> ChildrenNamed(const CXmlNode& node, const char* name) {
-    std::vector<CXmlNode> children;
-    CXmlNode child;
-    for (BOOL more = node.FindChild(name, child); more; more = node.FindNextSibling(name, child))
-        children.push_back(child);
-    return children;
-}
+using xml_read::AttributeOf;
+using xml_read::ChildrenNamed;
+using xml_read::ChildText;
 
 void ShowInvalidContents() {
     Ui().MessageBox(GetString(IDS_XML_INVALID_CONTENTS), MB_OK | MB_ICONSTOP);
-}
-
-template <class Doc> std::unique_ptr<Doc> NewImportDocument() {
-    auto doc = std::make_unique<Doc>();
-    doc->m_bAutoDelete = FALSE;
-    return doc;
 }
 
 // Fills the type from the document's object ids under the type's name; the name is the file's, so
@@ -125,27 +98,7 @@ std::vector<WORD> OutputValues(CFsmDoc& doc) {
     return values;
 }
 
-bool ReadElement(CIdDoc& doc, CXmlNode& element) {
-    try {
-        return doc.ReadXml(element) != FALSE;
-    } catch (const CXmlException&) {
-        return false;
-    }
-}
-
 } // namespace
-
-bool IsSafeImportName(const std::string& name) {
-    if (name.empty() || name.find("..") != std::string::npos)
-        return false;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Separators of either system, a drive's colon, and control characters.
-        if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F)
-            return false;
-    }
-    return true;
-}
 
 // --- export ---
 
@@ -195,9 +148,9 @@ std::unique_ptr<IMemberXml> CPrjDoc::OpenMemberXml(const CGenericDict& typeDict)
             return std::make_unique<CMemberXml>(*open);
     std::unique_ptr<CIdDoc> doc;
     if (member->GetKind() == MEMBER_KIND_VFSM)
-        doc = NewImportDocument<CFsmDoc>();
+        doc = NewDocument<CFsmDoc>();
     else if (member->GetKind() == MEMBER_KIND_UNIT)
-        doc = NewImportDocument<CUnitDoc>();
+        doc = NewDocument<CUnitDoc>();
     else
         return nullptr;
     if (!doc->OnOpenDocument(member->GetPathName()))
@@ -306,10 +259,10 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
         CXmlNode& element = elements[i];
         const std::string typeName = ChildText(element, "Type");
         if (AttributeOf(element, "type") == "unit") {
-            auto doc = NewImportDocument<CUnitDoc>();
+            auto doc = NewDocument<CUnitDoc>();
             doc->OnNewDocument();
             doc->SetNestedXml(TRUE);
-            if (!ReadElement(*doc, element)) {
+            if (!ReadInto(*doc, element)) {
                 ShowInvalidContents();
                 continue;
             }
@@ -319,7 +272,7 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
             }
             m_importedUnits.push_back(std::move(doc));
         } else {
-            auto doc = NewImportDocument<CFsmDoc>();
+            auto doc = NewDocument<CFsmDoc>();
             doc->SetNoDialog(TRUE);
             doc->OnNewDocument();
             doc->SetNestedXml(TRUE);
@@ -333,7 +286,7 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
                 ShowInvalidContents();
                 continue;
             }
-            auto made = NewImportDocument<CTemplateDoc>();
+            auto made = NewDocument<CTemplateDoc>();
             doc->FillTemplate(made.get());
             App().GetTemplateMap().SetAt(typeName, std::move(made));
             m_importedFsms.push_back(std::move(doc));
@@ -345,7 +298,7 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
     for (std::size_t i = 0; i < m_importedFsms.size();) {
         CIdDoc& doc = *m_importedFsms[i];
         const std::string typeName = ChildText(m_importNodes[i], "Type");
-        if (!ReadElement(doc, m_importNodes[i])) {
+        if (!ReadInto(doc, m_importNodes[i])) {
             ShowInvalidContents();
             m_importedFsms.erase(m_importedFsms.begin() + std::ptrdiff_t(i));
             m_importNodes.erase(m_importNodes.begin() + std::ptrdiff_t(i));
@@ -416,7 +369,6 @@ BOOL CPrjDoc::AddImportedMembers(const std::string& directory) {
         add(*doc, m_unitTypes, ".unt");
     for (const auto& doc : m_importedFsms)
         add(*doc, m_fsmTypes, ".fsm");
-    m_nMemberCount = static_cast<WORD>(m_members.GetCount());
 
     // The templates and the VFSM types as reloading the member files would give them; the documents
     // that have just written those files give them without reading each file twice more.
@@ -429,7 +381,7 @@ BOOL CPrjDoc::AddImportedMembers(const std::string& directory) {
         auto found = machines.find(member->GetPathName());
         if (member->GetKind() != MEMBER_KIND_VFSM || found == machines.end())
             continue;
-        auto made = NewImportDocument<CTemplateDoc>();
+        auto made = NewDocument<CTemplateDoc>();
         found->second->FillTemplate(made.get());
         templates.SetAt(member->GetTitle(), std::move(made));
         if (CFsmDict* dict = member->GetTypeDict())

@@ -3,6 +3,7 @@
 #include "documents/DocStrings.h"
 #include "documents/PrjDoc.h"
 #include "documents/XmlImport.h"
+#include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/xml/XmlDoc.h"
@@ -20,18 +21,25 @@ std::unique_ptr<CPrjDoc> Refuse(UINT messageId) {
     return nullptr;
 }
 
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
-
 // No answer but Yes keeps the file.
 bool MayOverwrite(const std::string& path) {
-    return !Exists(path) || Ui().MessageBox(FormatString1(GetString(IDS_XML_OVERWRITE), path),
-                                            MB_YESNO | MB_ICONWARNING) == IDYES;
+    return !FileExists(path) || Ui().MessageBox(FormatString1(GetString(IDS_XML_OVERWRITE), path),
+                                                MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 } // namespace
+
+bool IsSafeImportName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos)
+        return false;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Separators of either system, a drive's colon, and control characters.
+        if (c == '/' || c == '\\' || c == ':' || byte < 0x20 || byte == 0x7F)
+            return false;
+    }
+    return true;
+}
 
 std::unique_ptr<CPrjDoc> ImportXmlProject(const std::string& xmlPath, const std::string& folder) {
     CXmlDoc file;
@@ -59,8 +67,7 @@ std::unique_ptr<CPrjDoc> ImportLoadedXmlProject(const CXmlDoc& file, const std::
     if (!MayOverwrite(projectPath))
         return nullptr;
 
-    auto doc = std::make_unique<CPrjDoc>();
-    doc->m_bAutoDelete = FALSE;
+    auto doc = NewDocument<CPrjDoc>();
     CCurrentPrjDocScope current(doc.get());
     if (!doc->OnNewDocument() || !doc->ReadXml(root))
         return Refuse(IDS_XML_INVALID_TYPE);
@@ -68,14 +75,14 @@ std::unique_ptr<CPrjDoc> ImportLoadedXmlProject(const CXmlDoc& file, const std::
     doc->SetModifiedFlag(TRUE);
 
     std::vector<std::string> created;
-    if (!Exists(projectPath))
+    if (!FileExists(projectPath))
         created.push_back(projectPath);
     for (const std::string& path : doc->GetImportedMemberPaths(directory)) {
         if (!MayOverwrite(path)) {
             doc->ClearImportData();
             return nullptr;
         }
-        if (!Exists(path))
+        if (!FileExists(path))
             created.push_back(path);
     }
 

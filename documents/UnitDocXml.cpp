@@ -20,11 +20,7 @@
 
 namespace {
 
-std::string TextOf(const CXmlNode& node) {
-    std::string text;
-    node.GetText(text);
-    return text;
-}
+using xml_read::TextOf;
 
 std::string NameOf(const CXmlNode& node) {
     std::string name;

@@ -11,8 +11,6 @@
 #include "platform/core/Archive.h"
 #include "platform/core/UiServices.h"
 
-#include <sys/stat.h>
-
 IMPLEMENT_STORABLE_CLASS(CVfsmFile, CObject, 0)
 
 namespace {
@@ -68,8 +66,7 @@ std::string CVfsmFile::GetExtension() const {
 }
 
 BOOL CVfsmFile::Exists() const {
-    struct stat st {};
-    return ::stat(GetPathName().c_str(), &st) == 0 ? TRUE : FALSE;
+    return FileExists(GetPathName()) ? TRUE : FALSE;
 }
 
 BOOL CVfsmFile::RefreshFileTime() {

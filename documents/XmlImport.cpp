@@ -15,8 +15,8 @@ std::unique_ptr<CIdDoc> Refuse(UINT messageId, const std::string& insert = {}) {
     return nullptr;
 }
 
-// Reads the element into the fresh document; a node the reader needed and did not find is a
-// refusal like any other.
+} // namespace
+
 bool ReadInto(CIdDoc& doc, CXmlNode& element) {
     try {
         return doc.ReadXml(element) != FALSE;
@@ -24,14 +24,6 @@ bool ReadInto(CIdDoc& doc, CXmlNode& element) {
         return false;
     }
 }
-
-template <class Doc> std::unique_ptr<Doc> NewDocument() {
-    auto doc = std::make_unique<Doc>();
-    doc->m_bAutoDelete = FALSE;
-    return doc;
-}
-
-} // namespace
 
 bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root) {
     if (!file.FindChild("vfsmml", root))

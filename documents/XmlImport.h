@@ -11,6 +11,17 @@
 class CXmlDoc;
 class CXmlNode;
 
+// A new document that its caller owns rather than its frame.
+template <class Doc> std::unique_ptr<Doc> NewDocument() {
+    auto doc = std::make_unique<Doc>();
+    doc->m_bAutoDelete = FALSE;
+    return doc;
+}
+
+// Reads the element into the fresh document; a node the reader needed and did not find is a
+// refusal like any other.
+bool ReadInto(CIdDoc& doc, CXmlNode& element);
+
 // The "vfsmml" root of a loaded file, when it has a first element; false otherwise.
 bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root);
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 bool HasSupportFiles(const std::filesystem::path& dir) {
     std::error_code ec;
     for (const char* name : kXmlSupportFiles)
@@ -58,57 +57,46 @@ void WriteXmlFrameHead(CXMLWriter& writer) {
 
 namespace {
 
-// Written as it is made, so that a large machine's text is never held whole; the target is replaced
-// only when everything was written.
 void SayUndefinedBytesReplaced(const std::string& path) {
     Ui().MessageBox(FormatString1(GetString(IDS_XML_UNDEFINED_BYTES), path), MB_OK | MB_ICONINFORMATION);
 }
 
-BOOL WriteXmlThrough(const std::string& path, CSafeFile& file, const std::function<BOOL(CXMLWriter&)>& body) {
-    bool replaced = false;
-    {
-        CXMLWriter writer;
-        writer.Open(file);
-        const BOOL ok = body(writer);
-        if (!writer.Close() || !ok) {
-            file.Discard();
-            return FALSE;
-        }
-        replaced = writer.ReplacedUndefinedBytes();
-    }
-    try {
-        file.Commit();
-    } catch (const CException&) {
+// Opens a writer on the file, runs the body and closes the writer; FALSE when the body or a write
+// failed. replaced says whether undefined bytes were written as "?".
+BOOL WriteBody(CFile& file, const std::function<BOOL(CXMLWriter&)>& body, bool& replaced) {
+    CXMLWriter writer;
+    writer.Open(file);
+    const BOOL ok = body(writer);
+    if (!writer.Close() || !ok)
         return FALSE;
-    }
-    if (replaced)
-        SayUndefinedBytesReplaced(path);
+    replaced = writer.ReplacedUndefinedBytes();
     return TRUE;
 }
 
 } // namespace
 
 BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body) {
+    bool replaced = false;
     std::unique_ptr<CSafeFile> file;
     try {
         file = std::make_unique<CSafeFile>(path);
     } catch (const CException&) {
-        // The body still runs, so that what it reports is shown before the write fails.
+        // The body still runs into memory, so that what it reports is shown before the write fails.
     }
-    if (file != nullptr)
-        return WriteXmlThrough(path, *file, body);
+    // Through the safe file the text is written as it is made, so that a large machine's text is
+    // never held whole; either way the target is replaced only when everything was written.
     CMemFile memory;
-    bool replaced = false;
-    {
-        CXMLWriter writer;
-        writer.Open(memory);
-        const BOOL ok = body(writer);
-        if (!writer.Close() || !ok)
-            return FALSE;
-        replaced = writer.ReplacedUndefinedBytes();
+    CFile& target = file != nullptr ? static_cast<CFile&>(*file) : memory;
+    if (!WriteBody(target, body, replaced)) {
+        if (file != nullptr)
+            file->Discard();
+        return FALSE;
     }
     try {
-        WriteWholeFile(path, memory.Data().data(), memory.Data().size());
+        if (file != nullptr)
+            file->Commit();
+        else
+            WriteWholeFile(path, memory.Data().data(), memory.Data().size());
     } catch (const CException&) {
         return FALSE;
     }

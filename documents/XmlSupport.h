@@ -24,7 +24,7 @@ void CopyXmlSupportFilesFor(const std::string& xmlPath);
 // The declaration and stylesheet lines that every vfsmml file begins with.
 void WriteXmlFrameHead(CXMLWriter& writer);
 
-// Writes the file through the body, in memory first, and replaces the file whole only when the body
-// succeeded and every byte was written; otherwise an old file stays as it was. FALSE on failure.
+// Writes the file through the body and replaces the file whole only when the body succeeded and
+// every byte was written; otherwise an old file stays as it was. FALSE on failure.
 // Bytes that windows-1250 leaves undefined are written as "?", and the user is told once (9721).
 BOOL WriteXmlFile(const std::string& path, const std::function<BOOL(CXMLWriter&)>& body);

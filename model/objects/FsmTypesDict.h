@@ -19,6 +19,16 @@ class CXMLWriter;
 class CXmlNode;
 class IListBox;
 
+// Whether a type id is one of the two sets', by their id bases (see GetIdBase).
+namespace fsm_type_ids {
+inline bool IsVfsmOrUnitTypeId(WORD typeId) {
+    return typeId >= 1000 && typeId <= 2999;
+}
+inline bool IsUnitTypeId(WORD typeId) {
+    return typeId >= 2000 && typeId <= 2999;
+}
+} // namespace fsm_type_ids
+
 class CFsmTypesDict : public CObject {
     DECLARE_STORABLE_CLASS(CFsmTypesDict)
 public:

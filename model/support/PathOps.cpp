@@ -64,6 +64,19 @@ void GetFileBaseName(const std::string& path, std::string& out) {
     out = dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
+std::string RemoveExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    if (dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash))
+        return path.substr(0, dot);
+    return path;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 std::string GetDirectoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)

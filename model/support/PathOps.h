@@ -18,6 +18,13 @@ void SplitPath(const std::string& path, std::string& directory, std::string& fil
 // The file name of the path without its extension (the text before the file name's last ".").
 void GetFileBaseName(const std::string& path, std::string& out);
 
+// The path without the extension of its last element (from the last "." on); a point in a directory
+// name or at the path's start begins none.
+std::string RemoveExtension(const std::string& path);
+
+// Whether anything, a file or a directory, is at the path.
+bool FileExists(const std::string& path);
+
 // The path up to its last '/', without it; "/" for a file in the root; empty without a '/'.
 std::string GetDirectoryOf(const std::string& path);
 

@@ -1,10 +1,10 @@
 // The "State" element of a table in the machine's XML: writing and reading.
 
-#include "model/table/AlwaysTable.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/support/ParseNumber.h"
-#include "model/table/Table.h"
 #include "model/support/TextHelpers.h"
+#include "model/table/AlwaysTable.h"
+#include "model/table/Table.h"
 #include "model/xml/XMLWriter.h"
 #include "model/xml/XmlNode.h"
 
@@ -20,14 +20,6 @@ constexpr const char* kInputAction = "InputAction";
 constexpr const char* kTransition = "Transition";
 // A missing or unreadable priority sorts after every priority a writer gives.
 constexpr int kUnknownPriority = 0xFFFFF;
-
-// "x;y"; without ";" x is 0 and y the whole text (the reading of old files).
-CPoint ReadPosition(const std::string& text) {
-    const std::size_t semicolon = text.find(';');
-    if (semicolon == std::string::npos)
-        return CPoint(0, ReadLeadingInt(text));
-    return CPoint(ReadLeadingInt(text.substr(0, semicolon)), ReadLeadingInt(text.substr(semicolon + 1)));
-}
 
 std::string NameOf(const CXmlNode& node) {
     std::string name;
@@ -92,7 +84,7 @@ BOOL CTable::ReadXml(CXmlNode& node) {
     std::string pos;
     node.GetAttribute(pos, "Pos");
     if (!pos.empty() && m_graphic != nullptr)
-        m_graphic->m_position = ReadPosition(pos);
+        m_graphic->m_position = ReadPointText(pos);
 
     CXmlNode child;
     if (node.FindChild(kDescription, child)) {
@@ -169,7 +161,7 @@ BOOL CAlwaysTable::ReadXml(CXmlNode& node) {
     std::string pos;
     node.GetAttribute(pos, "Pos");
     if (!pos.empty() && m_graphic != nullptr) {
-        const CPoint at = ReadPosition(pos);
+        const CPoint at = ReadPointText(pos);
         m_graphic->m_position = at;
         if (auto* box = dynamic_cast<CFsmGraphicObjectAlways*>(m_graphic.get()))
             box->m_box.OffsetRect(at.x - box->m_box.left, at.y - box->m_box.top);

@@ -326,3 +326,10 @@ BOOL ParsePointText(const std::string& text, CPoint* out) {
     out->y = ReadLeadingInt(text.substr(semicolon + 1));
     return TRUE;
 }
+
+CPoint ReadPointText(const std::string& text) {
+    const std::size_t semicolon = text.find(';');
+    if (semicolon == std::string::npos)
+        return CPoint(0, ReadLeadingInt(text));
+    return CPoint(ReadLeadingInt(text.substr(0, semicolon)), ReadLeadingInt(text.substr(semicolon + 1)));
+}

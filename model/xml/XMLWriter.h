@@ -100,3 +100,6 @@ int AddPointAttribute(CXMLWriter& writer, int x, int y, const std::string& name)
 // FALSE for an empty text or one without ";"; otherwise x and y as atoi reads the parts before and
 // after the first ";".
 BOOL ParsePointText(const std::string& text, CPoint* out);
+// The lenient reading of a stored position: "x;y", or without ";" x 0 and y from the whole text (as
+// old files have it); each part read as ParsePointText reads it, kept in the int range.
+CPoint ReadPointText(const std::string& text);

@@ -207,3 +207,35 @@ std::string ReadBlockText(const CXmlNode& element) {
         return text;
     return text.substr(lead.size(), lastBreak - lead.size());
 }
+
+namespace xml_read {
+
+std::string TextOf(const CXmlNode& node) {
+    std::string text;
+    node.GetText(text);
+    return text;
+}
+
+std::string ChildText(const CXmlNode& node, const char* name, bool* present) {
+    CXmlNode child;
+    const bool found = node.FindChild(name, child) != FALSE;
+    if (present != nullptr)
+        *present = found;
+    return found ? TextOf(child) : std::string();
+}
+
+std::string AttributeOf(const CXmlNode& node, const char* name) {
+    std::string text;
+    node.GetAttribute(text, name);
+    return text;
+}
+
+std::vector<CXmlNode> ChildrenNamed(const CXmlNode& node, const char* name) {
+    std::vector<CXmlNode> children;
+    CXmlNode child;
+    for (BOOL more = node.FindChild(name, child); more; more = node.FindNextSibling(name, child))
+        children.push_back(child);
+    return children;
+}
+
+} // namespace xml_read

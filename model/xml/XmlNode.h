@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct _xmlNode;
 struct XmlDocHolder;
@@ -72,3 +73,13 @@ private:
 // its own, the end tag, as the machine's description is written): its CDATA section, or its text
 // without the line break and indentation that the layout put around it.
 std::string ReadBlockText(const CXmlNode& element);
+
+// Lenient reads for the document imports: a missing node or attribute reads as empty.
+namespace xml_read {
+std::string TextOf(const CXmlNode& node);
+// The text of the named child, empty when there is none; present says whether there was one.
+std::string ChildText(const CXmlNode& node, const char* name, bool* present = nullptr);
+std::string AttributeOf(const CXmlNode& node, const char* name);
+// The children with the name, in document order.
+std::vector<CXmlNode> ChildrenNamed(const CXmlNode& node, const char* name);
+} // namespace xml_read
