@@ -12,7 +12,7 @@ public:
     CQuietUi() { SetUiServices(this); }
     ~CQuietUi() override { SetUiServices(nullptr); }
     int MessageBox(const std::string&, UINT style, const std::string&) override {
-        return (style & MB_TYPEMASK) == MB_YESNO || (style & MB_TYPEMASK) == MB_YESNOCANCEL ? IDYES : IDOK;
+        return MessageBoxButtons(style).front();
     }
     void Beep(UINT) override {}
     void SetStatusText(const std::string&) override {}

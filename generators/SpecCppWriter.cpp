@@ -10,30 +10,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
 bool EndsWithNoCase(const std::string& text, const char* suffix) {
     const std::string tail = text.size() >= 3 ? ToLowerAscii(text.substr(text.size() - 3)) : std::string();
     return tail == suffix;
-}
-
-// The lines of a file read in text mode: a line ends at LF, a CR before it is part of the line end.
-// A last line without LF counts; the empty rest after a final LF does not.
-std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
-    std::vector<std::string> lines;
-    std::size_t begin = 0;
-    while (begin < bytes.size()) {
-        std::size_t end = begin;
-        while (end < bytes.size() && bytes[end] != '\n')
-            ++end;
-        std::size_t stop = end;
-        if (end < bytes.size() && stop > begin && bytes[stop - 1] == '\r')
-            --stop;
-        lines.emplace_back(bytes.begin() + std::ptrdiff_t(begin), bytes.begin() + std::ptrdiff_t(stop));
-        begin = end + 1;
-    }
-    return lines;
 }
 
 std::string EscapeQuotes(const std::string& line) {
@@ -79,9 +62,9 @@ void CSpecCppWriter::WriteHeader(const std::string& comment) {
 }
 
 BOOL CSpecCppWriter::WriteFileTable(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
+    std::optional<CTextInput> input;
     try {
-        bytes = ReadWholeFile(path);
+        input.emplace(path);
     } catch (const std::exception&) {
         return FALSE;
     }
@@ -90,7 +73,8 @@ BOOL CSpecCppWriter::WriteFileTable(const std::string& path) {
     CTextOutput& out = *m_stream;
     out << "string A" << int(m_tables.size()) << "[] = \n{\n";
     bool broken = false;
-    for (const std::string& line : SplitLines(bytes)) {
+    std::string line;
+    while (input->ReadLine(line)) {
         // The coded-table writer leaves an empty line where a condition was too complex to code.
         if (codedTable && line.empty()) {
             std::string machine;

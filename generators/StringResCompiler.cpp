@@ -133,14 +133,10 @@ void RestoreOldTable(const std::string& tablePath, const std::optional<std::vect
 std::vector<CResString> ParseStringResources(const std::string& text) {
     std::vector<CResString> entries;
     // Text mode: CR LF is a line end like LF; a CR elsewhere is kept.
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t lf = text.find('\n', pos);
-        std::size_t end = lf == std::string::npos ? text.size() : lf;
-        std::size_t lineEnd = lf != std::string::npos && end > pos && text[end - 1] == '\r' ? end - 1 : end;
-        ParseLine(text, pos, lineEnd, entries);
-        pos = lf == std::string::npos ? text.size() : lf + 1;
-    }
+    CTextInput input = CTextInput::FromText(text);
+    std::string line;
+    while (input.ReadLine(line))
+        ParseLine(line, 0, line.size(), entries);
     return entries;
 }
 

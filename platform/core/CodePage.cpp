@@ -72,6 +72,10 @@ char ByteOrQuestionMark(char32_t character, const ReverseTable& table) {
 
 } // namespace
 
+char16_t Windows1250Char(unsigned char byte) {
+    return byte < 0x80 ? char16_t(byte) : kWindows1250[byte - 0x80u];
+}
+
 std::string CodePageFromUtf16(const std::uint16_t* units, std::size_t count, CodePage page) {
     const ReverseTable& table = Reverse(page);
     std::string out;

@@ -16,6 +16,9 @@ inline bool IsDefinedInWindows1250(unsigned char byte) {
            (byte != 0x81 && byte != 0x83 && byte != 0x88 && byte != 0x90 && byte != 0x98);
 }
 
+// The character of a windows-1250 byte; 0 for an undefined one.
+char16_t Windows1250Char(unsigned char byte);
+
 std::string CodePageFromUtf16(const std::uint16_t* units, std::size_t count,
                               CodePage page = CodePage::Windows1250);
 std::string CodePageFromUtf8(std::string_view utf8, CodePage page = CodePage::Windows1250);

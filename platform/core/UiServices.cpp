@@ -74,6 +74,20 @@ int DefaultMessageBoxAnswer(UINT style) {
     return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
+bool MessageBoxAnswerFromWord(std::string_view word, int& answer) {
+    static const std::pair<std::string_view, int> words[] = {
+        {"yes", IDYES},     {"no", IDNO},       {"ok", IDOK},         {"cancel", IDCANCEL},
+        {"abort", IDABORT}, {"retry", IDRETRY}, {"ignore", IDIGNORE},
+    };
+    for (const auto& [name, id] : words) {
+        if (word == name) {
+            answer = id;
+            return true;
+        }
+    }
+    return false;
+}
+
 IUiServices& Ui() {
     IUiServices* installed = g_installed.load();
     return installed != nullptr ? *installed : DefaultUi();
@@ -162,10 +176,6 @@ bool CHeadlessUi::AskFolder(const std::string&, std::string& path) {
 // "path" takes the rest of the line (without surrounding blanks) as it stands, '#' included, so that
 // any file name can be given. Nothing is queued unless the whole script is understood.
 bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
-    static const std::pair<const char*, int> words[] = {
-        {"yes", IDYES},     {"no", IDNO},       {"ok", IDOK},         {"cancel", IDCANCEL},
-        {"abort", IDABORT}, {"retry", IDRETRY}, {"ignore", IDIGNORE},
-    };
     std::vector<int> answers;
     std::vector<std::string> paths;
     std::size_t lineNumber = 0;
@@ -202,19 +212,13 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
             paths.emplace_back();
             continue;
         }
-        bool known = false;
-        for (const auto& [name, id] : words) {
-            if (word == name) {
-                answers.push_back(id);
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
+        int answer = 0;
+        if (!MessageBoxAnswerFromWord(word, answer)) {
             error =
                 "line " + std::to_string(lineNumber) + ": unknown answer \"" + line.substr(0, wordEnd) + "\"";
             return false;
         }
+        answers.push_back(answer);
     }
     m_answers.insert(m_answers.end(), answers.begin(), answers.end());
     m_paths.insert(m_paths.end(), paths.begin(), paths.end());

@@ -6,6 +6,7 @@
 #include "platform/core/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Message box styles: one button set plus one icon.
@@ -63,6 +64,8 @@ public:
 // The buttons of a style in their order, and the one the style makes the default.
 std::vector<int> MessageBoxButtons(UINT style);
 int DefaultMessageBoxAnswer(UINT style);
+// The answer a script names by its lower-case word ("ok", "cancel", "yes", ...); false for no answer.
+bool MessageBoxAnswerFromWord(std::string_view word, int& answer);
 
 // The installed services; the headless implementation until the program installs its own.
 IUiServices& Ui();

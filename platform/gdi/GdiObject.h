@@ -39,11 +39,11 @@ public:
 
     // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, or 0 when it holds nothing.
     int GetObjectType() const;
-    const CPen* AsPen() const { return std::get_if<CPen>(&m_value); }
-    const CBrush* AsBrush() const { return std::get_if<CBrush>(&m_value); }
-    const CFont* AsFont() const { return std::get_if<CFont>(&m_value); }
     // CPen, CBrush or CFont; null when it holds another.
     template <class T> const T* As() const { return std::get_if<T>(&m_value); }
+    const CPen* AsPen() const { return As<CPen>(); }
+    const CBrush* AsBrush() const { return As<CBrush>(); }
+    const CFont* AsFont() const { return As<CFont>(); }
     bool IsCreated() const;
 
     friend bool operator==(const CGdiObject&, const CGdiObject&) = default;

@@ -1,9 +1,10 @@
 #include "platform/qt/TextCodec.h"
 
+#include "platform/core/CodePage.h"
+
 #include <QList>
 
 #include <array>
-#include <iconv.h>
 #include <unordered_map>
 
 namespace {
@@ -13,28 +14,16 @@ struct CCodePage {
     std::unordered_map<char32_t, unsigned char> fromUnicode;
 };
 
-// Built once from the system's converter, so that the table cannot drift from the standard one.
-const CCodePage& CodePage() {
+// An undefined byte keeps its value both ways, so that no byte of a model string is lost.
+const CCodePage& Page() {
     static const CCodePage page = [] {
         CCodePage p;
-        iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
         for (int b = 0; b < 256; ++b) {
-            char in = char(b);
-            char16_t out = char16_t(b);
-            if (cd != iconv_t(-1)) {
-                char* inPtr = &in;
-                std::size_t inLeft = 1;
-                char* outPtr = reinterpret_cast<char*>(&out);
-                std::size_t outLeft = sizeof(out);
-                if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1))
-                    out = char16_t(b);
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            }
-            p.toUnicode[std::size_t(b)] = out;
-            p.fromUnicode.emplace(char32_t(out), static_cast<unsigned char>(b));
+            const auto byte = static_cast<unsigned char>(b);
+            const char16_t c = IsDefinedInWindows1250(byte) ? Windows1250Char(byte) : char16_t(byte);
+            p.toUnicode[std::size_t(b)] = c;
+            p.fromUnicode.emplace(char32_t(c), byte);
         }
-        if (cd != iconv_t(-1))
-            iconv_close(cd);
         return p;
     }();
     return page;
@@ -43,7 +32,7 @@ const CCodePage& CodePage() {
 } // namespace
 
 QString ToQt(std::string_view text) {
-    const CCodePage& page = CodePage();
+    const CCodePage& page = Page();
     QString result;
     result.resize(qsizetype(text.size()));
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -52,7 +41,7 @@ QString ToQt(std::string_view text) {
 }
 
 std::string FromQt(const QString& text, bool* replaced) {
-    const CCodePage& page = CodePage();
+    const CCodePage& page = Page();
     std::string result;
     result.reserve(std::size_t(text.size()));
     bool any = false;
@@ -71,5 +60,5 @@ std::string FromQt(const QString& text, bool* replaced) {
 }
 
 bool IsCodePageChar(char32_t c) {
-    return CodePage().fromUnicode.count(c) != 0;
+    return Page().fromUnicode.count(c) != 0;
 }

@@ -93,8 +93,7 @@ int RunBuild(Invocation& inv) {
         return kFailure;
     const int result = doc->Build();
     if (const CArrayForPrjMessages* messages = project.GetMessages())
-        for (int i = 0; i < messages->GetSize(); ++i)
-            inv.out << messages->GetAt(i)->m_strText << "\n";
+        PrintMessages(*messages, inv.out);
     const int status = ReportBuildOutcome(*doc, result);
     Discard(doc);
     return status;

@@ -18,9 +18,7 @@ int RunBuildAll(Invocation& inv) {
     if (!OpenProjectFile(project, inv.files[0], "build-all: ", inv.err))
         return kFailure;
     const BOOL built = BuildAll(project.Doc());
-    const CArrayForPrjMessages& messages = *project.Doc().GetMessages();
-    for (int i = 0; i < messages.GetSize(); ++i)
-        inv.out << messages.GetAt(i)->m_strText << "\n";
+    PrintMessages(*project.Doc().GetMessages(), inv.out);
     if (built)
         inv.out << inv.ui.StatusText() << "\n";
     return built ? kSuccess : kFailure;

@@ -54,14 +54,6 @@ int Save(CPrjDoc& doc, const std::string& path) {
     return doc.OnSaveDocument(AbsolutePath(path)) ? kSuccess : kFailure;
 }
 
-void Rect(JsonWriter& json, const CRect& r) {
-    json.BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
-}
-
-void Point(JsonWriter& json, const CPoint& p) {
-    json.BeginArray().Int(p.x).Int(p.y).EndArray();
-}
-
 std::string NameOf(const CPrjDoc& doc, DWORD ref) {
     if (ref == 0 || ref == CObjRef::kNull)
         return {};
@@ -230,13 +222,7 @@ int RunBuildConfig(Invocation& inv) {
         return kFailure;
     CPrjDoc& doc = project.Doc();
     const std::string written = doc.BuildConfiguration();
-    CArrayForPrjMessages* messages = doc.GetMessages();
-    bool errors = false;
-    for (int i = 0; i < messages->GetSize(); ++i) {
-        const CPrjMessage* message = messages->GetAt(i);
-        inv.out << message->m_strText << "\n";
-        errors = errors || message->m_nSeverity == 1;
-    }
+    const bool errors = PrintMessages(*doc.GetMessages(), inv.out);
     if (written.empty())
         return kFailure;
     inv.out << "Configuration: " << written << "\n";

@@ -1,7 +1,10 @@
 #include "Command.h"
 
+#include "model/messages/ArrayForPrjMessages.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 namespace driver {
 
@@ -39,6 +42,16 @@ void KeepUntilExit(std::shared_ptr<void> object) {
 const Command* CommandRegistry::Find(const std::string& name) const {
     auto it = m_commands.find(name);
     return it == m_commands.end() ? nullptr : &it->second;
+}
+
+bool PrintMessages(const CArrayForPrjMessages& messages, std::ostream& out) {
+    bool errors = false;
+    for (int i = 0; i < messages.GetSize(); ++i) {
+        const CPrjMessage* message = messages.GetAt(i);
+        out << message->m_strText << "\n";
+        errors = errors || message->m_nSeverity == 1;
+    }
+    return errors;
 }
 
 } // namespace driver

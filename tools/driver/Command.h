@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class CArrayForPrjMessages;
 class CHeadlessUi;
 
 namespace driver {
@@ -85,5 +86,8 @@ template <class T> void Discard(std::unique_ptr<T>& object) {
     if (object != nullptr)
         KeepUntilExit(std::shared_ptr<void>(std::move(object)));
 }
+
+// Writes the messages' texts one a line; true when one of them is an error.
+bool PrintMessages(const CArrayForPrjMessages& messages, std::ostream& out);
 
 } // namespace driver

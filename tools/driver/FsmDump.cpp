@@ -18,15 +18,6 @@
 namespace driver {
 namespace {
 
-void Point(JsonWriter& json, const CPoint& p) {
-    json.BeginArray().Int(p.x).Int(p.y).EndArray();
-}
-void Size(JsonWriter& json, const CSize& s) {
-    json.BeginArray().Int(s.cx).Int(s.cy).EndArray();
-}
-void Rect(JsonWriter& json, const CRect& r) {
-    json.BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
-}
 std::string Text(const CField& field) {
     std::string text;
     field.GetText(text, 0);

@@ -203,4 +203,16 @@ void JsonWriter::Finish() {
     m_out.flush();
 }
 
+void Point(JsonWriter& json, const CPoint& p) {
+    json.BeginArray().Int(p.x).Int(p.y).EndArray();
+}
+
+void Size(JsonWriter& json, const CSize& s) {
+    json.BeginArray().Int(s.cx).Int(s.cy).EndArray();
+}
+
+void Rect(JsonWriter& json, const CRect& r) {
+    json.BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
+}
+
 } // namespace driver

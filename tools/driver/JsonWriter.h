@@ -3,6 +3,8 @@
 // Strings are 8-bit bytes as the model holds them; every byte 0x80 and above and every control
 // character is written as \u00XX of the byte, so the output is ASCII and always valid JSON.
 
+#include "platform/core/Types.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -55,5 +57,10 @@ private:
     void Newline();
     void Drain();
 };
+
+// The geometry of the model as arrays: [x, y], [cx, cy], [left, top, right, bottom].
+void Point(JsonWriter& json, const CPoint& p);
+void Size(JsonWriter& json, const CSize& s);
+void Rect(JsonWriter& json, const CRect& r);
 
 } // namespace driver

@@ -30,9 +30,7 @@ int RunExportProjectXml(Invocation& inv) {
         return kFailure;
     CPrjDoc& doc = project.Doc();
     if (!doc.ExportXml()) {
-        const CArrayForPrjMessages& messages = *doc.GetMessages();
-        for (int i = 0; i < messages.GetSize(); ++i)
-            inv.err << messages.GetAt(i)->m_strText << "\n";
+        PrintMessages(*doc.GetMessages(), inv.err);
         return kFailure;
     }
     inv.out << doc.GetXmlDir(doc.GetPathName() + ".xml") << "\n";

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "platform/core/DocTemplate.h"
 #include "platform/core/Document.h"
+#include "platform/core/UiServices.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/TextCodec.h"
 
@@ -24,10 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-const std::pair<const char*, int> kAnswers[] = {{"ok", IDOK},       {"cancel", IDCANCEL}, {"abort", IDABORT},
-                                                {"retry", IDRETRY}, {"ignore", IDIGNORE}, {"yes", IDYES},
-                                                {"no", IDNO}};
 
 void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -200,11 +197,10 @@ bool CScriptRunner::Run(const QString& line, int& waitMs, QString& error) {
         return true;
     }
     if (step == QLatin1String("answer")) {
-        for (const auto& [word, id] : kAnswers) {
-            if (rest == QLatin1String(word)) {
-                m_app.UiServices().Script().QueueAnswer(id);
-                return true;
-            }
+        int answer = 0;
+        if (MessageBoxAnswerFromWord(rest.toStdString(), answer)) {
+            m_app.UiServices().Script().QueueAnswer(answer);
+            return true;
         }
         error = QStringLiteral("unknown answer \"%1\"").arg(rest);
         return false;

@@ -2,16 +2,13 @@
 
 #include "DriverFixture.h"
 
+#include "platform/core/File.h"
+
+#include <cstdint>
 #include <fstream>
-#include <iterator>
 
 namespace driver {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class ProjectXmlCommandsTest : public DriverFixture {
 protected:
@@ -39,10 +36,10 @@ TEST_F(ProjectXmlCommandsTest, BuildAllThenExportImportAndExportAgain) {
     ASSERT_EQ(Run({"import-xml", P("Xml/plant.prj.xml"), P("copy")}), 0) << m_err;
     EXPECT_EQ(m_out, P("copy/plant.prj") + "\n");
     ASSERT_EQ(Run({"export-xml", P("copy/plant.prj")}), 0) << m_err;
-    EXPECT_EQ(ReadFile(P("copy/Xml/plant.prj.xml")), ReadFile(P("Xml/plant.prj.xml")));
+    EXPECT_EQ(ReadWholeFile(P("copy/Xml/plant.prj.xml")), ReadWholeFile(P("Xml/plant.prj.xml")));
 
     // Into the same folder again: without a yes to each overwrite question nothing changes.
-    const std::string before = ReadFile(P("copy/plant.prj"));
+    const std::vector<std::uint8_t> before = ReadWholeFile(P("copy/plant.prj"));
     std::ofstream(P("yes.txt")) << "yes\n";
     for (const std::vector<std::string>& answers :
          {std::vector<std::string>{}, std::vector<std::string>{"--answers", P("yes.txt")}}) {
@@ -51,7 +48,7 @@ TEST_F(ProjectXmlCommandsTest, BuildAllThenExportImportAndExportAgain) {
         args.insert(args.end(), {P("Xml/plant.prj.xml"), P("copy")});
         EXPECT_EQ(Run(args), 1);
         EXPECT_NE(m_err.find("already exists. Overwrite ?"), std::string::npos) << m_err;
-        EXPECT_EQ(ReadFile(P("copy/plant.prj")), before);
+        EXPECT_EQ(ReadWholeFile(P("copy/plant.prj")), before);
     }
 }
 
