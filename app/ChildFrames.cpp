@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/FsmApp.h"
 #include "app/WindowPlacement.h"
+#include "platform/qt/QtDC.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -59,7 +60,7 @@ void CPrjChild::WritePlacement() {
     CWindowPlacement placement;
     placement.showCmd = isMaximized() ? CWindowPlacement::kShowMaximized : CWindowPlacement::kShowNormal;
     const QRect r = isMaximized() || isMinimized() ? m_normalRect : geometry();
-    placement.normal = CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    placement.normal = ToCRect(r);
     app->WriteProfileBinary(kPlacementSection, kPlacementEntry, placement.ToBytes());
 }
 
@@ -99,26 +100,4 @@ void CUnitChild::changeEvent(QEvent* event) {
     CMdiChildWnd::changeEvent(event);
     if (m_bFixedSize)
         KeepFromMaximised(this, event);
-}
-
-CDocTemplate::FrameFactory MakeChildFrameFactory(QMdiArea* area, int kind,
-                                                 std::function<CQtView*()> makeView) {
-    MdiFrameMaker makeFrame;
-    switch (kind) {
-    case IDS_DOC_FSM_DIAGRAM:
-        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CFsmChild(t, v); };
-        break;
-    case IDS_DOC_FSM_TABLE:
-        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CFsmChild2(t, v); };
-        break;
-    case IDS_DOC_PROJECT:
-        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CPrjChild(t, v); };
-        break;
-    case IDS_DOC_UNIT:
-        makeFrame = [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CUnitChild(t, v); };
-        break;
-    default:
-        break;
-    }
-    return MakeMdiFrameFactory(area, std::move(makeView), std::move(makeFrame));
 }

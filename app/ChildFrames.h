@@ -62,9 +62,3 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
-
-// A frame factory for the template of a window kind (3, 5, 6, 2159: their own frame classes; other
-// kinds the plain child frame), each window a view made by makeView. The table and diagram views
-// and the project and unit windows give their templates their views through it.
-CDocTemplate::FrameFactory MakeChildFrameFactory(QMdiArea* area, int kind,
-                                                 std::function<CQtView*()> makeView);

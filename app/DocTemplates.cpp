@@ -4,6 +4,7 @@
 #include "app/FsmApp.h"
 #include "documents/PrefixDoc.h"
 #include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
 #include "platform/core/Document.h"
 #include "platform/core/UiServices.h"
 
@@ -11,7 +12,6 @@
 #include <QCursor>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace {
@@ -24,12 +24,6 @@ public:
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 } // namespace
 
@@ -84,20 +78,19 @@ BOOL CPrjItemDocTemplate::SaveModifiedDocuments() {
 
 // --- CProjectDocTemplate
 
-namespace {
 const CRuntimeClass* DocumentClassNamed(const std::string& name) {
     const CRuntimeClass* pClass = CRuntimeClass::FromName(name);
     return pClass != nullptr && pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)) ? pClass : nullptr;
 }
-} // namespace
+
+CDocument* CreateDocumentNamed(const std::string& name) {
+    const CRuntimeClass* pClass = DocumentClassNamed(name);
+    return pClass != nullptr ? static_cast<CDocument*>(pClass->CreateObject()) : nullptr;
+}
 
 CProjectDocTemplate::CProjectDocTemplate(UINT stringId, std::string docString, std::string className)
     : CDocTemplate(
-          stringId,
-          [className]() -> CDocument* {
-              const CRuntimeClass* pClass = DocumentClassNamed(className);
-              return pClass != nullptr ? static_cast<CDocument*>(pClass->CreateObject()) : nullptr;
-          },
+          stringId, [className]() -> CDocument* { return CreateDocumentNamed(className); },
           std::move(docString)),
       m_className(className) {}
 
@@ -149,14 +142,14 @@ int CountDocuments(const CDocTemplate* pTemplate) {
 BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks) {
     std::map<std::string, int> seen;
     for (const std::string& prefix : prefixes) {
-        auto [it, added] = seen.emplace(Upper(prefix), 0);
+        auto [it, added] = seen.emplace(ToUpperAscii(prefix), 0);
         if (!added)
             it->second = 1;
     }
     marks.assign(prefixes.size(), false);
     BOOL any = FALSE;
     for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        marks[i] = seen[Upper(prefixes[i])] != 0;
+        marks[i] = seen[ToUpperAscii(prefixes[i])] != 0;
         if (marks[i])
             any = TRUE;
     }

@@ -9,6 +9,12 @@
 #include <vector>
 
 class CFsmApp;
+struct CRuntimeClass;
+
+// The document class of that run-time name; null while no such document class is linked in.
+const CRuntimeClass* DocumentClassNamed(const std::string& name);
+// A new document of the class of that run-time name; null while no such class is linked in.
+CDocument* CreateDocumentNamed(const std::string& name);
 
 class CPrjItemDocTemplate : public CDocTemplate {
 public:

@@ -2,7 +2,6 @@
 
 #include "app/AppStrings.h"
 #include "app/DocTemplates.h"
-#include "tableeditor/FsmChildFrame.h"
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
@@ -13,11 +12,13 @@
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
+#include "platform/core/File.h"
 #include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
 #include "resources/Resources.h"
+#include "tableeditor/FsmChildFrame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,20 +44,6 @@ public:
 private:
     CFsmApp& m_app;
 };
-
-// A document made by its run-time class name; null while no such class is linked in.
-CDocument* CreateByClassName(const char* name) {
-    const CRuntimeClass* pClass = CRuntimeClass::FromName(name);
-    if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)))
-        return nullptr;
-    return static_cast<CDocument*>(pClass->CreateObject());
-}
-
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
-}
 
 bool IsInputEvent(QEvent::Type type) {
     switch (type) {
@@ -190,7 +177,7 @@ void CFsmApp::CreateTemplates() {
             IDS_DOC_TEMPLATE, [] { return new CTemplateDoc; }, docString(IDS_DOC_TEMPLATE))));
     // Nothing is registered with the desktop here: installation puts the file types in place.
     m_pResStringTemplate = std::make_unique<CPrjItemDocTemplate>(
-        IDS_DOC_STRING_RESOURCES, [] { return CreateByClassName("CResStringDoc"); },
+        IDS_DOC_STRING_RESOURCES, [] { return CreateDocumentNamed("CResStringDoc"); },
         docString(IDS_DOC_STRING_RESOURCES));
 }
 
@@ -267,7 +254,7 @@ CDocument* CFsmApp::OpenDocumentFile(const std::string& argument) {
             // Shown and activated in the state it has: a maximised window stays maximised.
             m_pMainFrame->show();
             m_pMainFrame->activateWindow();
-            m_pMainFrame->OpenProject(AbsolutePath(path));
+            m_pMainFrame->OpenProject(FullPath(path));
         }
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "platform/core/UiServices.h"
 #include "platform/qt/CodePageInput.h"
 #include "platform/qt/MdiFrame.h"
+#include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QApplication>
@@ -447,8 +448,8 @@ bool CMainFrame::RefusesInput(QObject* watched, QEvent* event) const {
 std::vector<unsigned char> CMainFrame::FrameRectBytes() const {
     // The normal geometry: a minimised or maximised window would be restored at the wrong size.
     const bool normal = !(isMaximized() || isMinimized() || isFullScreen());
-    const QRect r = normal || !m_normalRect.isValid() ? geometry() : m_normalRect;
-    return PackLongs({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    const CRect r = ToCRect(normal || !m_normalRect.isValid() ? geometry() : m_normalRect);
+    return PackLongs({r.left, r.top, r.right, r.bottom});
 }
 
 void CMainFrame::RestoreFrameRect(const std::vector<unsigned char>& bytes) {

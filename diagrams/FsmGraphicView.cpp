@@ -13,6 +13,7 @@
 #include "platform/gdi/Pen.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/ToolTips.h"
 #include "tableeditor/EditField.h"
 
 #include <QHelpEvent>
@@ -206,12 +207,8 @@ void CFsmGraphicView::OnInitialUpdate() {
                                stored.Height());
         else
             frame->resize(600, 400);
-    }
-    // Where the frame stands now is what the document keeps; only a later move is a change.
-    if (frame != nullptr) {
-        const QRect g = frame->geometry();
-        doc->ViewSettings().diagramWindowRect =
-            CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+        // Where the frame stands now is what the document keeps; only a later move is a change.
+        doc->ViewSettings().diagramWindowRect = ToCRect(frame->geometry());
     }
     if (doc->IsDiagramGenerated()) {
         Ui().MessageBox(GetString(IDS_NO_GRAPHIC_DATA), MB_OK | MB_ICONEXCLAMATION);
@@ -228,13 +225,13 @@ void CFsmGraphicView::SaveFrameRect() {
     if (!m_initialised || doc == nullptr || frame == nullptr)
         return;
     const QRect g = frame->geometry(); // in the MDI area's coordinates
-    const CRect rect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    const CRect rect = ToCRect(g);
     if (rect != doc->ViewSettings().diagramWindowRect) {
         doc->ViewSettings().diagramWindowRect = rect;
         doc->SetModifiedFlag();
     }
     const QPoint screen = frame->mapToGlobal(QPoint(0, 0));
-    doc->SetDiagramFrameRect(CRect(screen.x(), screen.y(), screen.x() + g.width(), screen.y() + g.height()));
+    doc->SetDiagramFrameRect(ToCRect(QRect(screen, g.size())));
 }
 
 void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
@@ -340,11 +337,7 @@ bool CFsmGraphicView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         m_lastPoint = ToDiagram(help->pos());
-        const std::string tip = GetToolTipText();
-        if (tip.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), ToQt(tip), this);
+        ShowTip(help, GetToolTipText(), this);
         return true;
     }
     return CFsmView::event(event);

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/ToolTips.h"
 #include "tableeditor/FsmTableView.h"
 #include "tableeditor/FsmView.h"
 
@@ -10,7 +11,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -77,15 +77,29 @@ void CEditField::PlaceOver(const CRect& rect, bool redraw) {
 }
 
 void CEditField::Relayout() {
-    CQtDC dc(&m_measure);
+    {
+        CQtDC dc(&m_measure);
+        if (m_font.IsCreated())
+            dc.SelectObject(m_font);
+        m_lineHeight = std::max(GetTextHeight(&dc), 1);
+    }
+    m_lines = LinesOf(m_text);
+}
+
+std::vector<WrappedLine> CEditField::LinesOf(const std::string& text) const {
+    CQtDC dc(const_cast<QImage*>(&m_measure));
     if (m_font.IsCreated())
         dc.SelectObject(m_font);
-    m_lineHeight = std::max(GetTextHeight(&dc), 1);
-    m_lines = WrapTextLines(&dc, m_text, WrapWidth());
-    const int length = static_cast<int>(m_text.size());
+    std::vector<WrappedLine> lines = WrapTextLines(&dc, text, WrapWidth());
+    const int length = static_cast<int>(text.size());
     // The caret needs a line after a final line break, and an empty text one line.
-    if (m_lines.empty() || (length > 0 && m_text.back() == '\n'))
-        m_lines.push_back({length, length});
+    if (lines.empty() || (length > 0 && text.back() == '\n'))
+        lines.push_back({length, length});
+    return lines;
+}
+
+int CEditField::LineCountOf(const std::string& text) const {
+    return static_cast<int>(LinesOf(text).size());
 }
 
 int CEditField::LineOfPosition(int position) const {
@@ -238,11 +252,7 @@ bool CEditField::event(QEvent* event) {
     }
     // The editor's tip names the field kind of the cursor cell under it.
     if (event->type() == QEvent::ToolTip && m_owner != nullptr) {
-        const std::string tip = CFsmTableView::TipTextOf(m_owner->GetCursorKind());
-        if (tip.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToQt(tip), this);
+        ShowTip(static_cast<QHelpEvent*>(event), CFsmTableView::TipTextOf(m_owner->GetCursorKind()), this);
         return true;
     }
     // Tab moves the table cursor, not the focus.

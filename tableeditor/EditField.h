@@ -35,6 +35,8 @@ public:
     const CRect& GetPlacement() const { return m_place; }
 
     int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    // The lines the text would take in the editor as it stands (its font and width).
+    int LineCountOf(const std::string& text) const;
     int LineOfPosition(int position) const;
     int GetCaretLine() const { return LineOfPosition(m_caret); }
     // The line the view's scrolling code follows.
@@ -103,6 +105,8 @@ private:
 
     int WrapWidth() const { return std::max<int>(m_place.Width() - 2, 1); }
     void Relayout();
+    // The text wrapped at the editor's width, with the caret's line after a final line break.
+    std::vector<WrappedLine> LinesOf(const std::string& text) const;
     void TextChanged();
     void MoveCaret(int position, bool extend);
     void InsertTyped(const std::string& text);

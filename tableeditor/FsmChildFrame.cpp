@@ -2,20 +2,13 @@
 
 #include "diagrams/FsmGraphicView.h"
 #include "platform/core/Document.h"
+#include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
 #include "tableeditor/FsmTableView.h"
 
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
-
-namespace {
-
-CRect RectOf(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-} // namespace
 
 CFsmChildFrame::CFsmChildFrame(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {}
 
@@ -24,7 +17,7 @@ CView* CFsmChildFrame::GetActiveView() const {
 }
 
 CRect CFsmChildFrame::GetWindowRect() const {
-    return RectOf(QRect(mapToGlobal(QPoint(0, 0)), size()));
+    return ToCRect(QRect(mapToGlobal(QPoint(0, 0)), size()));
 }
 
 void CFsmChildFrame::MoveWindowTo(const CRect& screenRect) {
@@ -127,10 +120,10 @@ CFrameWnd* CFsmWindowServices::ShowInDiagramWindow(CDocument* pDoc) {
 
 CRect CFsmWindowServices::GetMainWindowRect() const {
     QWidget* main = m_area->window();
-    return RectOf(main->frameGeometry());
+    return ToCRect(main->frameGeometry());
 }
 
 CRect CFsmWindowServices::GetViewWindowRect(const CView* pView) const {
     const auto* widget = dynamic_cast<const QWidget*>(pView);
-    return widget != nullptr ? RectOf(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())) : CRect();
+    return widget != nullptr ? ToCRect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())) : CRect();
 }

@@ -10,6 +10,7 @@
 #include "model/table/TextDrawing.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/ToolTips.h"
 #include "tableeditor/EditField.h"
 #include "tableeditor/FsmChildFrame.h"
 #include "tableeditor/TableStrings.h"
@@ -20,20 +21,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
 
 namespace {
-
-// The lines of a table as laid out: the comment, every row with its separator, and the end line.
-int TableLineCount(const CTable& table) {
-    int lines = table.GetComment()->GetTextHeight() + 1;
-    for (const auto& row : table.GetRowList())
-        lines += row->GetHeight() + 1;
-    return lines + 1;
-}
 
 // The part of a name up to its first blank, tab, CR or LF.
 std::string FirstWord(const std::string& text) {
@@ -183,15 +175,12 @@ void CFsmTableView::OnInitialUpdate() {
     m_topLine = m_leftColumn = m_cursorTableOrigin = m_cursorLine = 0;
     m_layoutChanged = false;
     m_table->SetCursor(CURSOR_FIRST, TRUE);
-    {
-        QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
-        CQtDC dc(&device);
-        dc.SelectObject(m_font);
+    WithMeasuringDC(m_font, [this](CDC* dc) {
         const CSize cell = GetCharCellSize();
-        m_table->CalcHeight(&dc, &cell, UINT(m_viewMode));
-    }
+        m_table->CalcHeight(dc, &cell, UINT(m_viewMode));
+    });
     FitFieldHeights();
-    m_totalLines = TableLineCount(*m_table);
+    m_totalLines = m_table->GetRowLine(nullptr);
     m_table->SetCursor(CURSOR_KEEP, FALSE);
     m_table->SetCursor(CURSOR_FIRST, TRUE);
     m_onComment = m_table->GetCursorRowKind() == CTable::ROW_COMMENT;
@@ -344,7 +333,7 @@ BOOL CFsmTableView::MoveCursor(int code, BOOL keepOnError) {
     }
     const bool wasOnStateName = m_table->IsCursorOnStateName() != FALSE;
     m_table->SetCursorFieldHeight(m_edit->GetLineCount());
-    m_totalLines = TableLineCount(*m_table);
+    m_totalLines = m_table->GetRowLine(nullptr);
     const auto place = [this] {
         return std::make_pair(m_table->GetCursorRowNumber(), m_table->GetCursorKind());
     };
@@ -482,13 +471,8 @@ void CFsmTableView::focusInEvent(QFocusEvent* event) {
 
 bool CFsmTableView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
-        const QPoint p = static_cast<QHelpEvent*>(event)->pos();
-        const std::string tip = GetTipText(CPoint(p.x(), p.y()));
-        if (tip.empty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), QString::fromLatin1(tip.c_str()),
-                               this);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        ShowTip(help, GetTipText(CPoint(help->pos().x(), help->pos().y())), this);
         return true;
     }
     return CFsmView::event(event);
@@ -572,7 +556,7 @@ void CFsmTableView::OnEditUpdate() {
     if (change != 0) {
         m_storedLineCount = lines;
         m_table->SetCursorFieldHeight(lines);
-        m_totalLines = TableLineCount(*m_table);
+        m_totalLines = m_table->GetRowLine(nullptr);
         PlaceEditor();
         UpdateScrollBars();
         const CRect cell = GetCursorCellRect();
@@ -652,14 +636,11 @@ BOOL CFsmTableView::Rebuild(BOOL redraw) {
     if (m_table == nullptr)
         return TRUE;
     m_table->SetCursorFieldHeight(m_edit->GetLineCount());
-    {
-        QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
-        CQtDC dc(&device);
-        dc.SelectObject(m_font);
+    WithMeasuringDC(m_font, [this](CDC* dc) {
         const CSize cell = GetCharCellSize();
-        m_table->CalcHeight(&dc, &cell, UINT(m_viewMode));
-    }
-    m_totalLines = TableLineCount(*m_table);
+        m_table->CalcHeight(dc, &cell, UINT(m_viewMode));
+    });
+    m_totalLines = m_table->GetRowLine(nullptr);
     // The caret keeps its screen line.
     const int screenLine = m_cursorLine;
     m_topLine = std::max(CursorLineInTable() - screenLine, 0);

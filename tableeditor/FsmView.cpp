@@ -89,13 +89,12 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
 CFsmView::~CFsmView() = default;
 
 LOGFONT CFsmView::WithEvenLineHeight(LOGFONT font) {
-    QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
     for (int tries = 0; tries < 8; ++tries) {
         CFont made;
         made.CreateFontIndirect(&font);
-        CQtDC dc(&device);
-        dc.SelectObject(made);
-        if (GetTextHeight(&dc) % 2 == 0)
+        int height = 0;
+        WithMeasuringDC(made, [&height](CDC* dc) { height = GetTextHeight(dc); });
+        if (height % 2 == 0)
             break;
         font.lfHeight += font.lfHeight < 0 ? -1 : 1;
     }
@@ -114,11 +113,17 @@ void CFsmView::ApplyTableFontToAll(QMdiArea* area, const LOGFONT& font) {
 void CFsmView::MeasureFont() {
     m_logFont = WithEvenLineHeight(m_logFont);
     m_font.CreateFontIndirect(&m_logFont);
+    WithMeasuringDC(m_font, [this](CDC* dc) {
+        m_lineHeight = std::max(GetTextHeight(dc), 2);
+        m_charWidth = std::max(GetCharCellWidth(dc), 1);
+    });
+}
+
+void CFsmView::WithMeasuringDC(const CFont& font, const std::function<void(CDC*)>& measure) {
     QImage device(4, 4, QImage::Format_ARGB32_Premultiplied);
     CQtDC dc(&device);
-    dc.SelectObject(m_font);
-    m_lineHeight = std::max(GetTextHeight(&dc), 2);
-    m_charWidth = std::max(GetCharCellWidth(&dc), 1);
+    dc.SelectObject(font);
+    measure(&dc);
 }
 
 CFsmDoc* CFsmView::GetFsmDoc() const {

@@ -7,9 +7,11 @@
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
+class CDC;
 class CEditField;
 class CFsmDoc;
 class CTable;
@@ -111,6 +113,8 @@ protected:
     void ShowVersionNotices();
     // Measures the font on a device of the screen's kind; the line height is made even.
     void MeasureFont();
+    // Runs measure on a small device of the screen's kind with font selected.
+    static void WithMeasuringDC(const CFont& font, const std::function<void(CDC*)>& measure);
     int VisibleRows() const;
     int VisibleColumns() const;
     void keyPressEvent(QKeyEvent* event) override;

@@ -75,11 +75,7 @@ void CFsmTableView::RegisterCommands() {
         if (text.empty() || m_table == nullptr)
             return;
         // The growth step learns first how many lines the paste adds.
-        CEditField probe(nullptr, nullptr);
-        probe.SetTableFont(m_logFont);
-        probe.PlaceOver(m_edit->GetPlacement(), false);
-        probe.SetText(WithCellLineBreaks(text));
-        const int n = probe.GetLineCount();
+        const int n = m_edit->LineCountOf(WithCellLineBreaks(text));
         if (n >= 1) {
             SetPendingPasteLines(n - 1);
             OnEditUpdate();

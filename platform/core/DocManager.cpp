@@ -2,20 +2,9 @@
 
 #include "platform/core/Document.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
 #include "platform/core/FrameWnd.h"
 #include "platform/core/UiServices.h"
-
-#include <filesystem>
-
-namespace {
-
-std::string FullPath(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
-}
-
-} // namespace
 
 CDocManager::~CDocManager() {
     // Templates go in reverse order of registration, each closing what it still has open.

@@ -31,14 +31,6 @@ std::atomic<std::int64_t> s_failWritesAfter{-1};
 std::mutex s_failReplaceLock;
 std::string s_failReplaceFor;
 
-std::string FullPath(const std::string& path) {
-    if (path.empty())
-        return path;
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
-}
-
 mode_t CurrentUmask() {
     // Asking the kernel avoids umask()'s set-and-restore, which races with other threads.
     std::ifstream status("/proc/self/status");
@@ -57,6 +49,14 @@ mode_t CurrentUmask() {
 }
 
 } // namespace
+
+std::string FullPath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    fs::path full = fs::absolute(path, ec);
+    return ec ? path : full.lexically_normal().string();
+}
 
 // --- CDiskFile ---
 

@@ -157,6 +157,8 @@ private:
     std::size_t m_position = 0;
 };
 
+// The absolute, lexically normal form of a path; the path as given when it has none (or is empty).
+std::string FullPath(const std::string& path);
 // The whole content of a file; throws CFileException when it cannot be read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // Writes bytes through a safe file.

@@ -71,10 +71,8 @@ CDeviceCaps QueryScreenDeviceCaps() {
     caps.logPixelsY = std::max(1, int(std::lround(screen->logicalDotsPerInchY())));
     const QSizeF mm = screen->physicalSize();
     // Screens that report no size (0 mm, as virtual and offscreen ones do) get it from the resolution.
-    caps.horzSize =
-        mm.width() >= 1 ? int(std::lround(mm.width())) : MillimetresOf(caps.horzRes, caps.logPixelsX);
-    caps.vertSize =
-        mm.height() >= 1 ? int(std::lround(mm.height())) : MillimetresOf(caps.vertRes, caps.logPixelsY);
+    caps.horzSize = PhysicalMillimetres(mm.width(), caps.horzRes, caps.logPixelsX);
+    caps.vertSize = PhysicalMillimetres(mm.height(), caps.vertRes, caps.logPixelsY);
     caps.bitsPixel = std::max(1, screen->depth());
     return caps;
 }

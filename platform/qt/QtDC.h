@@ -14,6 +14,11 @@ class QPaintDevice;
 class QPrinter;
 class QWidget;
 
+// A Qt rectangle as a device-context one: right and bottom exclusive.
+inline CRect ToCRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
 // A physical size as reported, or worked out from pixels and resolution when it is reported as 0.
 int MillimetresOf(int pixels, double dpi);
 int PhysicalMillimetres(double reportedMm, int pixels, double dpi);
