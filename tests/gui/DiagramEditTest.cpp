@@ -162,9 +162,10 @@ TEST_F(DiagramEdit, TheDragShowsThePressImageUnderTheOutline) {
     // During the drag the node's fill is still at its old place; after the release it has moved.
     const QPoint oldFill = start + QPoint(-20, 20);
     const QPoint newFill = start + QPoint(60, 80);
-    EXPECT_NE(during.pixelColor(oldFill), QColor(Qt::white));
-    EXPECT_EQ(after.pixelColor(oldFill), QColor(Qt::white));
-    EXPECT_NE(after.pixelColor(newFill), QColor(Qt::white));
+    const QColor background = after.pixelColor(QPoint(2, 2));
+    EXPECT_NE(during.pixelColor(oldFill), background);
+    EXPECT_EQ(after.pixelColor(oldFill), background);
+    EXPECT_NE(after.pixelColor(newFill), background);
 }
 
 TEST_F(DiagramEdit, RightDragsDrawTransitions) {
