@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -122,6 +124,90 @@ void CFsmGraphicView::DrawDragOutline(CDC* pDC) {
         pDC->SelectObject(oldFont);
 }
 
+namespace {
+
+void Extend(CRect& area, bool& any, CPoint p) {
+    const CRect dot(p.x, p.y, p.x + 1, p.y + 1);
+    if (!any)
+        area = dot;
+    else
+        area.UnionRect(area, dot);
+    any = true;
+}
+
+void ExtendByArrow(CRect& area, bool& any, const CFsmGraphicObjectTrans& trans) {
+    for (const CPoint& p : {trans.m_start, trans.m_end, trans.m_middle, trans.m_arrow1, trans.m_arrow2})
+        Extend(area, any, p);
+}
+
+} // namespace
+
+QRect CFsmGraphicView::DragOutlineArea() const {
+    const CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return {};
+    CRect area;
+    bool any = false;
+    const CFsmGraphicObjectState* node = CurrentNode();
+    switch (m_dragMode) {
+    case kDrawTrans:
+        if (const CFsmGraphicObjectTrans* trans = doc->GetConstructing())
+            ExtendByArrow(area, any, *trans);
+        break;
+    case kMoveMiddle:
+        if (node != nullptr && node->m_selectedTrans != nullptr)
+            ExtendByArrow(area, any, *node->m_selectedTrans);
+        break;
+    case kMoveState:
+        if (node != nullptr) {
+            CRect circle;
+            node->GetCircleRect(&circle);
+            Extend(area, any, circle.TopLeft());
+            Extend(area, any, circle.BottomRight());
+            for (const auto& trans : node->GetOutgoing())
+                ExtendByArrow(area, any, *trans);
+            for (const CFsmGraphicObjectTrans* trans : node->GetIncoming())
+                ExtendByArrow(area, any, *trans);
+        }
+        break;
+    case kMoveAlways:
+        if (const auto* box = doc->GetTableAt(0) != nullptr
+                                  ? dynamic_cast<const CFsmGraphicObjectAlways*>(doc->GetTableAt(0)->GetGraphicObject())
+                                  : nullptr) {
+            Extend(area, any, box->m_box.TopLeft());
+            Extend(area, any, box->m_box.BottomRight());
+        }
+        break;
+    default:
+        break;
+    }
+    if (!any)
+        return {};
+    // Logical to device as the mapping does it, with room for the pens and the rounding.
+    const CFsmViewSettings& vs = doc->ViewSettings();
+    const CSize viewport = vs.zoomMode == 1 ? vs.altViewportExtent : vs.viewportExtent;
+    const CPoint offset = doc->GetOriginOffset();
+    const auto device = [](double logical, double origin, double window, double view) {
+        return window != 0 ? (logical - origin) * view / window : logical - origin;
+    };
+    const double scale = vs.windowExtent.cx != 0 ? double(viewport.cx) / double(vs.windowExtent.cx) : 1.0;
+    const double margin = 6.0 + 4.0 * std::abs(scale);
+    const double left = device(area.left, double(vs.viewportOrigin.x) + offset.x, vs.windowExtent.cx, viewport.cx);
+    const double right = device(area.right, double(vs.viewportOrigin.x) + offset.x, vs.windowExtent.cx, viewport.cx);
+    const double top = device(area.top, double(vs.viewportOrigin.y) + offset.y, vs.windowExtent.cy, viewport.cy);
+    const double bottom = device(area.bottom, double(vs.viewportOrigin.y) + offset.y, vs.windowExtent.cy, viewport.cy);
+    const QRectF shown = QRectF(QPointF(std::min(left, right), std::min(top, bottom)),
+                                QPointF(std::max(left, right), std::max(top, bottom)))
+                             .adjusted(-margin, -margin, margin, margin);
+    return shown.toAlignedRect().intersected(rect());
+}
+
+void CFsmGraphicView::UpdateDragOutline() {
+    const QRect area = DragOutlineArea();
+    update(m_outlineArea.united(area));
+    m_outlineArea = area;
+}
+
 void CFsmGraphicView::OnLButtonDown(UINT flags, CPoint point) {
     QToolTip::hideText();
     OnLButtonUp(flags, point);
@@ -135,6 +221,8 @@ void CFsmGraphicView::OnLButtonDown(UINT flags, CPoint point) {
         m_dragMode = kMoveAlways;
         m_lastPoint = point;
         m_captured = true;
+        m_outlineArea = QRect();
+        UpdateDragOutline();
         return;
     }
     CFsmGraphicObjectState* node = CurrentNode();
@@ -146,6 +234,8 @@ void CFsmGraphicView::OnLButtonDown(UINT flags, CPoint point) {
         m_lastPoint = point;
         node->SnapshotTrans();
         m_captured = true;
+        m_outlineArea = QRect();
+        UpdateDragOutline();
     } else if (CFsmGraphicObjectTrans* arrow = node->m_selectedTrans) {
         TakePressImage();
         m_dragMode = kMoveMiddle;
@@ -153,7 +243,8 @@ void CFsmGraphicView::OnLButtonDown(UINT flags, CPoint point) {
         if (arrow->m_shape == CFsmGraphicObjectTrans::SHAPE_STRAIGHT)
             arrow->m_middle = point;
         m_captured = true;
-        update();
+        m_outlineArea = QRect();
+        UpdateDragOutline();
     }
 }
 
@@ -234,7 +325,7 @@ void CFsmGraphicView::OnMouseMove(UINT, QPoint device) {
             trans->m_end = point;
             trans->CalcArrowHead();
         }
-        update();
+        UpdateDragOutline();
         break;
     }
     case kMoveMiddle:
@@ -247,7 +338,7 @@ void CFsmGraphicView::OnMouseMove(UINT, QPoint device) {
         m_lastPoint = point;
         setCursor(kCursorArrow);
         doc->SetModifiedFlag();
-        update();
+        UpdateDragOutline();
         break;
     case kMoveState:
         if (node != nullptr) {
@@ -258,7 +349,7 @@ void CFsmGraphicView::OnMouseMove(UINT, QPoint device) {
         m_lastPoint = point;
         setCursor(kCursorNode);
         doc->SetModifiedFlag();
-        update();
+        UpdateDragOutline();
         break;
     case kMoveAlways:
         if (CFsmGraphicObject* box = doc->GetTableAt(0) != nullptr ? doc->GetTableAt(0)->GetGraphicObject() : nullptr)
@@ -266,7 +357,7 @@ void CFsmGraphicView::OnMouseMove(UINT, QPoint device) {
         m_lastPoint = point;
         setCursor(kCursorNode);
         doc->SetModifiedFlag();
-        update();
+        UpdateDragOutline();
         break;
     default:
         break;
@@ -287,7 +378,8 @@ void CFsmGraphicView::OnRButtonDown(UINT flags, CPoint point) {
     m_captured = true;
     doc->SetConstructing(
         std::make_unique<CFsmGraphicObjectTrans>(std::string(), 2, node->m_position, node->m_position));
-    update();
+    m_outlineArea = QRect();
+    UpdateDragOutline();
 }
 
 void CFsmGraphicView::OnRButtonUp(UINT flags, CPoint point) {

@@ -143,6 +143,10 @@ private:
     void TakePressImage();
     void EndDrag();
     void DrawDragOutline(CDC* pDC);
+    // Where the outline lies on the view (device pixels); the drag repaints only there.
+    QRect DragOutlineArea() const;
+    void UpdateDragOutline();
+    QRect m_outlineArea;
     CFsmGraphicObjectState* CurrentNode() const;
     void SyncScrollBars();
     void ApplyZoom(double factor, bool growUnchanged);
