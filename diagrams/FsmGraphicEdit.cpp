@@ -463,6 +463,25 @@ BOOL CFsmGraphicView::DeleteSelectedTrans() {
     return TRUE;
 }
 
+bool IsDiagramKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    switch (event.key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Space:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return mods == Qt::NoModifier;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        return (event.modifiers() & Qt::KeypadModifier) != 0 && (mods & Qt::AltModifier) == 0;
+    default:
+        return false;
+    }
+}
+
 BOOL CFsmGraphicView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     CFsmDoc* doc = GetFsmDoc();
     if (doc == nullptr)
@@ -553,7 +572,8 @@ void CFsmGraphicView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CFsmGraphicView::keyPressEvent(QKeyEvent* event) {
-    if (!OnKeyDown(event->key(), event->modifiers()))
+    // The machine views' accelerators first (Shift+Delete cuts).
+    if (!HandleAccelerator(event) && !OnKeyDown(event->key(), event->modifiers()))
         CFsmView::keyPressEvent(event);
 }
 

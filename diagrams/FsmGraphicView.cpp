@@ -17,6 +17,7 @@
 #include "tableeditor/EditField.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -341,6 +342,11 @@ bool CFsmGraphicView::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         m_lastPoint = ToDiagram(help->pos());
         ShowTip(help, GetToolTipText(), this);
+        return true;
+    }
+    // The diagram's own keys reach it before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && IsDiagramKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
         return true;
     }
     return CFsmView::event(event);

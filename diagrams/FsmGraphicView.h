@@ -17,6 +17,7 @@
 
 class CFsmDoc;
 class CFsmGraphicObjectState;
+class QKeyEvent;
 class CTable;
 
 // Commands of the diagram's View menu and message ids of the diagram view.
@@ -45,6 +46,9 @@ void DrawDiagram(CDC* pDC, CFsmDoc& doc, const CDiagramDrawOptions& options);
 void PrepareDiagramMapping(CDC* pDC, const CFsmDoc& doc);
 // The tip text at a point in diagram units; empty where nothing is hit.
 std::string DiagramTipText(const CFsmDoc& doc, CPoint point);
+// Whether the key is one the diagram view handles itself (Delete, Space, the arrows, the keypad's
+// plus and minus).
+bool IsDiagramKey(const QKeyEvent& event);
 // The node of a state table; null for the "Always" table and a table without one.
 CFsmGraphicObjectState* DiagramNodeOf(const CTable* table);
 // "Always" for the "Always" table, else the state's name.

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 using namespace machine_windows;
 
@@ -292,6 +293,17 @@ TEST_F(DiagramEdit, ZoomByKeypadWheelAndCommands) {
     // The keyboard's own plus is no zoom key.
     Key(m_view, Qt::Key_Plus);
     EXPECT_EQ(zoom(), 172);
+    // The view's keys come before the window's shortcuts.
+    for (const auto& [key, mods, claimed] : {std::tuple{Qt::Key_Plus, Qt::KeypadModifier, true},
+                                             std::tuple{Qt::Key_Delete, Qt::NoModifier, true},
+                                             std::tuple{Qt::Key_Delete, Qt::ShiftModifier, true},
+                                             std::tuple{Qt::Key_Plus, Qt::NoModifier, false},
+                                             std::tuple{Qt::Key_S, Qt::ControlModifier, false}}) {
+        QKeyEvent override(QEvent::ShortcutOverride, key, mods);
+        override.ignore();
+        QCoreApplication::sendEvent(m_view, &override);
+        EXPECT_EQ(override.isAccepted(), claimed) << key << " " << mods;
+    }
 
     m_doc->SetModifiedFlag(FALSE);
     Key(m_view, Qt::Key_Space);
