@@ -425,8 +425,11 @@ void CFsmGraphicView::OnRButtonUp(UINT flags, CPoint point) {
         if (node->ConnectTrans(std::move(trans), doc)) {
             target->AddIncomingTrans(arrow);
             node->m_selectedTrans = arrow;
-            if (auto* view = dynamic_cast<CFsmView*>(doc->FindTableView(source)))
+            // The open view takes the new row into its layout as well as into its editor.
+            if (auto* view = dynamic_cast<CFsmView*>(doc->FindTableView(source))) {
                 view->ReloadEditText();
+                view->Rebuild(TRUE);
+            }
             doc->OpenTableView(DiagramTableName(source), source, source, FALSE);
             const int cell = source->GetTransRowCellIndex(arrow->m_row);
             if (cell != -1)

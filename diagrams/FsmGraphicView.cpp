@@ -339,6 +339,9 @@ BOOL CFsmGraphicView::GotoPosition(int table, int field, int position) {
 
 bool CFsmGraphicView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
+        // No tip over a drag's outline.
+        if (m_dragMode != kIdle)
+            return true;
         auto* help = static_cast<QHelpEvent*>(event);
         m_lastPoint = ToDiagram(help->pos());
         ShowTip(help, GetToolTipText(), this);

@@ -230,6 +230,22 @@ TEST_F(DiagramEdit, RightDragsDrawTransitions) {
     (void)run;
 }
 
+TEST_F(DiagramEdit, ARightDragWithTheSourcesTableOpenShowsTheNewRow) {
+    CTable* init = m_doc->GetTableAt(1);
+    CFsmTableView* table = OpenTable(m_doc, 1);
+    ASSERT_NE(table, nullptr);
+    const int lines = table->GetTotalLines();
+    RightDrag(Node(1)->m_position, Node(2)->m_position);
+    ASSERT_EQ(init->GetTransRowCount(), 2);
+    EXPECT_EQ(m_doc->FindTableView(init), table) << "the open view is used";
+    EXPECT_EQ(init->GetCursorRow(), init->GetTransRow(1));
+    EXPECT_GT(table->GetTotalLines(), lines) << "the view lays out the new row";
+    EXPECT_EQ(table->GetCursorKind(), FIELD_TRANS_CONDITION) << "on the new row's condition";
+    const QByteArray dir = qgetenv("PENDRAL_GRAB_DIR");
+    if (!dir.isEmpty())
+        m_main.grab().save(QString::fromLocal8Bit(dir) + "/right-drag.png");
+}
+
 TEST_F(DiagramEdit, ARightReleaseWithAFaultyCellEditDrawsNothing) {
     CTable* init = m_doc->GetTableAt(1);
     CFsmTableView* table = OpenTable(m_doc, 1);
