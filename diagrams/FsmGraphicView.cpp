@@ -17,6 +17,7 @@
 #include "tableeditor/EditField.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -25,10 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-CFsmGraphicObjectState* NodeOf(const CTable* table) {
-    return table != nullptr ? dynamic_cast<CFsmGraphicObjectState*>(table->GetGraphicObject()) : nullptr;
-}
 
 CFsmGraphicObjectTrans* ArrowAt(CFsmGraphicObjectState& node, CPoint point) {
     for (const auto& trans : node.GetOutgoing())
@@ -76,6 +73,17 @@ void DrawPageLines(CDC* pDC, const CRect& extent, const CPageGrid& grid) {
 }
 
 } // namespace
+
+CFsmGraphicObjectState* DiagramNodeOf(const CTable* table) {
+    return table != nullptr ? dynamic_cast<CFsmGraphicObjectState*>(table->GetGraphicObject()) : nullptr;
+}
+
+std::string DiagramTableName(const CTable* table) {
+    std::string name = "Always";
+    if (table != nullptr && table->GetStateKind() != 2)
+        table->GetStateName(name);
+    return name;
+}
 
 void PrepareDiagramMapping(CDC* pDC, const CFsmDoc& doc) {
     const CFsmViewSettings& vs = doc.ViewSettings();
@@ -126,7 +134,7 @@ CTable* DiagramTableAt(const CFsmDoc& doc, CPoint point, bool* onArrow) {
         box != nullptr && box->HitTest(point, FALSE))
         return tables.front();
     for (std::size_t i = 1; i < tables.size(); ++i) {
-        CFsmGraphicObjectState* node = NodeOf(tables[i]);
+        CFsmGraphicObjectState* node = DiagramNodeOf(tables[i]);
         if (node == nullptr)
             continue;
         const bool arrow = ArrowAt(*node, point) != nullptr;
@@ -148,18 +156,30 @@ std::string DiagramTipText(const CFsmDoc& doc, CPoint point) {
         always->GetRowsText(text);
         return text;
     }
-    const CFsmGraphicObjectState* node = NodeOf(table);
+    const CFsmGraphicObjectState* node = DiagramNodeOf(table);
     const std::string tip = node != nullptr ? node->GetTipText(point) : std::string();
     if (!tip.empty())
         PadConditionOperators(text, tip);
     return text;
 }
 
-CFsmGraphicView::CFsmGraphicView(QWidget* parent) : CFsmView(parent) {
+CFsmGraphicView::CFsmGraphicView(QWidget* parent)
+    : CFsmView(parent),
+      m_scrollBars(this, [this](CViewScrollBars::Bar bar, CViewScrollBars::Code code, int position) {
+          if (bar == CViewScrollBars::kVert)
+              OnVScroll(code, position);
+          else
+              OnHScroll(code, position);
+      }) {
     m_edit->hide();
     m_edit->setEnabled(false);
-    setCursor(Qt::SizeAllCursor);
     setMouseTracking(true);
+    RegisterCommands();
+}
+
+void CFsmGraphicView::resizeEvent(QResizeEvent* event) {
+    m_scrollBars.Layout();
+    CFsmView::resizeEvent(event);
 }
 
 CFsmGraphicView::~CFsmGraphicView() = default;
@@ -215,6 +235,7 @@ void CFsmGraphicView::OnInitialUpdate() {
         // The generated diagram is new: closing offers to save it.
         doc->SetModifiedFlag();
     }
+    SyncScrollBars();
     m_initialised = true;
     update();
 }
@@ -237,7 +258,7 @@ void CFsmGraphicView::SaveFrameRect() {
 void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
     CFsmDoc* doc = GetFsmDoc();
     if (hint == 10 && doc != nullptr && !doc->IsAlwaysTableCurrent())
-        if (CFsmGraphicObjectState* node = NodeOf(doc->GetCurrentTable()))
+        if (CFsmGraphicObjectState* node = DiagramNodeOf(doc->GetCurrentTable()))
             node->m_selectedTrans = nullptr;
     if (hint == 0 && doc != nullptr)
         doc->UpdateStateGraphics(nullptr);
@@ -256,6 +277,10 @@ void CFsmGraphicView::OnDraw(CDC* pDC) {
     if (doc == nullptr)
         return;
     PrepareDiagramMapping(pDC, *doc);
+    if (m_dragMode != kIdle && !m_printing && !m_drawingPicture) {
+        DrawDragOutline(pDC);
+        return;
+    }
     CDiagramDrawOptions options;
     options.pageSize = m_pageSize;
     options.printing = m_printing;
@@ -286,14 +311,9 @@ void CFsmGraphicView::OpenTableAt(CPoint point, bool keepOpenView) {
     if (table == nullptr)
         return; // inserting a state on empty space comes with the state commands
     doc->SetCurrentPos(table);
-    std::string name;
-    if (table->GetStateKind() == 2)
-        name = "Always";
-    else
-        table->GetStateName(name);
-    doc->OpenTableView(name, table, table, keepOpenView ? TRUE : FALSE);
+    doc->OpenTableView(DiagramTableName(table), table, table, keepOpenView ? TRUE : FALSE);
     if (onArrow) {
-        CFsmGraphicObjectTrans* arrow = ArrowAt(*NodeOf(table), point);
+        CFsmGraphicObjectTrans* arrow = ArrowAt(*DiagramNodeOf(table), point);
         const CTrans* row = arrow != nullptr ? arrow->m_row : nullptr;
         const int cell = row != nullptr ? table->GetTransRowCellIndex(row) : -1;
         if (cell != -1)
@@ -310,34 +330,26 @@ BOOL CFsmGraphicView::GotoPosition(int table, int field, int position) {
     CTable* target = doc->GetTableAt(table);
     if (target == nullptr)
         return FALSE;
-    std::string name = "Always";
-    if (table != 0)
-        target->GetStateName(name);
-    doc->OpenTableView(name, target, target, TRUE);
+    doc->OpenTableView(DiagramTableName(target), target, target, TRUE);
     auto* view = dynamic_cast<CFsmView*>(doc->FindTableView(target));
     if (view != nullptr)
         view->GotoPosition(-1, field, position);
     return TRUE;
 }
 
-void CFsmGraphicView::mousePressEvent(QMouseEvent* event) {
-    m_lastPoint = ToDiagram(event->position().toPoint());
-    QToolTip::hideText();
-    setFocus();
-}
-
-void CFsmGraphicView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_lastPoint = ToDiagram(event->position().toPoint());
-    OpenTableAt(m_lastPoint, (event->modifiers() & Qt::ControlModifier) != 0);
-}
-
 bool CFsmGraphicView::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
+        // No tip over a drag's outline.
+        if (m_dragMode != kIdle)
+            return true;
         auto* help = static_cast<QHelpEvent*>(event);
         m_lastPoint = ToDiagram(help->pos());
         ShowTip(help, GetToolTipText(), this);
+        return true;
+    }
+    // The diagram's own keys reach it before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && IsDiagramKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
         return true;
     }
     return CFsmView::event(event);

@@ -2,15 +2,34 @@
 // The state-transition diagram of one machine: the "Always" box, a node per state and the
 // transition arrows, drawn by the diagram objects themselves in diagram units, with the page lines
 // of the printer's page, tips under the mouse, and a double click that opens a state's table view.
+// The diagram is edited with the mouse (FsmGraphicEdit.cpp: selecting, dragging nodes, the box and
+// arrows' middle points, drawing transitions with the right button) and zoomed and scrolled
+// (FsmGraphicZoom.cpp).
 
 #include "documents/FsmWindows.h"
 #include "platform/gdi/Font.h"
+#include "platform/qt/ViewScrollBars.h"
 #include "tableeditor/FsmView.h"
+
+#include <QImage>
 
 #include <string>
 
 class CFsmDoc;
+class CFsmGraphicObjectState;
+class QKeyEvent;
 class CTable;
+
+// Commands of the diagram's View menu and message ids of the diagram view.
+enum : UINT {
+    ID_DIAGRAM_PRINTER_ZOOM_IN = 32857,
+    ID_DIAGRAM_ZOOM_ALL = 32861,
+    ID_DIAGRAM_PRINTER_ZOOM_OUT = 32864,
+    ID_DIAGRAM_PAGE_LINES = 32888,
+    ID_DIAGRAM_FIT_TO_PAGE = 32889,
+    ID_DIAGRAM_RESTORE_DEFAULTS = 32890,
+    IDS_ASK_DELETE_TRANSITION = 160,
+};
 
 // How the diagram is drawn: on the screen, into a printer page, or into a picture.
 struct CDiagramDrawOptions {
@@ -27,6 +46,13 @@ void DrawDiagram(CDC* pDC, CFsmDoc& doc, const CDiagramDrawOptions& options);
 void PrepareDiagramMapping(CDC* pDC, const CFsmDoc& doc);
 // The tip text at a point in diagram units; empty where nothing is hit.
 std::string DiagramTipText(const CFsmDoc& doc, CPoint point);
+// Whether the key is one the diagram view handles itself (Delete, Space, the arrows, the keypad's
+// plus and minus).
+bool IsDiagramKey(const QKeyEvent& event);
+// The node of a state table; null for the "Always" table and a table without one.
+CFsmGraphicObjectState* DiagramNodeOf(const CTable* table);
+// "Always" for the "Always" table, else the state's name.
+std::string DiagramTableName(const CTable* table);
 // The table whose node (or, when onArrow is set, one of whose arrows) lies at the point; the
 // "Always" table for its box; null for empty space.
 CTable* DiagramTableAt(const CFsmDoc& doc, CPoint point, bool* onArrow);
@@ -60,14 +86,79 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) override;
     void OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) override;
+    // While an object is dragged, only its exclusive-or outline: the paint lays it over the image
+    // of the diagram taken at the press.
     void OnDraw(CDC* pDC) override;
 
+    // ---- mouse and keys (points in diagram units; flags MK_ of the buttons and keys held)
+    enum DragMode : int { kIdle = 0, kDrawTrans = 1, kMoveMiddle = 2, kMoveState = 3, kMoveAlways = 4 };
+    enum : UINT { kFlagShift = 0x4, kFlagControl = 0x8 };
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, QPoint device);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    // FALSE when the key is not the view's own.
+    BOOL OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    int GetDragMode() const { return m_dragMode; }
+    // Selects the box, the node or the arrow at the point, as a click does.
+    void SelectAt(CPoint point);
+
+    // ---- zoom, scrolling and page settings
+    void ScrollVert(BOOL down, int steps);
+    void ScrollHorz(BOOL right, int steps);
+    void ScrollVertTo(int position);
+    void ScrollHorzTo(int position);
+    void OnVScroll(UINT code, int position);
+    void OnHScroll(UINT code, int position);
+    void ZoomIn(int percent);
+    void ZoomOut(int percent);
+    void ZoomToAll();
+    void ResetViewSettings();
+    void ChangePrinterZoom(BOOL up);
+    void RescalePageSize(int oldLevel, int newLevel);
+    void TogglePageLines();
+    void ToggleFitToPage();
+    // The area the scroll bars leave, in device pixels.
+    QRect ClientRect() const { return m_scrollBars.ClientRect(); }
+    const CViewScrollBars& ScrollBars() const { return m_scrollBars; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    int m_dragMode = kIdle;
+    bool m_dragPending = false;
+    bool m_captured = false;
+    QPoint m_lastMovePoint{32000, 32000}; // device pixels
+    QImage m_pressImage; // the diagram as it stood when the drag began
+    CViewScrollBars m_scrollBars;
+    QPoint m_wheelRest; // the part of a notch not yet used
+
+    void RegisterCommands();
+    void TakePressImage();
+    void EndDrag();
+    void DrawDragOutline(CDC* pDC);
+    // Where the outline lies on the view (device pixels); the drag repaints only there.
+    QRect DragOutlineArea() const;
+    void UpdateDragOutline();
+    QRect m_outlineArea;
+    CFsmGraphicObjectState* CurrentNode() const;
+    void SyncScrollBars();
+    void ApplyZoom(double factor, bool growUnchanged);
+    void CentreOn(CPoint point);
+    CSize ClientSizeInDiagram() const;
+    BOOL DeleteSelectedTrans();
+    UINT FlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
+
     std::string m_tipText;
     CSize m_pageSize;
     bool m_hasPrinter = false;

@@ -206,6 +206,7 @@ public:
     // The transition the diagram view is drawing (owned while set).
     CFsmGraphicObjectTrans* GetConstructing() const { return m_constructing.get(); }
     void SetConstructing(std::unique_ptr<CFsmGraphicObjectTrans> trans) { m_constructing = std::move(trans); }
+    std::unique_ptr<CFsmGraphicObjectTrans> TakeConstructing() { return std::move(m_constructing); }
     std::array<int, 3>& NameListSelection() { return m_nameListSel; }
 
 private:

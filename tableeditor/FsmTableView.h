@@ -43,7 +43,7 @@ public:
     BOOL Rebuild(BOOL redraw) override;
     void SetTableFont(const LOGFONT& font) override;
     void GetCursorOrigin(int& line, int& column) const override;
-    BOOL ReloadEditText();
+    BOOL ReloadEditText() override;
 
     void ScrollLines(int lines);
     void ScrollColumns(int columns);

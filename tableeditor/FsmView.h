@@ -62,6 +62,8 @@ public:
     virtual void ClickAt(UINT, CPoint) {}
     virtual void SetTableFont(const LOGFONT& font);
     virtual BOOL Rebuild(BOOL) { return TRUE; }
+    // Loads the editor from the cursor cell again after the table changed elsewhere.
+    virtual BOOL ReloadEditText() { return FALSE; }
     // The extra lines a paste of the text adds (word-wrapped at the editor's width), used once by
     // the next growth step.
     void SetPendingPasteLines(int lines) { m_pendingPasteLines = lines; }

@@ -1,7 +1,8 @@
 // The machine's windows on the QPainter back end: painting a table of 500 input and 500
 // transition rows into a window-sized image, a keystroke in one of its cells (edit, re-layout,
-// repaint of the editor), the diagram of a 400-state machine, and a diagram hit test that hits
-// nothing while curved arrows and loops are there.
+// repaint of the editor), the diagram of a 400-state machine, a diagram hit test that hits
+// nothing while curved arrows and loops are there, one step of dragging a node of that diagram (the
+// move event and the repaint of its outline over the press image), and "Zoom to all states".
 
 #include "diagrams/FsmGraphicView.h"
 #include "documents/FsmDoc.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <memory>
 #include <string>
@@ -157,6 +159,70 @@ void BM_DiagramHitTestMiss(benchmark::State& state) {
         benchmark::DoNotOptimize(DiagramTableAt(*doc, CPoint(-5000, -5000), nullptr));
 }
 BENCHMARK(BM_DiagramHitTestMiss)->Unit(benchmark::kMicrosecond);
+
+// Counts the paint events of a widget, so that a benchmark shows that its repaints happened.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    long paints = 0;
+};
+
+// The large diagram in a view of its own, shown, as a diagram window shows it.
+struct DiagramWindow {
+    DiagramWindow() : doc(MakeLargeDiagram()), view(std::make_unique<CFsmGraphicView>()) {
+        doc->AddView(view.get());
+        view->resize(1000, 750);
+        view->show();
+        view->OnInitialUpdate();
+        QCoreApplication::processEvents();
+    }
+    ~DiagramWindow() { doc->RemoveView(view.get()); }
+    void Send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &event);
+    }
+    std::unique_ptr<CFsmDoc> doc;
+    std::unique_ptr<CFsmGraphicView> view;
+};
+
+void BM_DiagramDragStep(benchmark::State& state) {
+    App();
+    CScopedHeadlessApp app;
+    CScopedHeadlessUi ui;
+    DiagramWindow window;
+    // S21 stands at (300, 300); the press takes the image of the whole diagram once.
+    const CPoint centre = DiagramNodeOf(window.doc->GetTableAt(22))->m_position;
+    const QPoint press(centre.x + 40, centre.y + 20);
+    window.Send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    window.view->installEventFilter(&counter);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 8;
+        window.Send(QEvent::MouseMove, press + QPoint(10 + 6 * step, 6 * step), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the repaint the move asked for
+    }
+    window.view->removeEventFilter(&counter);
+    state.counters["paints_per_step"] = double(counter.paints) / double(state.iterations());
+    window.Send(QEvent::MouseButtonRelease, press, Qt::NoButton);
+}
+BENCHMARK(BM_DiagramDragStep)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomToAllStates(benchmark::State& state) {
+    App();
+    CScopedHeadlessApp app;
+    CScopedHeadlessUi ui;
+    DiagramWindow window;
+    for (auto _ : state)
+        window.view->ZoomToAll();
+}
+BENCHMARK(BM_ZoomToAllStates)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -350,6 +350,18 @@ void CFsmGraphicObjectState::AddIncomingTrans(CFsmGraphicObjectTrans* trans) {
         m_incoming.push_back(trans);
 }
 
+BOOL CFsmGraphicObjectState::SelectTransAt(CPoint point, BOOL select) {
+    for (const auto& trans : m_outgoing)
+        if (trans->HitTest(point, FALSE)) {
+            if (select)
+                m_selectedTrans = trans.get();
+            return TRUE;
+        }
+    if (select)
+        m_selectedTrans = nullptr;
+    return FALSE;
+}
+
 void CFsmGraphicObjectState::AddOutgoingTrans(std::unique_ptr<CFsmGraphicObjectTrans> trans) {
     if (trans != nullptr)
         m_outgoing.push_back(std::move(trans));
@@ -394,7 +406,13 @@ void CFsmGraphicObjectState::DetachFromTargetAndRow(CFsmGraphicObjectTrans* tran
     CTable* source = trans->m_sourceTable;
     if (source == nullptr)
         return;
-    // The last row in table order that leads to the target.
+    // An arrow linked to its row takes that row: with two arrows to one target the name alone
+    // would pick the wrong one.
+    if (trans->m_row != nullptr && source->GetTransRowIndex(trans->m_row) >= 0) {
+        source->DeleteTransRow(trans->m_row);
+        return;
+    }
+    // An unlinked arrow: the last row in table order that leads to the target.
     for (int i = source->GetTransRowCount() - 1; i >= 0; --i) {
         CTrans* row = source->GetTransRow(i);
         std::string next;

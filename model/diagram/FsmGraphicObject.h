@@ -191,6 +191,9 @@ public:
     // source or target table (it is then deleted).
     BOOL ConnectTrans(std::unique_ptr<CFsmGraphicObjectTrans> trans, IFsmDiagramDoc* doc);
     void AddIncomingTrans(CFsmGraphicObjectTrans* trans);
+    // The first leaving arrow at the point; with select it becomes the selected arrow, or, when
+    // none is there, the selection is cleared.
+    BOOL SelectTransAt(CPoint point, BOOL select);
     // Removes one leaving arrow (null: the selected one) and its table row; the arrow is handed back.
     std::unique_ptr<CFsmGraphicObjectTrans> DeleteTrans(CFsmGraphicObjectTrans* trans);
     // Removes every arrow that leaves or enters the state (the state is being deleted).

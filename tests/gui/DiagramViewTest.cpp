@@ -25,13 +25,10 @@ QColor Colour(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-class DiagramView : public MachineWindows {
+class DiagramView : public DiagramWindow {
 protected:
     void SetUp() override {
-        m_doc = OpenSample();
-        ASSERT_NE(m_doc, nullptr);
-        m_view = Diagram(m_doc);
-        ASSERT_NE(m_view, nullptr);
+        OpenDiagram();
         // A self loop on Run, so that every arrow form is there.
         CTable* run = m_doc->GetTableAt(2);
         run->AppendTransRow(std::make_unique<CTrans>(m_doc), nullptr);
@@ -41,9 +38,6 @@ protected:
         m_doc->MoveAllGraphics(0, 120); // the loop above Run in view
         m_ui->Clear();
     }
-    CFsmGraphicObjectState* Node(int index) const {
-        return dynamic_cast<CFsmGraphicObjectState*>(m_doc->GetTableAt(index)->GetGraphicObject());
-    }
     // The diagram as the view paints it, in device pixels of an image of the view's size.
     QImage Paint() const {
         QImage image(m_view->size(), QImage::Format_RGB32);
@@ -51,12 +45,6 @@ protected:
         CQtDC dc(&image);
         m_view->OnDraw(&dc);
         return image;
-    }
-    QPoint Device(CPoint logical) const {
-        CRecordingDC dc;
-        PrepareDiagramMapping(&dc, *m_doc);
-        dc.LPtoDP(&logical);
-        return {logical.x, logical.y};
     }
     // Whether a pixel near the point (within 2 pixels) is dark, as arrows are drawn.
     static bool DarkNear(const QImage& image, QPoint p) {
@@ -70,9 +58,6 @@ protected:
             }
         return false;
     }
-
-    CFsmDoc* m_doc = nullptr;
-    CFsmGraphicView* m_view = nullptr;
 };
 
 TEST_F(DiagramView, DrawsTheBoxNodesAndArrowsOnTheScreenBackEnd) {

@@ -18,6 +18,7 @@
 #include "model/table/Table.h"
 #include "model/table/Trans.h"
 #include "model/types/DictTypes.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/core/UiServices.h"
 #include "tableeditor/EditField.h"
 #include "tableeditor/FsmChildFrame.h"
@@ -149,6 +150,27 @@ protected:
         3, [] { return new CFsmDoc; },
         "\nVFSM\nVFSM Document\nVFSM Files (*.fsm)\n.fsm\nVFSMFileType\nVFSM File Type"};
     std::unique_ptr<CFsmWindowServices> m_services;
+};
+
+// The sample's diagram window, with the points of its diagram on the view's pixels.
+class DiagramWindow : public MachineWindows {
+protected:
+    void OpenDiagram() {
+        m_doc = OpenSample();
+        ASSERT_NE(m_doc, nullptr);
+        m_view = Diagram(m_doc);
+        ASSERT_NE(m_view, nullptr);
+    }
+    CFsmGraphicObjectState* Node(int index) const { return DiagramNodeOf(m_doc->GetTableAt(index)); }
+    QPoint Device(CPoint logical) const {
+        CRecordingDC dc;
+        PrepareDiagramMapping(&dc, *m_doc);
+        dc.LPtoDP(&logical);
+        return {logical.x, logical.y};
+    }
+
+    CFsmDoc* m_doc = nullptr;
+    CFsmGraphicView* m_view = nullptr;
 };
 
 } // namespace machine_windows

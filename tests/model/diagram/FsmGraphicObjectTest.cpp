@@ -214,16 +214,92 @@ TEST_F(Diagram, DeletingAnArrowRemovesItsRow) {
     second->m_row = a->GetTransRow(1);
     node.m_selectedTrans = first;
 
-    // The last row in table order that leads to the target goes, and the arrow standing for it
-    // forgets it.
+    ASSERT_EQ(a->GetTransRow(1)->GetConditionField().SetText("b", 0), 0);
+    CTrans* secondRow = a->GetTransRow(1);
+
+    // The deleted arrow's own row goes; the other arrow keeps its row.
     std::unique_ptr<CFsmGraphicObjectTrans> removed = node.DeleteTrans(nullptr);
     EXPECT_EQ(removed.get(), first);
-    EXPECT_EQ(a->GetTransRowCount(), 1);
-    EXPECT_EQ(second->m_row, nullptr);
+    ASSERT_EQ(a->GetTransRowCount(), 1);
+    EXPECT_EQ(a->GetTransRow(0), secondRow);
+    EXPECT_EQ(second->m_row, secondRow);
     EXPECT_EQ(node.m_selectedTrans, nullptr);
     EXPECT_EQ(node.GetOutgoing().size(), 1u);
     EXPECT_EQ(CDiagramDoc::Node(b).GetIncoming(), (CFsmGraphicObjectState::TransList{second}));
     EXPECT_EQ(node.DeleteTrans(first), nullptr) << "not an arrow of this state any more";
+}
+
+TEST_F(Diagram, DeletingTheSecondOfTwoArrowsToOneStateTakesItsOwnRow) {
+    CTable* a = doc.AddState("S1", CPoint(0, 0), 3);
+    doc.AddState("S2", CPoint(200, 0));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(a->GetTransRow(i)->GetNextStateField().SetText("S2", 0), 0);
+    ASSERT_EQ(a->GetTransRow(2)->GetNextStateField().SetText("S1", 0), 0);
+    doc.m_current = a;
+    CFsmGraphicObjectState& node = CDiagramDoc::Node(a);
+    CFsmGraphicObjectTrans* first = node.AddTransTo("S2", &doc);
+    CFsmGraphicObjectTrans* second = node.AddTransTo("S2", &doc);
+    // The rows in the other order than the arrows (a row moved up), so that the last row naming
+    // the target is not the deleted arrow's.
+    CTrans* firstRow = a->GetTransRow(1);
+    first->m_row = firstRow;
+    second->m_row = a->GetTransRow(0);
+
+    ASSERT_NE(node.DeleteTrans(second), nullptr);
+    ASSERT_EQ(a->GetTransRowCount(), 2);
+    EXPECT_EQ(a->GetTransRow(0), firstRow);
+    EXPECT_EQ(first->m_row, firstRow);
+    EXPECT_EQ(TextOf(a->GetTransRow(1)->GetNextStateField()), "S1") << "the row of another target stays";
+
+    // An arrow without a row falls back to the last row that names its target.
+    first->m_row = nullptr;
+    CFsmGraphicObjectTrans* loop = node.AddTransTo("S1", &doc);
+    ASSERT_NE(node.DeleteTrans(loop), nullptr);
+    ASSERT_EQ(a->GetTransRowCount(), 1);
+    EXPECT_EQ(TextOf(a->GetTransRow(0)->GetNextStateField()), "S2");
+}
+
+TEST_F(Diagram, DeletingAStateTakesTheOwnRowsOfTwoArrowsIntoIt) {
+    CTable* a = doc.AddState("S1", CPoint(0, 0), 4);
+    CTable* b = doc.AddState("S2", CPoint(200, 0));
+    doc.AddState("S3", CPoint(0, 200));
+    const char* next[] = {"S2", "S3", "S2", "S3"};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(a->GetTransRow(i)->GetNextStateField().SetText(next[i], 0), 0);
+    doc.m_current = a;
+    CFsmGraphicObjectState& node = CDiagramDoc::Node(a);
+    // Linked crosswise, so that the name search would take other rows.
+    CFsmGraphicObjectTrans* one = node.AddTransTo("S2", &doc);
+    CFsmGraphicObjectTrans* two = node.AddTransTo("S2", &doc);
+    CFsmGraphicObjectTrans* toC = node.AddTransTo("S3", &doc);
+    one->m_row = a->GetTransRow(0);
+    two->m_row = a->GetTransRow(2);
+    toC->m_row = a->GetTransRow(3);
+    CTrans* keptRow = a->GetTransRow(1);
+
+    EXPECT_TRUE(CDiagramDoc::Node(b).RemoveAllTrans());
+    ASSERT_EQ(a->GetTransRowCount(), 2);
+    EXPECT_EQ(a->GetTransRow(0), keptRow);
+    EXPECT_EQ(a->GetTransRow(1), toC->m_row);
+    EXPECT_EQ(node.GetOutgoing().size(), 1u);
+}
+
+TEST_F(Diagram, SelectTransAtFindsTheFirstArrowAtThePoint) {
+    CTable* a = doc.AddState("S1", CPoint(0, 0));
+    doc.AddState("S2", CPoint(300, 0));
+    doc.m_current = a;
+    CFsmGraphicObjectState& node = CDiagramDoc::Node(a);
+    CFsmGraphicObjectTrans* arrow = node.AddTransTo("S2", &doc);
+    const CPoint onArrow = arrow->m_middle;
+
+    EXPECT_TRUE(node.SelectTransAt(onArrow, FALSE));
+    EXPECT_EQ(node.m_selectedTrans, nullptr) << "asking does not select";
+    EXPECT_TRUE(node.SelectTransAt(onArrow, TRUE));
+    EXPECT_EQ(node.m_selectedTrans, arrow);
+    EXPECT_FALSE(node.SelectTransAt(CPoint(150, 120), FALSE));
+    EXPECT_EQ(node.m_selectedTrans, arrow) << "a miss without select keeps the selection";
+    EXPECT_FALSE(node.SelectTransAt(CPoint(150, 120), TRUE));
+    EXPECT_EQ(node.m_selectedTrans, nullptr);
 }
 
 TEST_F(Diagram, DeletingAStateRemovesTheRowsLeadingToIt) {
