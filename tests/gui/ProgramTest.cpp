@@ -52,7 +52,9 @@ struct ProgramTest : ::testing::Test {
     int RunScript(const QString& script, const QStringList& extra = {}) {
         std::unique_ptr<QProcess> process(StartScript(script, extra));
         EXPECT_TRUE(process->waitForFinished(60000));
-        return process->exitCode();
+        // A crash (a sanitizer's abort) is no exit status.
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
     QJsonObject ReadDump(const QString& name) const {
         QFile file(Path(name));
