@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -85,8 +86,11 @@ CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
 }
 
 CFsmApp::~CFsmApp() {
-    if (m_pMainFrame != nullptr)
-        delete m_pMainFrame;
+    // The frame's children are deleted after its own destructor ran, and their events still pass
+    // the filter: no event may reach the half-destroyed frame through it.
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(this);
+    delete std::exchange(m_pMainFrame, nullptr);
     SetAppServices(nullptr);
     SetUiServices(nullptr);
     if (g_pApp == this)

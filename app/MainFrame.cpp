@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleHints>
 #include <QTimer>
@@ -456,10 +457,28 @@ void CMainFrame::RestoreFrameRect(const std::vector<unsigned char>& bytes) {
     const std::vector<LONG> values = UnpackLongs(bytes, 4);
     if (values.empty())
         return;
-    const QRect r(QPoint(values[0], values[1]), QPoint(values[2] - 1, values[3] - 1));
+    // The settings may hold any four numbers: their sizes are worked out in 64 bits, and the window is
+    // fitted into the screen's available area.
+    const long long left = values[0];
+    const long long top = values[1];
+    const long long width = static_cast<long long>(values[2]) - left;
+    const long long height = static_cast<long long>(values[3]) - top;
     // A rectangle without area (a damaged value) leaves the window where the system put it.
-    if (r.width() >= 100 && r.height() >= 100)
-        setGeometry(r);
+    if (width < 100 || height < 100)
+        return;
+    // The middle lies between the edges, so it is a 32-bit point.
+    const QPoint middle(static_cast<int>(left + width / 2), static_cast<int>(top + height / 2));
+    const QScreen* screen = QGuiApplication::screenAt(middle);
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int w = static_cast<int>(std::min<long long>(width, area.width()));
+    const int h = static_cast<int>(std::min<long long>(height, area.height()));
+    const int x = static_cast<int>(std::clamp<long long>(left, area.left(), area.left() + area.width() - w));
+    const int y = static_cast<int>(std::clamp<long long>(top, area.top(), area.top() + area.height() - h));
+    setGeometry(x, y, w, h);
 }
 
 void CMainFrame::AlertRunningInstance() {

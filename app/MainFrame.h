@@ -77,6 +77,7 @@ public:
 
     // The rectangle kept in "MainFrame Rect": left, top, right, bottom as 32-bit little-endian values.
     std::vector<unsigned char> FrameRectBytes() const;
+    // Restored within the available area of the screen it lies on (the primary screen's when none).
     void RestoreFrameRect(const std::vector<unsigned char>& bytes);
 
     // How often the window was alerted by a second start.

@@ -1,13 +1,32 @@
 #include "app/WndRectMap.h"
 
 #include "model/support/TextHelpers.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
 
 #include <cctype>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 
 namespace {
+
+// Far more than the windows of any project; a larger file is not a window file.
+constexpr std::uint64_t kMaxWindowFileSize = 1 << 20;
+
+// The file's bytes, or nothing: only a regular file of a bounded size is read, so that a folder, a
+// FIFO or a device of that name cannot stop or exhaust the program.
+std::string ReadWindowFile(const std::string& path) {
+    try {
+        CDiskFile file(path);
+        if (file.GetLength() > kMaxWindowFileSize)
+            return {};
+        std::string text(static_cast<std::size_t>(file.GetLength()), '\0');
+        text.resize(file.Read(text.data(), text.size()));
+        return text;
+    } catch (const CException&) {
+        return {};
+    }
+}
 
 std::string Trimmed(const std::string& text) {
     std::size_t begin = 0;
@@ -80,10 +99,7 @@ void CWndRectMap::Rename(const std::string& oldKey, const std::string& newKey) {
 
 void CWndRectMap::Load(const std::string& path) {
     RemoveAll();
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadWindowFile(path);
     Reader in{text};
     for (;;) {
         in.SkipSpace();

@@ -21,7 +21,8 @@ public:
     void Rename(const std::string& oldKey, const std::string& newKey);
 
     // Replaces the store by the file's entries; reading stops at the first text it does not expect
-    // and keeps the entries read before. A missing file leaves the store empty.
+    // and keeps the entries read before. A missing file, or one that is not a regular file of at most
+    // 1 MiB, leaves the store empty.
     void Load(const std::string& path);
     // Writes every entry (CR LF line ends); a file that cannot be written is skipped.
     void Save(const std::string& path) const;

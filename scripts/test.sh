@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in the normal build (warnings are errors),
-# once for the non-GUI layers under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: once in the normal build (warnings are errors), once for
+# the non-GUI layers and once for the GUI layers (offscreen) under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,3 +14,7 @@ ctest --preset ci -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+cmake --preset asan-gui
+cmake --build --preset asan-gui -j "$jobs"
+ctest --preset asan-gui -j "$jobs"

@@ -6,6 +6,7 @@
 #include "app/DocTemplates.h"
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
+#include "app/WindowPlacement.h"
 #include "documents/FsmDoc.h"
 #include "platform/core/Document.h"
 #include "platform/qt/MdiFrame.h"
@@ -16,10 +17,15 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
+
+#include <climits>
 
 namespace {
 
@@ -97,17 +103,82 @@ TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
 
 TEST_F(AppTest, SavedRectangleIsTheNormalGeometry) {
     CMainFrame* frame = app->MainFrame();
-    const std::vector<unsigned char> rect = {10, 0, 0, 0, 20, 0, 0, 0, 0x2A, 3, 0, 0, 0x14, 2, 0, 0};
-    frame->RestoreFrameRect(rect); // 10,20 - 810,532
-    EXPECT_EQ(frame->geometry(), QRect(10, 20, 800, 512));
+    const std::vector<unsigned char> rect = {10, 0, 0, 0, 20, 0, 0, 0, 0x62, 2, 0, 0, 0x14, 2, 0, 0};
+    frame->RestoreFrameRect(rect); // 10,20 - 610,532
+    EXPECT_EQ(frame->geometry(), QRect(10, 20, 600, 512));
     EXPECT_EQ(frame->FrameRectBytes(), rect);
     // A rectangle without area leaves the window as it is.
     frame->RestoreFrameRect(std::vector<unsigned char>(16, 0));
     EXPECT_EQ(frame->FrameRectBytes(), rect);
     frame->showMaximized();
     QCoreApplication::processEvents();
-    ASSERT_NE(frame->geometry(), QRect(10, 20, 800, 512));
+    ASSERT_NE(frame->geometry(), QRect(10, 20, 600, 512));
     EXPECT_EQ(frame->FrameRectBytes(), rect);
+}
+
+// Edges at the ends of the 32-bit range once overflowed, and 30000 x 30000 took gigabytes at start.
+TEST_F(AppTest, StoredFrameRectIsFittedToTheScreensAvailableArea) {
+    CMainFrame* frame = app->MainFrame();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(area.width(), 400);
+    ASSERT_GE(area.height(), 300);
+    const LONG right = area.left() + area.width();
+    const LONG bottom = area.top() + area.height();
+    struct Case {
+        const char* what;
+        std::vector<LONG> stored;
+        QRect expected;
+    } cases[] = {
+        {"inside",
+         {area.left() + 5, area.top() + 6, area.left() + 305, area.top() + 206},
+         QRect(area.left() + 5, area.top() + 6, 300, 200)},
+        {"the whole 32-bit range", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, area},
+        {"30000 x 30000", {0, 0, 30000, 30000}, area},
+        {"far left and above",
+         {INT_MIN, INT_MIN, INT_MIN + 300, INT_MIN + 200},
+         QRect(area.left(), area.top(), 300, 200)},
+        {"hanging over the right and bottom edges",
+         {right - 100, bottom - 50, right + 200, bottom + 150},
+         QRect(right - 300, bottom - 200, 300, 200)},
+        {"wider than the screen only",
+         {area.left() + 10, area.top() + 10, area.left() + 10 + 5000, area.top() + 210},
+         QRect(area.left(), area.top() + 10, area.width(), 200)},
+    };
+    const QRect before(area.left() + 1, area.top() + 1, 250, 200);
+    for (const Case& c : cases) {
+        frame->setGeometry(before);
+        frame->RestoreFrameRect(PackLongs(c.stored));
+        EXPECT_EQ(frame->geometry(), c.expected) << c.what;
+    }
+    // Without area (or upside down, however far) the window stays as it is.
+    for (const std::vector<LONG>& stored :
+         {std::vector<LONG>{INT_MAX, INT_MAX, INT_MIN, INT_MIN}, std::vector<LONG>{0, 0, 99, 500}}) {
+        frame->setGeometry(before);
+        frame->RestoreFrameRect(PackLongs(stored));
+        EXPECT_EQ(frame->geometry(), before);
+    }
+}
+
+// The application's event filter once reached the frame while ~CMainFrame's base deleted its
+// children: the frame is out of the application's reach before its children go.
+TEST_F(AppTest, FrameIsOutOfTheAppsReachWhileItsChildrenAreDeleted) {
+    CMainFrame* frame = app->MainFrame();
+    ASSERT_TRUE(app->OpenDocumentFile(MakeMachine("a.fsm")));
+    CFsmApp* raw = app.get();
+    QWidget* child = frame->findChild<QMdiArea*>();
+    ASSERT_NE(child, nullptr);
+    int seen = 0;
+    QObject::connect(child, &QObject::destroyed, [&] {
+        ++seen;
+        EXPECT_EQ(raw->MainFrame(), nullptr);
+        // Input on the way out passes no filter of the application's.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &key);
+    });
+    frame->close();
+    app->ExitInstance();
+    app.reset();
+    EXPECT_EQ(seen, 1);
 }
 
 } // namespace

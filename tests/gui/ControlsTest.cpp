@@ -12,8 +12,11 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -92,6 +95,29 @@ TEST_F(WndRectMapTest, ReaderKeepsWhatItReadBeforeAnythingUnexpected) {
         for (const auto& entry : map.Entries())
             keys.push_back(entry.first);
         EXPECT_EQ(keys, c.keys) << c.what;
+    }
+}
+
+// A folder, a FIFO or a device of the window file's name once made opening the project abort, hang
+// or run out of memory.
+TEST_F(WndRectMapTest, WindowFileThatIsNoRegularFileOfBoundedSizeLeavesTheStoreEmpty) {
+    const std::string good = Write("good.rwp", "\"a\" 1 2 3 4\r\n");
+    std::filesystem::create_directory(Path("folder.rwp"));
+    ASSERT_EQ(::mkfifo(Path("fifo.rwp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", Path("zero.rwp"));
+    std::filesystem::create_symlink(good, Path("link.rwp"));
+    Write("big.rwp", "\"a\" 1 2 3 4\r\n" + std::string(1 << 20, ' '));
+    Write("limit.rwp", "\"a\" 1 2 3 4\r\n" + std::string((1 << 20) - 13, ' '));
+    struct Case {
+        const char* name;
+        std::size_t entries;
+    } cases[] = {{"folder.rwp", 0}, {"fifo.rwp", 0}, {"zero.rwp", 0},
+                 {"big.rwp", 0},    {"link.rwp", 1}, {"limit.rwp", 1}};
+    for (const Case& c : cases) {
+        map.SetAt("stale", CRect(1, 1, 2, 2));
+        EXPECT_NO_THROW(map.Load(Path(c.name))) << c.name;
+        EXPECT_EQ(map.Entries().size(), c.entries) << c.name;
+        EXPECT_EQ(map.Lookup("stale"), CRect()) << c.name;
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ProgramTest : ::testing::Test {
@@ -50,7 +52,9 @@ struct ProgramTest : ::testing::Test {
     int RunScript(const QString& script, const QStringList& extra = {}) {
         std::unique_ptr<QProcess> process(StartScript(script, extra));
         EXPECT_TRUE(process->waitForFinished(60000));
-        return process->exitCode();
+        // A crash (a sanitizer's abort) is no exit status.
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
     QJsonObject ReadDump(const QString& name) const {
         QFile file(Path(name));
@@ -180,6 +184,45 @@ TEST_F(ProgramTest, ScriptStepThatCannotRunEndsWithStatus2) {
     for (const char* step : bad)
         EXPECT_EQ(RunScript(QString::fromLatin1(step) + QLatin1Char('\n')), 2) << step;
     EXPECT_EQ(RunScript(QStringLiteral("# nothing but a comment\n\nwait 10\n")), 0);
+    // The status outlives the application object: a step that fails after others have run, and
+    // none after it.
+    EXPECT_EQ(RunScript(QStringLiteral("dump %1\nwait 10\nbogus\ndump %2\n")
+                            .arg(Path(QStringLiteral("a.json")), Path(QStringLiteral("b.json")))),
+              2);
+    EXPECT_TRUE(QFile::exists(Path(QStringLiteral("a.json"))));
+    EXPECT_FALSE(QFile::exists(Path(QStringLiteral("b.json"))));
+}
+
+// A folder, a FIFO or a device of the project's window-file name once made opening the project
+// abort (or hang, or run out of memory); as the most recent project it did so at every start.
+TEST_F(ProgramTest, WindowFileThatIsAFolderFifoOrDeviceLetsTheProjectOpen) {
+    const std::filesystem::path root(dir.path().toStdString());
+    for (const char* kind : {"folder", "fifo", "zero"}) {
+        const std::filesystem::path example = root / kind;
+        std::filesystem::copy(std::filesystem::path(PENDRAL_SOURCE_DIR) / "data" / "example", example,
+                              std::filesystem::copy_options::recursive);
+        const std::filesystem::path rwp = example / "plant.prj.rwp";
+        std::filesystem::remove(rwp);
+        if (kind == std::string("folder"))
+            std::filesystem::create_directory(rwp);
+        else if (kind == std::string("fifo"))
+            ASSERT_EQ(::mkfifo(rwp.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink("/dev/zero", rwp);
+        const QString project = QString::fromStdString((example / "plant.prj").string());
+        const QString dump = QStringLiteral("%1.json").arg(QLatin1String(kind));
+        WriteSettings([&](QSettings& settings) {
+            settings.setValue(QStringLiteral("Recent Projects/File1"), project);
+        });
+        // Opened as the most recent project at start, then by its name.
+        for (const QStringList& arguments : {QStringList(), QStringList{project}}) {
+            QFile::remove(Path(dump));
+            ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(dump)), arguments), 0) << kind;
+            const QJsonArray documents = ReadDump(dump)[QStringLiteral("documents")].toArray();
+            ASSERT_EQ(documents.size(), 1) << kind;
+            EXPECT_EQ(documents[0].toObject()[QStringLiteral("path")].toString(), project) << kind;
+        }
+    }
 }
 
 TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {

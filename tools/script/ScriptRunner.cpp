@@ -73,8 +73,10 @@ const char* CScriptRunner::Help() {
            "Exit status: the program's own (255 when another instance runs); 2 when a step failed.\n";
 }
 
-CScriptRunner::CScriptRunner(CFsmApp& app, QStringList lines)
-    : QObject(&app), m_app(app), m_lines(std::move(lines)) {}
+CScriptRunner::CScriptRunner(CFsmApp& app, QStringList lines, int& status)
+    : QObject(&app), m_app(app), m_lines(std::move(lines)), m_status(status) {
+    m_status = 0;
+}
 
 void CScriptRunner::Start() {
     QTimer::singleShot(0, this, [this] { Next(); });

@@ -14,7 +14,9 @@ class QWidget;
 class CScriptRunner : public QObject {
     Q_OBJECT
 public:
-    CScriptRunner(CFsmApp& app, QStringList lines);
+    // The runner is a child of the application and goes with it; its status is kept in status,
+    // which outlives both.
+    CScriptRunner(CFsmApp& app, QStringList lines, int& status);
     void Start();
     // 0 when every step ran, 2 when a step failed.
     int Status() const { return m_status; }
@@ -34,5 +36,5 @@ private:
     CFsmApp& m_app;
     QStringList m_lines;
     int m_next = 0;
-    int m_status = 0;
+    int& m_status;
 };

@@ -32,13 +32,13 @@ int main(int argc, char* argv[]) {
     options.ownArguments = true;
     if (argc == 3)
         options.arguments.push_back(argv[2]);
-    CScriptRunner* runner = nullptr;
-    options.afterStart = [&runner, &lines](CFsmApp& app) {
-        runner = new CScriptRunner(app, lines);
-        runner->Start();
+    // The runner goes with the application object inside RunPendral; its status stays here.
+    int status = 0;
+    options.afterStart = [&status, &lines](CFsmApp& app) {
+        (new CScriptRunner(app, lines, status))->Start();
     };
     // Qt's own options are not the script's: the application sees only the program name.
     int qtArgc = 1;
     const int code = RunPendral(qtArgc, argv, options);
-    return runner != nullptr && runner->Status() != 0 ? runner->Status() : code;
+    return status != 0 ? status : code;
 }
