@@ -105,8 +105,12 @@ bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& p
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    const QStringList filters = dialog.nameFilters();
+    if (request.selectedFilter > 0 && request.selectedFilter <= filters.size())
+        dialog.selectNameFilter(filters[request.selectedFilter - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    request.selectedFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     path = dialog.selectedFiles().front().toStdString();
     return true;
 }
