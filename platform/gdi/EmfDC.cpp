@@ -67,6 +67,9 @@ CEmfDC::CEmfDC(CDC& reference, const CRect* frame, std::string_view description)
     m_data.assign(kHeaderSize + descriptionBytes, 0);
     m_records = 1;
     m_data.reserve(1 << 16);
+    // The player's defaults, made explicit: not every reader starts from them.
+    Select(CGdiObject(GetCurrentPen()), m_pen);
+    Select(CGdiObject(GetCurrentBrush()), m_brush);
 }
 
 // --- records

@@ -61,7 +61,7 @@ TEST(EmfDC, HeaderHoldsBoundsFrameDescriptionAndCounts) {
     const auto records = ReadEmfRecords(bytes);
     ASSERT_FALSE(records.empty());
 
-    EXPECT_THAT(Types(records), ElementsAre(EMR_HEADER, EMR_CREATEPEN, EMR_SELECTOBJECT, EMR_MOVETOEX,
+    EXPECT_THAT(Types(records), ElementsAre(EMR_HEADER, EMR_SELECTOBJECT, EMR_SELECTOBJECT, EMR_CREATEPEN, EMR_SELECTOBJECT, EMR_MOVETOEX,
                                             EMR_LINETO, EMR_RECTANGLE, EMR_EXTTEXTOUTW, EMR_EOF));
     const CEmfRecord& header = records.front();
     // Bounds in device pixels, inclusive: the rectangle's right and bottom edges are exclusive.
@@ -82,11 +82,11 @@ TEST(EmfDC, HeaderHoldsBoundsFrameDescriptionAndCounts) {
     EXPECT_EQ(header.U32(72), 1920u); // the reference device in pixels and millimetres
     EXPECT_EQ(header.U32(80), 508u);
 
-    const CEmfRecord& pen = records[1];
+    const CEmfRecord& pen = records[3];
     EXPECT_EQ(pen.U32(8), 1u);
     EXPECT_EQ(pen.U32(24), RGB(255, 0, 0));
     // The text as UTF-16 with the advances of the reference.
-    const CEmfRecord& text = records[6];
+    const CEmfRecord& text = records[8];
     EXPECT_EQ(text.I32(36), 10);
     EXPECT_EQ(text.I32(40), 20);
     ASSERT_EQ(text.U32(44), 4u);
@@ -101,7 +101,7 @@ TEST(EmfDC, GivenFrameAndEmptyPicture) {
     const CRect frame(0, 0, 20000, 28700);
     CEmfDC dc(*reference, &frame, {});
     const auto records = ReadEmfRecords(dc.Close());
-    ASSERT_THAT(Types(records), ElementsAre(EMR_HEADER, EMR_EOF));
+    ASSERT_THAT(Types(records), ElementsAre(EMR_HEADER, EMR_SELECTOBJECT, EMR_SELECTOBJECT, EMR_EOF));
     EXPECT_EQ(records[0].I32(16), -1); // nothing drawn: empty bounds
     EXPECT_EQ(records[0].I32(32), 20000);
     EXPECT_EQ(records[0].I32(36), 28700);
@@ -144,7 +144,7 @@ TEST(EmfDC, FontsClipsStatesAndPathsBecomeTheirRecords) {
     const auto records = ReadEmfRecords(dc.Close());
 
     EXPECT_THAT(Types(records),
-                ElementsAre(EMR_HEADER, EMR_SETMAPMODE, EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SAVEDC,
+                ElementsAre(EMR_HEADER, EMR_SELECTOBJECT, EMR_SELECTOBJECT, EMR_SETMAPMODE, EMR_SETWINDOWEXTEX, EMR_SETVIEWPORTEXTEX, EMR_SAVEDC,
                             EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT, EMR_EXTSELECTCLIPRGN,
                             EMR_INTERSECTCLIPRECT, EMR_EXTTEXTOUTW, EMR_RESTOREDC, EMR_EXTSELECTCLIPRGN,
                             EMR_BEGINPATH, EMR_MOVETOEX, EMR_LINETO, EMR_LINETO, EMR_CLOSEFIGURE, EMR_ENDPATH,
@@ -159,9 +159,9 @@ TEST(EmfDC, FontsClipsStatesAndPathsBecomeTheirRecords) {
     EXPECT_EQ(text.I32(64), 40);
     // Bounds in device units: twice the logical ones.
     EXPECT_EQ(text.I32(16), 2 * 32 - 1);
-    EXPECT_EQ(records[10].I32(8), -1); // back one level
-    EXPECT_EQ(records[7].U32(8), 48u); // one rectangle
-    EXPECT_EQ(records[11].U32(8), 0u); // the clip removed
+    EXPECT_EQ(records[12].I32(8), -1); // back one level
+    EXPECT_EQ(records[9].U32(8), 48u); // one rectangle
+    EXPECT_EQ(records[13].U32(8), 0u); // the clip removed
 }
 
 TEST(EmfDC, FillsKeepTheSelectedObjects) {
@@ -170,13 +170,15 @@ TEST(EmfDC, FillsKeepTheSelectedObjects) {
     dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(0, 0, 255));
     const auto records = ReadEmfRecords(dc.Close());
     // The fill's brush and no pen, then the defaults back.
-    EXPECT_THAT(Types(records), ElementsAre(EMR_HEADER, EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT,
-                                            EMR_SELECTOBJECT, EMR_RECTANGLE, EMR_SELECTOBJECT,
-                                            EMR_SELECTOBJECT, EMR_EOF));
-    EXPECT_EQ(records[3].U32(8), 0x80000000u | NULL_PEN);
-    EXPECT_EQ(records[4].I32(16), 11); // a rectangle without a pen fills a pixel less
-    EXPECT_EQ(records[5].U32(8), 0x80000000u | BLACK_PEN);
-    EXPECT_EQ(records[6].U32(8), 0x80000000u | WHITE_BRUSH);
+    EXPECT_THAT(Types(records), ElementsAre(EMR_HEADER, EMR_SELECTOBJECT, EMR_SELECTOBJECT,
+                                            EMR_CREATEBRUSHINDIRECT, EMR_SELECTOBJECT, EMR_SELECTOBJECT,
+                                            EMR_RECTANGLE, EMR_SELECTOBJECT, EMR_SELECTOBJECT, EMR_EOF));
+    EXPECT_EQ(records[1].U32(8), 0x80000000u | BLACK_PEN); // the defaults, explicit
+    EXPECT_EQ(records[2].U32(8), 0x80000000u | WHITE_BRUSH);
+    EXPECT_EQ(records[5].U32(8), 0x80000000u | NULL_PEN);
+    EXPECT_EQ(records[6].I32(16), 11); // a rectangle without a pen fills a pixel less
+    EXPECT_EQ(records[7].U32(8), 0x80000000u | BLACK_PEN);
+    EXPECT_EQ(records[8].U32(8), 0x80000000u | WHITE_BRUSH);
     EXPECT_EQ(records[0].I32(16), 9);
 }
 
