@@ -109,6 +109,21 @@ TEST(EmfDC, GivenFrameAndEmptyPicture) {
     EXPECT_EQ(records[0].U32(4), 108u);
 }
 
+TEST(EmfDC, ReferenceWithoutPhysicalSizeGetsItFromItsResolution) {
+    CDeviceCaps caps;
+    caps.horzSize = 0;
+    caps.vertSize = 0;
+    caps.horzRes = 960;
+    caps.vertRes = 480;
+    CRecordingDC reference(caps);
+    CEmfDC dc(reference, nullptr, {});
+    EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 254); // 960 pixels at 96 per inch
+    const auto records = ReadEmfRecords(dc.Close());
+    EXPECT_EQ(records[0].U32(72), 960u);
+    EXPECT_EQ(records[0].U32(80), 254u);
+    EXPECT_EQ(records[0].U32(84), 127u);
+}
+
 TEST(EmfDC, FontsClipsStatesAndPathsBecomeTheirRecords) {
     auto reference = MakeReference();
     CEmfDC dc(*reference, nullptr, kDescription);
