@@ -298,7 +298,9 @@ TEST(Metafile, ExampleTableAndDiagramAreReadByARealConverter) {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     ASSERT_EQ(RunExternalTool({"emf2svg-conv", "-i", dir.Path("table.emf"), "-o", dir.Path("table.svg")}), 0);
-    EXPECT_THAT(ReadTextFile(dir.Path("table.svg")), HasSubstr(stateName));
+    const std::string tableSvg = ReadTextFile(dir.Path("table.svg"));
+    EXPECT_THAT(tableSvg, HasSubstr(stateName));
+    EXPECT_THAT(tableSvg, HasSubstr("RunOff")); // the entry action of the example's Init table
 
     {
         CEmfDC emf(reference, nullptr, std::string_view("Dornik\0GraphView", 16));
