@@ -11,6 +11,23 @@ enum : UINT {
     IDS_XML_OBJECT_DROPPED = 9401, // an object of an imported machine could not be added
     IDS_XML_NAME_DROPPED = 9702,   // an imported input or output name was refused; %1 the name, %2 its object
 
+    // Titles and column heads of the dictionaries' Rich Text tables.
+    IDS_RTF_ID_NAME = 220,
+    IDS_RTF_ID_TYPE = 221,
+    IDS_RTF_ID_DESCRIPTION = 222,
+    IDS_RTF_IN_TITLE = 223,
+    IDS_RTF_IN_NAME = 224,
+    IDS_RTF_IN_OBJECT = 225,
+    IDS_RTF_IN_VALUE = 226,
+    IDS_RTF_IN_INIT = 227,
+    IDS_RTF_OUT_TITLE = 228,
+    IDS_RTF_OUT_OBJECT = 229,
+    IDS_RTF_OUT_VALUE = 230,
+    IDS_RTF_OUT_NAME = 231,
+    IDS_RTF_STATE_TITLE = 232,
+    IDS_RTF_STATE_NAME = 233,
+    IDS_RTF_ID_TITLE = 317,
+
     // Token lists and conditions.
     IDS_TOKEN_UNKNOWN_NAME = 200,
     IDS_TOKEN_IGNORE_ALONE = 201,

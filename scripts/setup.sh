@@ -7,7 +7,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     libxml2-dev libxml2-utils xsltproc
-    libjpeg62-turbo-dev
+    libjpeg62-turbo-dev libjpeg-turbo-progs
+    emf2svg unrtf
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2
 )

@@ -2,9 +2,14 @@
 // transition rows into a window-sized image, a keystroke in one of its cells (edit, re-layout,
 // repaint of the editor), the diagram of a 400-state machine, a diagram hit test that hits
 // nothing while curved arrows and loops are there, one step of dragging a node of that diagram (the
-// move event and the repaint of its outline over the press image), and "Zoom to all states".
+// move event and the repaint of its outline over the press image), and "Zoom to all states". The
+// pictures: the metafile of the large table measured on a screen-like device (goal: under 20 ms),
+// and the JPEG file of the 400-state diagram at screen size, drawn into the bitmap and encoded
+// (goal: under 200 ms).
 
 #include "diagrams/FsmGraphicView.h"
+#include "export/DIBitmap.h"
+#include "export/JPGEncoder.h"
 #include "documents/FsmDoc.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
@@ -15,6 +20,7 @@
 #include "model/table/Trans.h"
 #include "model/types/DictTypes.h"
 #include "platform/core/UiServices.h"
+#include "platform/gdi/EmfDC.h"
 #include "platform/qt/QtDC.h"
 #include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
@@ -25,6 +31,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -59,20 +66,26 @@ std::unique_ptr<CFsmDoc> MakeMachine(int states) {
     return doc;
 }
 
-void BM_PaintLargeTable(benchmark::State& state) {
-    App();
-    CScopedHeadlessApp app;
-    CScopedHeadlessUi ui;
-    std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
-    CTable* table = doc->GetTableAt(1);
+// The machine's Init table with 500 input and 500 transition rows.
+CTable* MakeLargeTable(CFsmDoc& doc) {
+    CTable* table = doc.GetTableAt(1);
     for (int i = 0; i < 499; ++i) {
-        table->AppendInputRow(std::make_unique<CInput>(doc.get()), nullptr);
-        table->AppendTransRow(std::make_unique<CTrans>(doc.get()), nullptr);
+        table->AppendInputRow(std::make_unique<CInput>(&doc), nullptr);
+        table->AppendTransRow(std::make_unique<CTrans>(&doc), nullptr);
     }
     for (int i = 0; i < 500; ++i) {
         Parse(table->GetInputRow(i)->GetConditionList(), i % 3 ? "Start & Stop" : "Start | Stop & Start");
         Parse(table->GetTransRow(i)->GetConditionList(), "Stop");
     }
+    return table;
+}
+
+void BM_PaintLargeTable(benchmark::State& state) {
+    App();
+    CScopedHeadlessApp app;
+    CScopedHeadlessUi ui;
+    std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
+    CTable* table = MakeLargeTable(*doc);
     CFsmTableView view;
     doc->AddView(&view);
     view.SetShownTable(table, table);
@@ -131,15 +144,20 @@ std::unique_ptr<CFsmDoc> MakeLargeDiagram() {
     return doc;
 }
 
+CFont DiagramFont() {
+    CFont font;
+    font.CreateFont(16, 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
+                    PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Saint Serif");
+    return font;
+}
+
 void BM_PaintLargeDiagram(benchmark::State& state) {
     App();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
     QImage image(1000, 750, QImage::Format_ARGB32_Premultiplied);
-    CFont font;
-    font.CreateFont(16, 0, 0, 0, 700, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS,
-                    PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Saint Serif");
+    const CFont font = DiagramFont();
     CDiagramDrawOptions options;
     options.font = &font;
     for (auto _ : state) {
@@ -149,6 +167,61 @@ void BM_PaintLargeDiagram(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaintLargeDiagram)->Unit(benchmark::kMillisecond);
+
+void BM_MetafileOfLargeTable(benchmark::State& state) {
+    App();
+    CScopedHeadlessApp app;
+    CScopedHeadlessUi ui;
+    std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
+    CTable* table = MakeLargeTable(*doc);
+    QImage screen(16, 16, QImage::Format_RGB32);
+    CQtDC reference(&screen);
+    CFont font;
+    font.CreatePointFont(100, "Courier New", &reference);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CEmfDC emf(reference, nullptr, std::string_view("Dornik\0", 7));
+        emf.SelectStockObject(HOLLOW_BRUSH);
+        emf.SelectObject(font);
+        TEXTMETRIC tm;
+        emf.GetTextMetrics(&tm);
+        const CSize cell(tm.tmAveCharWidth + 1, tm.tmHeight);
+        CDummyField::InitFillBrush();
+        table->CalcHeight(&emf, &cell, 0);
+        CPoint origin(0, 0);
+        table->Draw(&emf, origin, &cell, 0);
+        bytes = emf.Close().size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_MetafileOfLargeTable)->Unit(benchmark::kMillisecond);
+
+void BM_JpegOfLargeDiagram(benchmark::State& state) {
+    App();
+    CScopedHeadlessApp app;
+    CScopedHeadlessUi ui;
+    std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
+    const CFont font = DiagramFont();
+    CDiagramDrawOptions options;
+    options.font = &font;
+    options.picture = true;
+    const std::string path = (std::filesystem::temp_directory_path() / "pendral_bench_diagram.jpg").string();
+    for (auto _ : state) {
+        CDIBitmap bitmap;
+        bitmap.Create(1920, 1080, 24, TRUE);
+        {
+            CQtDC dc(&bitmap.Image());
+            dc.Rectangle(-1, -1, 1921, 1081);
+            PrepareDiagramMapping(&dc, *doc);
+            DrawDiagram(&dc, *doc, options);
+        }
+        CJPGEncoder encoder;
+        if (!encoder.Encode(&bitmap, path, 90))
+            state.SkipWithError("the picture was not written");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_JpegOfLargeDiagram)->Unit(benchmark::kMillisecond);
 
 void BM_DiagramHitTestMiss(benchmark::State& state) {
     App();

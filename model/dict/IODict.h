@@ -6,6 +6,7 @@
 
 class CIdDict;
 class COutName;
+struct COutNameTexts;
 
 class CIODict : public CDict {
     DECLARE_STORABLE_CLASS(CIODict)
@@ -31,6 +32,11 @@ public:
     WORD FindSameAssignment(WORD idSlot, WORD value, WORD exceptSlot, BOOL negated) const;
     void ResortAndRefresh();
     int CopyFrom(const CIODict& other);
+    // Appends the dictionary's Rich Text table (nothing when it is empty); TRUE.
+    virtual BOOL AppendRtf(std::string& rtf) const;
+    // The texts of the row at a sorted position: name, object name and value text (all empty when
+    // there is no entry).
+    void GetRowTexts(WORD position, COutNameTexts* texts) const;
 
 protected:
     // Objects by their place in the object order; names on the same object by name.

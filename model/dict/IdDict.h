@@ -49,6 +49,8 @@ public:
     WORD FillCommandObjectList(IListBox* pBox) const;
 
     int CopyFrom(const CIdDict& other);
+    // Appends the dictionary's Rich Text table (nothing when it is empty); TRUE.
+    BOOL AppendRtf(std::string& rtf) const;
 };
 
 // The object-id dictionary through which the XML of input and output names finds objects, types and

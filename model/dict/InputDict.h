@@ -56,6 +56,10 @@ public:
     // 3 an own command has the value of a template command (template slot, own slot).
     int FindCommandValueConflict(WORD& outA, WORD& outB) const;
     int CopyFrom(const CInputDict& other);
+    BOOL AppendRtf(std::string& rtf) const override;
+    // Name, object name, value text and init text of one (object, value) pair of the entry at a
+    // sorted position; TRUE when the pair is the entry's last.
+    BOOL GetRowTexts(std::string texts[4], WORD position, WORD pair) const;
 
 private:
     WORD m_nTmplCmdCount = 0;

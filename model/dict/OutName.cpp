@@ -20,6 +20,7 @@ void COutName::Assign(const CDictItem& source) {
     if (auto* pOut = dynamic_cast<const COutName*>(&source)) {
         m_nIdSlot = pOut->m_nIdSlot;
         m_nValue = pOut->m_nValue;
+        m_clearFlag = pOut->m_clearFlag;
     }
 }
 

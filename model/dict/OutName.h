@@ -23,8 +23,13 @@ public:
     void SetIdSlot(WORD idSlot) { m_nIdSlot = idSlot; }
     WORD GetValue() const { return m_nValue; }
     void SetValue(WORD value) { m_nValue = value; }
+    // Marks a name on a command-input object that clears the command; copied with the name, never
+    // stored.
+    void SetClearFlag(DWORD flag = 1) { m_clearFlag = flag; }
+    DWORD GetClearFlag() const { return m_clearFlag; }
 
 protected:
     WORD m_nIdSlot = 0;
     WORD m_nValue = 0;
+    DWORD m_clearFlag = 0;
 };

@@ -41,6 +41,8 @@ public:
     // After loading a file older than 0.97: the init state is made.
     int ConvertOldInitState();
     int CopyFrom(const CStateDict& other);
+    // Appends the dictionary's Rich Text table (nothing when it is empty); TRUE.
+    BOOL AppendRtf(std::string& rtf) const;
 
 private:
     IIdDictOwner* m_pOwnerDoc = nullptr; // not owned

@@ -145,8 +145,14 @@ void CHeadlessUi::SetStatusText(const std::string& text) {
 
 bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path) {
     std::string answer;
-    if (m_nextPath < m_paths.size())
+    int filter = 0;
+    if (m_nextPath < m_paths.size()) {
+        filter = m_filters[m_nextPath];
         answer = m_paths[m_nextPath++];
+    }
+    if (filter <= 0)
+        filter = request.selectedFilter > 0 ? request.selectedFilter : request.filter.empty() ? 0 : 1;
+    request.selectedFilter = filter;
     if (answer.empty()) {
         Record({"file", {}, request.save ? 1u : 0u, IDCANCEL});
         return false;
@@ -222,6 +228,7 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
     }
     m_answers.insert(m_answers.end(), answers.begin(), answers.end());
     m_paths.insert(m_paths.end(), paths.begin(), paths.end());
+    m_filters.resize(m_paths.size());
     return true;
 }
 

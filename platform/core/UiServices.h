@@ -44,6 +44,9 @@ struct FileDialogRequest {
     std::string initialPath;      // a file name or folder to start from
     std::string filter;           // "Description|*.ext|..." pairs, as the document templates give them
     std::string defaultExtension; // without the dot, appended when the user gives none
+    // The filter shown first, 1-based (0: the dialog's default, the first); the answer sets it to the
+    // filter the user chose, which is why a request passed as const can still report it.
+    mutable int selectedFilter = 0;
 };
 
 class IUiServices {
@@ -92,8 +95,13 @@ public:
     bool AskFolder(const std::string& title, std::string& path) override;
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
-    // An empty path cancels the chooser.
-    void QueuePath(std::string path) { m_paths.push_back(std::move(path)); }
+    // An empty path cancels the chooser; filter (1-based) is the filter the answer chooses, 0 the one
+    // the request shows first.
+    void QueuePath(std::string path, int filter = 0) {
+        m_paths.push_back(std::move(path));
+        m_filters.resize(m_paths.size());
+        m_filters.back() = filter;
+    }
 
     // The script format (one answer per line, '#' starts a comment):
     //   yes | no | ok | cancel | abort | retry | ignore      the next message box
@@ -116,6 +124,7 @@ public:
 private:
     std::vector<int> m_answers;
     std::vector<std::string> m_paths;
+    std::vector<int> m_filters; // beside m_paths
     std::size_t m_nextAnswer = 0;
     std::size_t m_nextPath = 0;
     std::vector<Shown> m_history;

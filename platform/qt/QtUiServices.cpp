@@ -87,11 +87,19 @@ QString CQtUiServices::ToQtFilter(const std::string& filter) {
     QStringList parts = ToQt(filter).split(QLatin1Char('|'));
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // The filter's closing "||" is no entry of its own.
+        if (parts[i].trimmed().isEmpty() && parts[i + 1].trimmed().isEmpty())
+            continue;
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" stands for every file; here it would leave out the names without a dot.
+        const QString everything = QStringLiteral("*.*");
+        QString description = parts[i];
+        description.replace(everything, QStringLiteral("*"));
+        patterns.replace(everything, QStringLiteral("*"));
         // A description that names its patterns already is taken as it is.
-        result << (parts[i].contains(QLatin1Char('(')) ? parts[i]
-                                                       : QStringLiteral("%1 (%2)").arg(parts[i], patterns));
+        result << (description.contains(QLatin1Char('(')) ? description
+                                                          : QStringLiteral("%1 (%2)").arg(description, patterns));
     }
     return result.join(QStringLiteral(";;"));
 }
@@ -105,8 +113,12 @@ bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& p
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    const QStringList filters = dialog.nameFilters();
+    if (request.selectedFilter > 0 && request.selectedFilter <= filters.size())
+        dialog.selectNameFilter(filters[request.selectedFilter - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    request.selectedFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     path = dialog.selectedFiles().front().toStdString();
     return true;
 }

@@ -111,6 +111,29 @@ TEST(HeadlessUiTest, SaveDialogAddsTheDefaultExtensionToANameWithoutOne) {
     }
 }
 
+// The answer reports the filter chosen: the queued one, else the one the request shows first.
+TEST(HeadlessUiTest, FileAnswerReportsTheChosenFilter) {
+    const struct {
+        int preselected;
+        int queued;
+        const char* filter;
+        int expected;
+    } cases[] = {
+        {2, 0, "A|*.a|B|*.b||", 2}, {2, 1, "A|*.a|B|*.b||", 1}, {0, 0, "A|*.a||", 1}, {0, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        CHeadlessUi ui;
+        ui.QueuePath("/w/picture", c.queued);
+        FileDialogRequest request;
+        request.save = true;
+        request.filter = c.filter;
+        request.selectedFilter = c.preselected;
+        std::string path;
+        ASSERT_TRUE(ui.AskFileName(request, path));
+        EXPECT_EQ(request.selectedFilter, c.expected) << c.preselected << " " << c.queued;
+    }
+}
+
 std::vector<std::string> g_seen;
 void Collect(const CHeadlessUi::Shown& s) {
     g_seen.push_back(s.kind + ":" + s.text);

@@ -53,7 +53,7 @@ const char* CScriptRunner::Help() {
            "  click WINDOW X Y       a left click at the point of a window\n"
            "  dblclick WINDOW X Y    a left double click there\n"
            "  answer ANSWER          the next message box: ok, cancel, yes, no, abort, retry, ignore\n"
-           "  file PATH | file-cancel  the next file or folder dialog\n"
+           "  file PATH [FILTER] | file-cancel  the next file or folder dialog (FILTER: 1, 2 ...)\n"
            "  grab WINDOW FILE.png   a picture of the window\n"
            "  dump FILE.json         the program's state, below\n"
            "  wait MS                let the program run for MS milliseconds\n"
@@ -212,7 +212,19 @@ bool CScriptRunner::Run(const QString& line, int& waitMs, QString& error) {
             error = QStringLiteral("\"file\" needs a path");
             return false;
         }
-        m_app.UiServices().Script().QueuePath(rest.toStdString());
+        // "file PATH FILTER": a trailing number chooses the dialog's filter (1-based).
+        QString path = rest;
+        int filter = 0;
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '));
+        if (blank > 0) {
+            bool number = false;
+            const int value = rest.mid(blank + 1).toInt(&number);
+            if (number && value > 0) {
+                filter = value;
+                path = rest.left(blank).trimmed();
+            }
+        }
+        m_app.UiServices().Script().QueuePath(path.toStdString(), filter);
         return true;
     }
     if (step == QLatin1String("file-cancel")) {
