@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <algorithm>
@@ -141,6 +142,9 @@ void CTemplateView::OnInitialUpdate() {
     CTemplateDoc* doc = GetTemplateDoc();
     m_pStates = doc != nullptr ? &doc->GetStateDict() : nullptr;
     m_pCommands = doc != nullptr ? &doc->GetCommandDict() : nullptr;
+    // The frame is sized to fit the form.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->adjustSize();
     CFormView::OnInitialUpdate();
     m_stateEdit->setFocus();
 }
