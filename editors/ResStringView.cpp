@@ -29,6 +29,8 @@ CResStringView::CResStringView(QWidget* parent) : CFormView(parent) {
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
     m_list->setSortingEnabled(false);
+    // Tab belongs to the editor; a hidden editor must not move the current cell either.
+    m_list->setTabKeyNavigation(false);
     m_list->setWordWrap(false);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->horizontalHeader()->setSectionsClickable(false);
@@ -201,9 +203,16 @@ void CResStringView::CancelEditor() {
     if (editor == nullptr)
         return;
     editor->setText(m_list->item(m_editRow, m_editColumn)->text());
+    HideEditor();
+}
+
+void CResStringView::HideEditor() {
+    QLineEdit* editor = Editor();
+    if (editor == nullptr)
+        return;
+    m_list->setFocus();
     editor->hide();
     m_editRow = -1;
-    m_list->setFocus();
 }
 
 BOOL CResStringView::CommitEditor() {
@@ -242,11 +251,8 @@ bool CResStringView::eventFilter(QObject* watched, QEvent* event) {
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (CommitEditor()) {
-                editor->hide();
-                m_editRow = -1;
-                m_list->setFocus();
-            }
+            if (CommitEditor())
+                HideEditor();
             return true;
         case Qt::Key_Escape:
             CancelEditor();

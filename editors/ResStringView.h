@@ -51,6 +51,8 @@ protected:
 
 private:
     void SetColumnWidths();
+    // Hides the open editor, the focus back on the list.
+    void HideEditor();
     void FillRow(int row);
     int SelectedRow() const;
     void SelectRow(int row);

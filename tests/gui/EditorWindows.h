@@ -16,6 +16,10 @@
 
 #include <QListWidget>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace editor_windows {
 
 class EditorWindows : public machine_windows::MachineWindows {
@@ -55,6 +59,13 @@ protected:
         11, [] { return new CResStringDoc; },
         "\nStringRes\nStringResources Document\nString Resource Files (*.txt)\n.txt\nVFSMStrinRes\nVFSM String Res File"};
 };
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The lines of the list's items as drawn on the recording back end: per item its texts, "|" between.
 inline std::vector<std::string> DrawnItems(const COwnerDrawList* list, int width) {

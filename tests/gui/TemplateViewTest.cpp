@@ -15,19 +15,10 @@
 #include <QToolButton>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace editor_windows;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool WriteTemplate(const std::string& path, std::initializer_list<const char*> states,
                    std::initializer_list<std::pair<const char*, WORD>> commands) {

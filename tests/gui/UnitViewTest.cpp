@@ -12,9 +12,7 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 using namespace editor_windows;
 
@@ -38,13 +36,6 @@ bool WriteUnit(const std::string& path, std::initializer_list<std::pair<const ch
                     std::make_unique<CInputName>("Cmd" + std::to_string(i), slot, WORD(i + 1), FALSE, FALSE));
     }
     return doc.OnSaveDocument(path) != FALSE;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A command dictionary that records its calls and, when asked, empties the unit's commands.
