@@ -99,7 +99,8 @@ void CResStringView::FillRow(int row) {
 }
 
 void CResStringView::SetColumnWidths() {
-    const int width = m_list->viewport()->width();
+    // The list's own width: its viewport follows only after the list's resize.
+    const int width = m_list->contentsRect().width();
     m_list->setColumnWidth(0, std::min(width / 3, kMaxIdWidth));
 }
 

@@ -87,6 +87,8 @@ TEST_F(ResStringViewTest, EntriesAreEditedInPlaceAndSavedWithTheOtherLines) {
     EXPECT_EQ(view->EditColumn(), 1);
     EXPECT_EQ(editor->text(), QStringLiteral("Alpha"));
     editor->setText(QStringLiteral("  First text  "));
+    if (const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR"); !keep.isEmpty())
+        view->parentWidget()->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/strings_editing.png"));
     Key(editor, Qt::Key_Tab);
     EXPECT_EQ(view->EditColumn(), 0);
     // Escape gives the old text back.
