@@ -37,6 +37,8 @@ enum : UINT {
     ID_DOC_BUILD = 32768,
     ID_CHANGE_PREFIX = 32790,
     ID_FILE_PRINT = 57607,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
     // The template window's buttons.
     ID_TMPL_STATE_ADD = 231,
     ID_TMPL_STATE_MODIFY = 232,

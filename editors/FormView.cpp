@@ -1,5 +1,6 @@
 #include "editors/FormView.h"
 
+#include "editors/EditorStrings.h"
 #include "platform/core/Document.h"
 #include "platform/gdi/Colors.h"
 #include "platform/gdi/DC.h"
@@ -27,6 +28,15 @@ CFormView::CFormView(QWidget* parent) : CQtView(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
+    // Save and Save As of the window's document (the unit's and the template's ask for a prefix).
+    OnCommand(ID_FILE_SAVE, [this] {
+        if (CDocument* doc = GetDocument())
+            doc->OnFileSave();
+    });
+    OnCommand(ID_FILE_SAVE_AS, [this] {
+        if (CDocument* doc = GetDocument())
+            doc->OnFileSaveAs();
+    });
 }
 
 void CFormView::paintEvent(QPaintEvent* event) {

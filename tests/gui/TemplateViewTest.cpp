@@ -120,8 +120,9 @@ TEST_F(TemplateViewTest, CommandValuesAreCheckedAndUnique) {
     Key(view->ValueEdit(), Qt::Key_Return);
     EXPECT_NE(view->GetTemplateDoc()->GetCommandDict().Find("Stop"), kNoSlot);
 
-    // Saved and read back.
-    ASSERT_TRUE(view->GetTemplateDoc()->OnSaveDocument(Path("tank.tml")));
+    // Saved by the window's Save and read back.
+    ASSERT_TRUE(view->RunCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(view->GetTemplateDoc()->IsModified());
     CTemplateDoc again;
     again.m_bAutoDelete = FALSE;
     ASSERT_TRUE(again.OnOpenDocument(Path("tank.tml")));

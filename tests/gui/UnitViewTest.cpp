@@ -172,9 +172,9 @@ TEST_F(UnitViewTest, ModifyKeepsTheEntryInPlaceAndMovesFollowTheDictionary) {
     Click(view, ID_UNIT_DELETE_BUTTON);
     EXPECT_EQ(Beeps(), beeps + 1);
 
-    // Saved and read back in the order of the window.
-    CUnitDoc* doc = view->GetUnitDoc();
-    ASSERT_TRUE(doc->OnSaveDocument(Path("motor.unt")));
+    // Saved by the window's Save and read back in the order of the window.
+    ASSERT_TRUE(view->RunCommand(ID_FILE_SAVE));
+    EXPECT_FALSE(view->GetUnitDoc()->IsModified());
     CUnitDoc again;
     again.m_bAutoDelete = FALSE;
     ASSERT_TRUE(again.OnOpenDocument(Path("motor.unt")));
