@@ -274,6 +274,8 @@ bool CResStringView::eventFilter(QObject* watched, QEvent* event) {
         event->accept();
         return false;
     }
+    if (onEditor && event->type() == QEvent::KeyPress)
+        return false; // Delete and Insert edit the text here
     if (onEditor && event->type() == QEvent::FocusOut && watched == editor && !m_committing) {
         // Leaving the editor commits it; a refused text keeps it open with the focus.
         if (CommitEditor()) {

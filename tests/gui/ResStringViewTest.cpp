@@ -91,8 +91,12 @@ TEST_F(ResStringViewTest, EntriesAreEditedInPlaceAndSavedWithTheOtherLines) {
         view->parentWidget()->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/strings_editing.png"));
     Key(editor, Qt::Key_Tab);
     EXPECT_EQ(view->EditColumn(), 0);
-    // Escape gives the old text back.
-    view->Editor()->setText(QStringLiteral("IDS_OTHER"));
+    // Delete edits the text in the editor; Escape gives the old text back.
+    view->Editor()->setText(QStringLiteral("IDS_OTHERS"));
+    view->Editor()->setCursorPosition(9);
+    Key(view->Editor(), Qt::Key_Delete);
+    EXPECT_EQ(view->Editor()->text(), QStringLiteral("IDS_OTHER"));
+    EXPECT_EQ(view->GetResStringDoc()->m_entries.size(), 3u);
     Key(view->Editor(), Qt::Key_Escape);
     EXPECT_EQ(view->Editor(), nullptr);
     EXPECT_EQ(Rows(view)[0], "IDS_FIRST=First text");
