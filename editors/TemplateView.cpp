@@ -5,6 +5,7 @@
 #include "model/dict/StateName.h"
 #include "model/dict/TmplCmdName.h"
 #include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
 #include "platform/core/UiServices.h"
 #include "platform/gdi/DC.h"
 #include "platform/qt/SelectedEdit.h"
@@ -208,7 +209,7 @@ std::unique_ptr<CTmplCmdName> CTemplateView::NewCommandFromFields() {
         m_commandEdit->setFocus();
         return nullptr;
     }
-    const std::string value = FieldText(m_valueEdit);
+    const std::string value = TrimBlanks(FieldText(m_valueEdit));
     if (value.empty()) {
         Ui().Beep(MB_ICONEXCLAMATION);
         m_valueEdit->setFocus();

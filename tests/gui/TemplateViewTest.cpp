@@ -64,7 +64,7 @@ TEST_F(TemplateViewTest, CommandValuesAreCheckedAndUnique) {
     const Case cases[] = {
         {"257", false, "Value out of range"}, {"-1", false, "Value out of range"},
         {"abc", false, "Value out of range"}, {"3", false, "Value already used\nyou must enter a unique value!"},
-        {"0", true, nullptr},                 {"256", true, nullptr},
+        {"0", true, nullptr},                 {" 256 ", true, nullptr},
     };
     int n = 0;
     for (const Case& c : cases) {
