@@ -211,9 +211,10 @@ void CResStringView::HideEditor() {
     QLineEdit* editor = Editor();
     if (editor == nullptr)
         return;
+    // The editor is being left: the list's focus must not give it back.
+    m_editRow = -1;
     m_list->setFocus();
     editor->hide();
-    m_editRow = -1;
 }
 
 BOOL CResStringView::CommitEditor() {
@@ -279,8 +280,8 @@ bool CResStringView::eventFilter(QObject* watched, QEvent* event) {
     if (onEditor && event->type() == QEvent::FocusOut && watched == editor && !m_committing) {
         // Leaving the editor commits it; a refused text keeps it open with the focus.
         if (CommitEditor()) {
-            editor->hide();
             m_editRow = -1;
+            editor->hide();
         } else {
             editor->setFocus();
         }
@@ -299,6 +300,14 @@ bool CResStringView::eventFilter(QObject* watched, QEvent* event) {
         }
         if (IsEditorOpen() && !CommitEditor())
             return true;
+    }
+    if (watched == m_list && event->type() == QEvent::FocusIn && editor != nullptr && !m_committing &&
+        !m_refocusing) {
+        // The window comes back to an open editor.
+        m_refocusing = true;
+        editor->setFocus();
+        m_refocusing = false;
+        return false;
     }
     if (watched == m_list && event->type() == QEvent::Resize)
         SetColumnWidths();

@@ -65,4 +65,5 @@ private:
     int m_editRow = -1;
     int m_editColumn = 0;
     bool m_committing = false;
+    bool m_refocusing = false;
 };

@@ -110,6 +110,13 @@ TEST_F(ResStringViewTest, EntriesAreEditedInPlaceAndSavedWithTheOtherLines) {
     QCoreApplication::sendEvent(viewport, &press);
     ASSERT_NE(view->Editor(), nullptr);
     EXPECT_EQ(view->EditColumn(), 1);
+    // Leaving the editor commits it: a refused text keeps it open, and the window activated again
+    // gives it the focus back.
+    view->Editor()->clear();
+    dynamic_cast<CMdiChildWnd*>(view->parentWidget())->ActivateFrame();
+    ASSERT_NE(view->Editor(), nullptr);
+    EXPECT_TRUE(view->Editor()->hasFocus());
+    EXPECT_EQ(Messages().back(), "A String cannot be empty: the file could not read it back.");
     Key(view->Editor(), Qt::Key_Escape);
 
     // Insert before the selected row, then delete it again; deleting the last row selects the one above.
