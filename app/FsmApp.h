@@ -60,6 +60,8 @@ public:
     // The machine views call it when they go; there is nothing to close.
     void CloseNameDialogs() {}
     void OnOpenRecentProject(UINT id);
+    // Opens the current project's "StringRes.txt" (made empty when missing) in its window.
+    void OnStringResources();
     void OnFileOpen();
 
     // IAppServices.

@@ -103,6 +103,11 @@ int CTemplateDoc::FillCommandList(IListBox* pBox) const {
     return FillList(m_commands, pBox);
 }
 
+void CTemplateDoc::RenumberNames() {
+    m_states.RenumberSlots();
+    m_commands.RenumberSlots();
+}
+
 int CTemplateDoc::CopyFrom(const CTemplateDoc& other) {
     if (m_states.CopyFrom(other.m_states) == 0 || m_commands.CopyFrom(other.m_commands) == 0)
         return 0;

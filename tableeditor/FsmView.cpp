@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
+#include "editors/GenerateTemplate.h"
 #include "model/support/StringTable.h"
 #include "model/table/Table.h"
 #include "model/table/TextDrawing.h"
@@ -81,12 +82,23 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
             ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
-    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_GENERATE_TEMPLATE,
-                    ID_CHANGE_TEMPLATE})
+    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_CHANGE_TEMPLATE})
         OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    RegisterGenerateTemplate();
 }
 
 CFsmView::~CFsmView() = default;
+
+void CFsmView::RegisterGenerateTemplate() {
+    OnCommand(ID_GENERATE_TEMPLATE, [this] {
+        if (CFsmDoc* doc = GetFsmDoc(); doc != nullptr && CommitEdit(FALSE))
+            GenerateTemplate(*doc);
+    });
+    OnUpdateCommand(ID_GENERATE_TEMPLATE, [this](CCmdUI& ui) {
+        const CFsmDoc* doc = GetFsmDoc();
+        ui.Enable(doc != nullptr && doc->IsGeneric() && TemplateDocTemplate() != nullptr);
+    });
+}
 
 LOGFONT CFsmView::WithEvenLineHeight(LOGFONT font) {
     for (int tries = 0; tries < 8; ++tries) {

@@ -86,6 +86,8 @@ public:
 
     // ---- the Build command
     void OnBuild();
+    // "Generate template...": enabled for a generic machine.
+    void RegisterGenerateTemplate();
 
     // The frame goes; the view still belongs to its document.
     virtual void OnDestroy();
