@@ -1,5 +1,6 @@
 #include "app/FsmApp.h"
 
+#include "app/AppDocDialogs.h"
 #include "app/AppStrings.h"
 #include "app/DocTemplates.h"
 #include "app/MainFrame.h"
@@ -89,6 +90,8 @@ CFsmApp::~CFsmApp() {
         delete m_pMainFrame;
     SetAppServices(nullptr);
     SetUiServices(nullptr);
+    if (m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get())
+        SetDocDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -100,6 +103,9 @@ CFsmApp* CFsmApp::Get() {
 BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scripted) {
     m_ui.SetScripted(scripted);
     SetUiServices(&m_ui);
+    // The documents' dialogs are real windows, scripted too: the script types into them.
+    m_docDialogs = std::make_unique<CAppDocDialogs>();
+    SetDocDialogs(m_docDialogs.get());
 
     // 1. One instance per user: a second start tells the first and ends without touching settings.
     if (!m_instance.Acquire())

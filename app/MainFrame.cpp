@@ -44,14 +44,12 @@ enum : UINT {
     ID_PROJECT_NEW = 32816,
     ID_PROJECT_OPEN = 32817,
     ID_PROJECT_EDIT = 32818,
-    ID_PROJECT_SAVE = 32823,
     ID_PROJECT_BUILD_CONFIGURATION = 32825,
     ID_PROJECT_SCAN = 32831,
     ID_PROJECT_VFSM_FILES = 32832,
     ID_PROJECT_OPTIONS = 32844,
     ID_PROJECT_UNIT_FILES = 32845,
     ID_PROJECT_DESCRIPTION = 32924,
-    ID_FILE_SAVE = 57603,
     ID_NO_HANDLER = 6017,
 };
 
@@ -115,14 +113,21 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
         if (auto* frame = dynamic_cast<CMdiChildWnd*>(child))
             if (CQtView* view = frame->GetActiveView(); view != nullptr && view->GetViewKind() != 0)
                 UpdateToolbars(view->GetViewKind());
-        // The caption carries the active document's title, as "Korbanet - tank.fsm".
-        const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
-        setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
-                           ? title + QStringLiteral(" - ") + child->windowTitle()
-                           : title);
+        if (child != nullptr)
+            connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+        UpdateCaption();
         m_commands.UpdateAll();
     });
     resize(1024, 768);
+}
+
+void CMainFrame::UpdateCaption() {
+    // The caption carries the active document's title, as "Korbanet - tank.fsm".
+    const QMdiSubWindow* child = m_mdiArea->activeSubWindow();
+    const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
+    setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
+                       ? title + QStringLiteral(" - ") + child->windowTitle()
+                       : title);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -379,10 +384,9 @@ void CMainFrame::OnOpenProject() {
 
 BOOL CMainFrame::OnCloseProject() {
     CPrjDoc* project = Project();
-    if (project == nullptr || !MayCloseProject())
+    if (project == nullptr)
         return FALSE;
-    project->SetModifiedFlag(FALSE);
-    project->OnCloseDocument();
+    project->OnFileClose();
     return Project() == nullptr;
 }
 

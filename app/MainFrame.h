@@ -95,6 +95,7 @@ protected:
 
 private:
     std::vector<CCmdTarget*> RoutingChain() const;
+    void UpdateCaption();
     void CreateStatusBar();
     void CreatePanels();
     void RegisterCommands();
