@@ -51,7 +51,12 @@ enum : UINT {
     ID_PROJECT_UNIT_FILES = 32845,
     ID_PROJECT_DESCRIPTION = 32924,
     ID_NO_HANDLER = 6017,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE = 57651,
 };
+
+// The bar of the window kinds that have no menus of their own.
+constexpr const char* kDefaultMenuBar = "2135";
 
 enum class PanelRule { Unchanged, NameLists, ObjectProps, None };
 
@@ -94,7 +99,7 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     m_commands.SetRecentList(ID_RECENT_PROJECT1, GetString(IDS_RECENT_PROJECTS_MENU),
                              GetString(IDS_RECENT_LIST_EMPTY),
                              [this] { return m_app.RecentProjects().GetEntries(); });
-    m_commands.BuildMenuBar(menuBar(), "MAINFRAME");
+    m_commands.SetMdiArea(m_mdiArea);
 
     m_toolBar = addToolBar(QStringLiteral("Toolbar"));
     m_toolBar->setObjectName(QStringLiteral("Toolbar"));
@@ -203,6 +208,11 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_PROJECT_OPTIONS, [](CCmdUI& ui) { ui.Enable(FALSE); });
     OnUpdateCommand(ID_PROJECT_DESCRIPTION, [](CCmdUI& ui) { ui.Enable(FALSE); });
     OnCommand(ID_NO_HANDLER, [] {});
+    auto anyWindow = [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); };
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
+    OnUpdateCommand(ID_WINDOW_CASCADE, anyWindow);
+    OnCommand(ID_WINDOW_TILE, [this] { m_mdiArea->tileSubWindows(); });
+    OnUpdateCommand(ID_WINDOW_TILE, anyWindow);
 }
 
 CPrjDoc* CMainFrame::Project() const {
@@ -251,6 +261,7 @@ void CMainFrame::UpdateToolbars(int kind) {
         break;
     }
     m_toolbarKind = kind;
+    ShowMenus(kind);
     // The Save button saves the project where the project or its machine diagram is active.
     std::vector<UINT> buttons = info->buttons;
     if (kind == IDS_DOC_PROJECT || kind == KIND_MACHINE_DIAGRAM)
@@ -258,6 +269,11 @@ void CMainFrame::UpdateToolbars(int kind) {
     m_commands.FillToolbar(m_toolBar, buttons);
     ++m_toolbarBuilds;
     setUpdatesEnabled(true);
+}
+
+void CMainFrame::ShowMenus(int kind) {
+    const std::string name = std::to_string(kind);
+    m_commands.ShowMenuBar(menuBar(), m_app.CommandTable().Menus(name).empty() ? kDefaultMenuBar : name);
 }
 
 void CMainFrame::ShowNameListBar(BOOL show) {
