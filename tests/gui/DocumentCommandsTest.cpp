@@ -13,6 +13,10 @@
 #include "platform/core/Document.h"
 #include "platform/core/File.h"
 #include "platform/qt/MdiFrame.h"
+#include "model/table/Table.h"
+#include "tableeditor/EditField.h"
+#include "tableeditor/FsmTableView.h"
+#include "tableeditor/TableStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,39 @@ TEST_F(DocumentCommandsTest, PrefixDialogRefusesBadAndUsedPrefixes) {
                                                   : std::vector<std::string>{GetString(c.message)})
             << c.prefix;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The cell editor keeps its editing keys and the views' accelerators, and passes the main window's
+// shortcuts on: Ctrl+O asks for a file, Ctrl+S saves the machine with the cell's pending text.
+TEST_F(DocumentCommandsTest, CellEditorPassesTheFrameShortcutsOn) {
+    CFsmDoc* doc = OpenMachine("pump.fsm");
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CFsmTableView*>(OpenFirstStateTable(doc));
+    ASSERT_NE(view, nullptr);
+    QWidget* editor = view->GetEditField();
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+
+    Ui().Clear();
+    QTest::keyClick(editor, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(Ui().History().size(), 1u);
+    EXPECT_EQ(Ui().History()[0].kind, "file"); // File Open asked, and was cancelled
+
+    QTest::keyClick(editor, Qt::Key_F11); // an accelerator of the view: the debug form
+    EXPECT_EQ(frame->Commands().Update(ID_DEBUG_VIEW).m_check, 1);
+    QTest::keyClick(editor, Qt::Key_F11);
+    EXPECT_EQ(frame->Commands().Update(ID_DEBUG_VIEW).m_check, 0);
+
+    // A comment typed and not committed: Ctrl+S commits it and saves.
+    QTest::keyClicks(editor, "kept");
+    EXPECT_EQ(editor, QApplication::focusWidget());
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(ReadFile(Path("pump.fsm")).find("kept"), std::string::npos);
 }
 
 } // namespace

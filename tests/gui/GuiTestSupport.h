@@ -4,6 +4,7 @@
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
+#include "model/table/Table.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/CodePageInput.h"
 
@@ -56,6 +57,17 @@ inline bool WriteNewMachine(const std::string& path) {
     machine.OnNewDocument();
     machine.SetPrefix("TNK");
     return machine.OnSaveDocument(path) != FALSE;
+}
+
+// Opens the table of the machine's first state in its window; the view, or null.
+inline CView* OpenFirstStateTable(CFsmDoc* doc) {
+    CTable* table = doc->GetTableAt(1);
+    std::string name;
+    table->GetStateName(name);
+    if (!doc->OpenTableView(name, table, table, TRUE))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return doc->FindTableView(table);
 }
 
 // The application started as the program starts it (scripted), its settings in a folder of its own.

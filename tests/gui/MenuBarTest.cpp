@@ -166,10 +166,7 @@ TEST_F(MenuBarTest, EachWindowKindHasItsMenuBar) {
             doc = dynamic_cast<CFsmDoc*>(app->OpenDocumentFile(Folder() + "/pump.fsm"));
             ASSERT_NE(doc, nullptr);
         } else if (c.kind == 3) { // its first state's table
-            CTable* table = doc->GetTableAt(1);
-            std::string name;
-            table->GetStateName(name);
-            ASSERT_TRUE(doc->OpenTableView(name, table, table, TRUE));
+            ASSERT_NE(OpenFirstStateTable(doc), nullptr);
         } else if (c.kind != 2135) {
             frame->UpdateToolbars(c.kind);
         }
@@ -195,11 +192,7 @@ TEST_F(MenuBarTest, WindowMenuListsAndActivatesTheWindows) {
     EXPECT_FALSE(none.m_enabled);
     auto* doc = dynamic_cast<CFsmDoc*>(app->OpenDocumentFile(Folder() + "/pump.fsm"));
     ASSERT_NE(doc, nullptr);
-    CTable* table = doc->GetTableAt(1);
-    std::string name;
-    table->GetStateName(name);
-    ASSERT_TRUE(doc->OpenTableView(name, table, table, TRUE));
-    QCoreApplication::processEvents();
+    ASSERT_NE(OpenFirstStateTable(doc), nullptr);
     QMenu* window = nullptr;
     for (QAction* action : frame->menuBar()->actions())
         if (action->text() == QStringLiteral("&Window"))

@@ -238,9 +238,10 @@ TEST_F(DocumentTest, YesOnUntitledDocumentAsksForTheNameWithTheTemplatesFilter) 
 // Records the file question, to see what the document asks.
 class RequestRecorder : public CHeadlessUi {
 public:
-    bool AskFileName(const FileDialogRequest& request, std::string& path) override {
+    using CHeadlessUi::AskFileName;
+    bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override {
         m_requests.push_back(request);
-        return CHeadlessUi::AskFileName(request, path);
+        return CHeadlessUi::AskFileName(request, path, chosenFilter);
     }
     std::vector<FileDialogRequest> m_requests;
 };
