@@ -70,6 +70,26 @@ TEST(HeadlessUiTest, ScriptFormat) {
     EXPECT_FALSE(ui.AskFileName({}, path)); // nothing left: cancelled
 }
 
+// A queued path may name the filter chosen; without one the dialog's preselected filter is reported.
+TEST(HeadlessUiTest, FileAnswerReportsTheChosenFilter) {
+    CHeadlessUi ui;
+    ui.QueuePath("/tmp/a.fsm", 2);
+    ui.QueuePath("/tmp/b.fsm");
+    ui.QueuePath({}, 3);
+    FileDialogRequest request;
+    request.filterIndex = 3;
+    std::string path;
+    int chosen = 0;
+    ASSERT_TRUE(ui.AskFileName(request, path, chosen));
+    EXPECT_EQ(chosen, 2);
+    ASSERT_TRUE(ui.AskFileName(request, path, chosen));
+    EXPECT_EQ(path, "/tmp/b.fsm");
+    EXPECT_EQ(chosen, 3);
+    EXPECT_EQ(ui.QueuedPaths(), 1u);
+    EXPECT_FALSE(ui.AskFileName(request, path, chosen)); // cancelled
+    EXPECT_EQ(ui.QueuedPaths(), 0u);
+}
+
 TEST(HeadlessUiTest, BadScriptLineIsRefusedAndNothingIsQueued) {
     const struct {
         const char* script;

@@ -78,8 +78,19 @@ QWidget* KeyTarget(QWidget* mainWindow) {
             if (qobject_cast<QDialog*>(top) != nullptr && top->isVisible())
                 window = top;
     }
-    if (window != nullptr)
+    if (window != nullptr) {
+        // A dialog that the platform did not activate has no focus yet: its first field takes it.
+        if (window->focusWidget() == nullptr) {
+            window->activateWindow();
+            for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
+                if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+        }
         return window->focusWidget() != nullptr ? window->focusWidget() : window;
+    }
     QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus : mainWindow;
 }
