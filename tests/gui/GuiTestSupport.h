@@ -3,6 +3,7 @@
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
+#include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
 #include "model/table/Table.h"
 #include "platform/core/UiServices.h"
@@ -79,14 +80,19 @@ struct RunningAppTest : ::testing::Test {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
         app = std::make_unique<CFsmApp>();
         ASSERT_TRUE(app->InitInstance({}, true));
+        // No test waits on the program's own dialogs: they answer from the queue (a test that
+        // drives a dialog makes it itself).
+        docDialogs = std::make_unique<CScopedHeadlessDocDialogs>();
     }
     void TearDown() override {
         if (app) {
             app->MainFrame()->close();
             app->ExitInstance();
         }
+        docDialogs.reset();
         app.reset();
     }
     QTemporaryDir dir;
     std::unique_ptr<CFsmApp> app;
+    std::unique_ptr<CScopedHeadlessDocDialogs> docDialogs;
 };

@@ -209,11 +209,18 @@ CScriptRunner::CScriptRunner(CFsmApp& app, QStringList lines)
     : QObject(&app), m_app(app), m_lines(std::move(lines)) {
     m_step.setSingleShot(true);
     connect(&m_step, &QTimer::timeout, this, [this] { Next(); });
-    m_app.UiServices().SetRepeatedQuestionHandler([this](const std::string& text) {
+    // The services may outlive the runner: the handler holds it weakly.
+    QPointer<CScriptRunner> self(this);
+    m_app.UiServices().SetRepeatedQuestionHandler([self](const std::string& text) {
+        if (self == nullptr)
+            return;
         // The box takes its last button now; the script ends once the program gets back here.
         const QString error = QStringLiteral("the question \"%1\" was asked again with no answer queued")
                                   .arg(ToQt(text).simplified());
-        QTimer::singleShot(0, this, [this, error] { Finish(error); });
+        QTimer::singleShot(0, self, [self, error] {
+            if (self != nullptr)
+                self->Finish(error);
+        });
     });
 }
 
