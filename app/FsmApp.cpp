@@ -1,5 +1,6 @@
 #include "app/FsmApp.h"
 
+#include "app/AppDocDialogs.h"
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
@@ -104,6 +105,8 @@ CFsmApp::~CFsmApp() {
     delete std::exchange(m_pMainFrame, nullptr);
     SetAppServices(nullptr);
     SetUiServices(nullptr);
+    if (m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get())
+        SetDocDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -115,6 +118,9 @@ CFsmApp* CFsmApp::Get() {
 BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scripted) {
     m_ui.SetScripted(scripted);
     SetUiServices(&m_ui);
+    // The documents' dialogs are real windows, scripted too: the script types into them.
+    m_docDialogs = std::make_unique<CAppDocDialogs>();
+    SetDocDialogs(m_docDialogs.get());
 
     // 1. One instance per user: a second start tells the first and ends without touching settings.
     if (!m_instance.Acquire())

@@ -24,6 +24,8 @@ int FillList(const CDict& dict, IListBox* pBox) {
 
 CTemplateDoc::CTemplateDoc() {
     SetDocKind(DOC_KIND_TEMPLATE);
+    OnCommand(ID_DOC_BUILD, [this] { OnBuild(); });
+    OnCommand(ID_CHANGE_PREFIX, [this] { OnChangePrefix(); });
 }
 
 CTemplateDoc::~CTemplateDoc() = default;

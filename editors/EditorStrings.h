@@ -33,12 +33,8 @@ enum : UINT {
     ID_UNIT_INSERT = 32820,
     ID_UNIT_MODIFY = 32821,
     ID_UNIT_DELETE = 32822,
-    // The unit's and the template's Build and Change prefix.
-    ID_DOC_BUILD = 32768,
-    ID_CHANGE_PREFIX = 32790,
+    // Build, Change prefix, Save and Save As are the documents' (PrefixDoc.h, Document.h).
     ID_FILE_PRINT = 57607,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
     // The template window's buttons.
     ID_TMPL_STATE_ADD = 231,
     ID_TMPL_STATE_MODIFY = 232,

@@ -13,7 +13,6 @@
 #include "tableeditor/EditField.h"
 #include "tableeditor/TableStrings.h"
 
-#include <QFontDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -75,11 +74,13 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, MakeQFont(m_logFont, 1.0), this);
+        // Through the application's services, which a script answers; no application, no dialog.
+        CFsmApp* app = CFsmApp::Get();
+        QFont chosen = MakeQFont(m_logFont, 1.0);
+        if (app == nullptr || !app->UiServices().AskFont(chosen, this))
+            return;
         auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(GetParentFrame()));
-        if (ok)
-            ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
+        ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
     for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_CHANGE_TEMPLATE})
@@ -235,6 +236,10 @@ BOOL CFsmView::RunCommand(UINT id) {
     if (!RouteCommand(chain, id, &ui) || !ui.m_enabled)
         return FALSE;
     return RouteCommand(chain, id, nullptr);
+}
+
+bool CFsmView::IsAccelerator(const QKeyEvent* event) {
+    return FindAccelerator(event) != nullptr;
 }
 
 bool CFsmView::HandleAccelerator(QKeyEvent* event) {

@@ -70,6 +70,7 @@ public:
 
     // Runs a key of the views' accelerators as its command; FALSE when the key is none of them.
     bool HandleAccelerator(QKeyEvent* event);
+    static bool IsAccelerator(const QKeyEvent* event);
     // Runs the command through the view and its document (as the main frame routes it).
     BOOL RunCommand(UINT id);
 

@@ -53,10 +53,14 @@ TEST(EditorScript, UnitTemplateAndStringResourcesOpenInTheirWindows) {
     EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 11);
     EXPECT_EQ(dump[QStringLiteral("activeChild")].toString(), QStringLiteral("String resources"));
     QStringList children;
-    for (const QJsonValue& child : dump[QStringLiteral("children")].toArray())
-        children << child.toString();
+    QList<int> kinds;
+    for (const QJsonValue& child : dump[QStringLiteral("children")].toArray()) {
+        children << child.toObject()[QStringLiteral("title")].toString();
+        kinds << child.toObject()[QStringLiteral("kind")].toInt();
+    }
     EXPECT_EQ(children, (QStringList{QStringLiteral("motor.unt"), QStringLiteral("tank.tml"),
                                      QStringLiteral("String resources")}));
+    EXPECT_EQ(kinds, (QList<int>{6, 7, 11}));
     // Each of the three documents has its window, by the kind of its template.
     std::map<int, std::pair<std::string, int>> byKind;
     for (const QJsonValue& doc : dump[QStringLiteral("documents")].toArray()) {
