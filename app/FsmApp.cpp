@@ -17,6 +17,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
+#include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
 
@@ -89,6 +90,10 @@ CFsmApp::~CFsmApp() {
         delete m_pMainFrame;
     SetAppServices(nullptr);
     SetUiServices(nullptr);
+    if (m_objectDialogs)
+        SetObjectDialogs(nullptr);
+    if (m_docDialogs)
+        SetDocDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -126,6 +131,14 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
                                                         m_pFsmTableTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
+    if (!scripted) {
+        m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
+        SetObjectDialogs(m_objectDialogs.get());
+        m_docDialogs = std::make_unique<CPropertyDocDialogs>(m_pMainFrame, &DocDialogs(), [] {
+            return MakeQFont(AppSettings().tableFont, 1.0);
+        });
+        SetDocDialogs(m_docDialogs.get());
+    }
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));
     m_ui.SetStatusSink([this](const QString& text) {
         if (m_pMainFrame != nullptr)
