@@ -10,6 +10,7 @@
 #include <QFont>
 
 #include <functional>
+#include <utility>
 
 class CGridEdit;
 class CPropBtn;
@@ -89,6 +90,9 @@ public:
     void OnEditFocusOut();
     void OnListChosen(int index);
     void OnButtonKey(QKeyEvent* event);
+    // The list closed because the button took the focus: that press only closes the list.
+    void NoteListClosedForButton() { m_bListClosedForButton = true; }
+    bool TakeListClosedForButton() { return std::exchange(m_bListClosedForButton, false); }
 
 protected:
     void OnRowAdded(CPropInfo& row) override;
@@ -115,6 +119,7 @@ private:
     int m_nEditorType = -1;
     QPoint m_lastMouseDown{-1, -1};
     bool m_bCommitting = false;
+    bool m_bListClosedForButton = false;
     BOOL m_bModified = FALSE;
     QFont m_normalFont;
     QFont m_boldFont;

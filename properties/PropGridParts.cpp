@@ -70,7 +70,7 @@ void CPropBtn::contextMenuEvent(QContextMenuEvent* event) {
 
 // A click while the list is open only closes the list.
 void CPropBtn::mousePressEvent(QMouseEvent* event) {
-    if (m_pGrid->DropList()->isVisible()) {
+    if (m_pGrid->TakeListClosedForButton() || m_pGrid->DropList()->isVisible()) {
         m_pGrid->DropList()->hide();
         m_pGrid->setFocus();
         return;
@@ -138,6 +138,9 @@ void CPropListBox::keyPressEvent(QKeyEvent* event) {
 
 void CPropListBox::focusOutEvent(QFocusEvent* event) {
     QListWidget::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        hide();
+    if (event->reason() == Qt::PopupFocusReason || !isVisible())
+        return;
+    if (QApplication::focusWidget() == m_pGrid->Button() && (QApplication::mouseButtons() & Qt::LeftButton))
+        m_pGrid->NoteListClosedForButton();
+    hide();
 }

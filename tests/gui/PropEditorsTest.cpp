@@ -91,6 +91,8 @@ TEST(TableRowsTest, RowsAreInsertedAppendedModifiedAndDeletedWithTheirNumbers) {
     rows.OnAppend();
     EXPECT_EQ(rows.EntryList()->count(), 4);
 
+    rows.show();
+    rows.grab().save(QStringLiteral("/tmp/pendral_table_rows.png"));
     rows.accept();
     ASSERT_EQ(rows.m_result.size(), 4U);
     EXPECT_EQ(rows.m_result[0], CPropValue("NULL", -1));
@@ -151,6 +153,8 @@ TEST(TextEdTest, TheTextComesBackWithItsLineBreaksOnOkOnly) {
     EXPECT_EQ(editor.Editor()->toPlainText(), QStringLiteral("One\nTwo"));
     EXPECT_EQ(editor.Editor()->font().pointSize(), 13);
     editor.Editor()->setPlainText(QStringLiteral("One\nTwo\nThree"));
+    editor.show();
+    editor.grab().save(QStringLiteral("/tmp/pendral_text_edit.png"));
     editor.reject();
     EXPECT_EQ(editor.m_strText, "One\r\nTwo");
     editor.accept();

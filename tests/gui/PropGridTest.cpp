@@ -201,6 +201,7 @@ TEST_F(PropGridTest, TheDropDownListTakesAnEntryWithItsInteger) {
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_GE(list->width(), grid.ValueCellRect(0).width());
     EXPECT_LE(list->height(), 100);
+    list->grab().save(QStringLiteral("/tmp/pendral_grid_list.png"));
     Key(list, Qt::Key_Escape);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(row->m_value.text, "b");
@@ -213,6 +214,13 @@ TEST_F(PropGridTest, TheDropDownListTakesAnEntryWithItsInteger) {
     EXPECT_EQ(row->m_nChoiceIndex, 2);
     EXPECT_EQ(codes, (std::vector<UINT>{PCN_VALIDATE, PCN_CHANGED}));
     EXPECT_FALSE(grid.Edit()->isModified());
+
+    // A click on the button while the list is open only closes it.
+    grid.Button()->click();
+    ASSERT_TRUE(list->isVisible());
+    Mouse(grid.Button(), QEvent::MouseButtonPress, QPoint(3, 3));
+    Mouse(grid.Button(), QEvent::MouseButtonRelease, QPoint(3, 3));
+    EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(PropGridTest, ATextRowIsEditedInTheTextEditorWithItsLineBreaks) {
