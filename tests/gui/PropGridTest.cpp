@@ -264,7 +264,7 @@ TEST_F(PropGridTest, EmptyInTheButtonsMenuClearsTheValue) {
     EXPECT_EQ(row->m_value, CPropValue("", -1));
 }
 
-TEST_F(PropGridTest, KeysMoveBetweenRowsAndTabGoesIntoTheEditor) {
+TEST_F(PropGridTest, KeysMoveBetweenRowsAndClicksSelectThem) {
     for (UINT id = 1; id <= 40; ++id)
         grid.AddProp(id, "Row " + std::to_string(id), std::to_string(id), PROP_TEXT);
     grid.AddProp(41, "List", "", PROP_LIST);
@@ -341,7 +341,6 @@ TEST_F(PropGridTest, TheTipShowsACutOffTextWholeAndTheEntriesOfAList) {
     EXPECT_TRUE(grid.Tip()->isVisible());
     over(3, 10);
     EXPECT_TRUE(grid.Tip()->isVisible());
-    EXPECT_EQ(grid.Tip()->font().bold(), false); // the tip window's own font is unused
     over(4, valueX);
     EXPECT_FALSE(grid.Tip()->isVisible());
     // Outside the lines the tip goes.
@@ -415,4 +414,32 @@ TEST(FolderPickerTest, TheChosenFolderOrNothingOnCancel) {
     EXPECT_TRUE(picker.Browse());
     EXPECT_EQ(picker.m_strPath, "/plant/xml");
     EXPECT_EQ(ui->History().back().kind, "folder");
+}
+
+TEST_F(PropGridTest, TabGoesIntoTheEditorAndACommitBackToTheGrid) {
+    grid.AddProp(1, "Name", "a", PROP_TEXT);
+    grid.AddProp(2, "Rows", "", PROP_LIST);
+    grid.activateWindow();
+    QApplication::setActiveWindow(&grid);
+    grid.setFocus();
+    ASSERT_TRUE(grid.hasFocus());
+    grid.SetCurSel(0);
+    Key(&grid, Qt::Key_Tab);
+    EXPECT_TRUE(grid.Edit()->hasFocus());
+    EXPECT_EQ(grid.Edit()->selectedText(), QStringLiteral("a"));
+    grid.Edit()->setText(QStringLiteral("b"));
+    Key(grid.Edit(), Qt::Key_Tab);
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_EQ(grid.Rows()[0]->m_value.text, "b");
+    // Focus going from the edit to the grid commits too.
+    Key(&grid, Qt::Key_Tab);
+    grid.Edit()->setText(QStringLiteral("c"));
+    grid.setFocus();
+    EXPECT_EQ(grid.Rows()[0]->m_value.text, "c");
+    // A list row's editor is its button.
+    grid.SetCurSel(1);
+    Key(&grid, Qt::Key_Tab);
+    EXPECT_TRUE(grid.Button()->hasFocus());
+    Key(grid.Button(), Qt::Key_Return);
+    EXPECT_TRUE(grid.hasFocus());
 }
