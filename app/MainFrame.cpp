@@ -161,7 +161,9 @@ void CMainFrame::CreatePanels() {
     addDockWidget(Qt::LeftDockWidgetArea, m_pNameListBar);
     m_pObjectPropBar = new CSizingDialogBar(ToQt(GetString(IDS_OBJECT_PROPERTIES_TITLE)), this);
     m_pObjectPropBar->setObjectName(QStringLiteral("ObjectPropBar"));
+    m_pObjectPropBar->m_bStretchHeight = TRUE;
     m_pObjectPropBar->Create(this, TRUE);
+    m_pObjectPropBar->m_bStretchWidth = TRUE;
     m_pObjectPropPanel = new CObjectPropPanel(m_pObjectPropBar);
     m_pObjectPropPanel->Create(m_pObjectPropBar);
     if (docked) {
