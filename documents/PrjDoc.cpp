@@ -66,6 +66,9 @@ BOOL CPrjDoc::OnNewDocument() {
 }
 
 void CPrjDoc::DeleteContents() {
+    if (IObjectPropertyPanel* panel = ObjectPropertyPanel();
+        panel != nullptr && panel->GetShownObject() != nullptr && GetCurrentPrjDoc() == this)
+        panel->ClearObject();
     ClearDiagram();
     m_members.RemoveAll();
     m_types.DeleteAll();
@@ -194,6 +197,9 @@ CGenericElement* CPrjDoc::CreateNamedObject(WORD typeId, const std::string& name
 void CPrjDoc::RemoveObject(CGenericElement* pElement) {
     if (pElement == nullptr)
         return;
+    // The panel must not keep an object that goes; its pending edits go with it.
+    if (IObjectPropertyPanel* panel = ObjectPropertyPanel(); panel != nullptr && panel->GetShownObject() == pElement)
+        panel->ClearObject();
     const CObjRef ref = pElement->GetRef();
     const WORD typeId = ref.GetTypeId();
     if (typeId == 2)

@@ -39,6 +39,12 @@ struct PanelScope {
 };
 
 struct PrjPropertyEditsTest : ::testing::Test {
+    void SetUp() override { ASSERT_TRUE(project->OnNewDocument()); }
+    CGenericElement* Add(const char* name) {
+        CGenericElement* element = AddObject(*project, TYPE_DI, name);
+        EXPECT_NE(element, nullptr) << name;
+        return element;
+    }
     CScopedHeadlessUi ui;
     std::unique_ptr<CPrjDoc> project = MakeProject();
     FakePanel panel;
@@ -48,12 +54,12 @@ struct PrjPropertyEditsTest : ::testing::Test {
 
 TEST_F(PrjPropertyEditsTest, WithoutAPanelNothingIsPending) {
     EXPECT_TRUE(project->CommitPropertyEdits());
-    EXPECT_FALSE(project->ShowObjectProperties(AddObject(*project, TYPE_DI, "Start")));
+    EXPECT_FALSE(project->ShowObjectProperties(Add("Start")));
 }
 
 TEST_F(PrjPropertyEditsTest, CommittingShowsTheSameObjectAgainAndTakesThePanelsModifiedState) {
     PanelScope scope(&panel);
-    CGenericElement* start = AddObject(*project, TYPE_DI, "Start");
+    CGenericElement* start = Add("Start");
     project->SetModifiedFlag(FALSE);
     ASSERT_TRUE(project->ShowObjectProperties(start));
     EXPECT_EQ(panel.shown, start);
@@ -72,7 +78,7 @@ TEST_F(PrjPropertyEditsTest, CommittingShowsTheSameObjectAgainAndTakesThePanelsM
 TEST_F(PrjPropertyEditsTest, RefusedEditsStopTheSaveAndTheClose) {
     CTestDir dir("prjedits");
     PanelScope scope(&panel);
-    CGenericElement* start = AddObject(*project, TYPE_DI, "Start");
+    CGenericElement* start = Add("Start");
     ASSERT_TRUE(project->ShowObjectProperties(start));
     panel.refuse = true;
     EXPECT_FALSE(project->CommitPropertyEdits());
@@ -107,4 +113,21 @@ TEST_F(PrjPropertyEditsTest, TheDescriptionEditorMarksTheProjectOnlyForAChangedT
     project->EditDescription();
     EXPECT_TRUE(project->IsModified());
     EXPECT_EQ(project->m_strDescription, "New text");
+}
+
+// A deleted object, or one of a removed member's type, must not stay in the panel.
+TEST_F(PrjPropertyEditsTest, TheObjectShownIsReleasedWhenItGoes) {
+    PanelScope scope(&panel);
+    CGenericElement* start = Add("Start");
+    CGenericElement* stop = Add("Stop");
+    ASSERT_TRUE(project->ShowObjectProperties(start));
+    project->RemoveObject(stop);
+    EXPECT_EQ(panel.shown, start);
+    project->RemoveObject(start);
+    EXPECT_EQ(panel.shown, nullptr);
+    EXPECT_EQ(panel.clears, 1);
+
+    ASSERT_TRUE(project->ShowObjectProperties(stop));
+    project->DeleteContents();
+    EXPECT_EQ(panel.shown, nullptr);
 }
