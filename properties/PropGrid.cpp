@@ -19,6 +19,7 @@
 #include <QScrollBar>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -296,7 +297,6 @@ void CPropGrid::PositionEditors() {
     m_pEdit->setEnabled(enabled);
     m_pEdit->setReadOnly(type == PROP_CHOICE);
     m_pEdit->setValidator(row->m_bNumeric ? m_pDigits : nullptr);
-    m_pEdit->setMaxLength(row->m_nTextLimit > 0 ? row->m_nTextLimit : 32767);
     m_nEditorType = type;
     m_pEdit->setVisible(type != PROP_LIST);
     m_pButton->setVisible(HasButton(type));
@@ -311,6 +311,8 @@ void CPropGrid::PositionEditors() {
 void CPropGrid::MoveSelection(int line) {
     m_nSel = line;
     if (const CPropInfo* row = SelectedRow()) {
+        // The limit first: a limit set after the text would cut it.
+        m_pEdit->setMaxLength(row->m_nTextLimit > 0 ? row->m_nTextLimit : std::numeric_limits<int>::max());
         m_pEdit->setText(ToQt(row->m_value.text));
         m_pEdit->setModified(false);
         EnsureVisible(line);
@@ -650,10 +652,6 @@ void CPropGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void CPropGrid::mouseReleaseEvent(QMouseEvent*) {
     m_bDragging = false;
-}
-
-void CPropGrid::leaveEvent(QEvent* event) {
-    QAbstractScrollArea::leaveEvent(event);
 }
 
 void CPropGrid::UpdateTip(QPoint point) {

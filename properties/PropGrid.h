@@ -107,7 +107,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     UINT m_nCtrlId;

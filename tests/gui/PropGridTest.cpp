@@ -308,6 +308,20 @@ TEST_F(PropGridTest, TheDividerDragsBetweenFiveAndNinetyFivePercent) {
     EXPECT_NEAR(grid.DividerPercent(), 25, 1);
 }
 
+// A limited row before a long one must not cut the long one's text.
+TEST_F(PropGridTest, TextLimitsHoldForTheirOwnRowOnly) {
+    grid.AddProp(1, "Type", "abc", PROP_TEXT)->m_nTextLimit = 3;
+    const std::string longText(40000, 'x');
+    grid.AddProp(2, "Text", longText, PROP_TEXT);
+    grid.SetCurSel(0);
+    grid.Edit()->setText(QStringLiteral("abcdef"));
+    EXPECT_EQ(grid.Edit()->text(), QStringLiteral("abc"));
+    grid.SetCurSel(1);
+    EXPECT_EQ(grid.Edit()->text().size(), 40000);
+    EXPECT_TRUE(grid.CommitCurrent());
+    EXPECT_FALSE(grid.IsModified());
+}
+
 TEST_F(PropGridTest, NumericRowsTakeDigitsOnly) {
     grid.AddProp(1, "Size", "12", PROP_TEXT)->m_bNumeric = TRUE;
     grid.SetCurSel(0);
