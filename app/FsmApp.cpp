@@ -134,9 +134,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     if (!scripted) {
         m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
         SetObjectDialogs(m_objectDialogs.get());
-        m_docDialogs = std::make_unique<CPropertyDocDialogs>(m_pMainFrame, &DocDialogs(), [] {
-            return MakeQFont(AppSettings().tableFont, 1.0);
-        });
+        m_docDialogs = std::make_unique<CPropertyDocDialogs>(
+            m_pMainFrame, &DocDialogs(), [] { return MakeQFont(AppSettings().tableFont, 1.0); });
         SetDocDialogs(m_docDialogs.get());
     }
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));

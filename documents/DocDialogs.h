@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs the documents open: the prefix dialog, the new-machine dialog and the text editor. The program installs
-// its windows behind IDocDialogs; tests and the driver use the headless implementation, which
+// The dialogs the documents open: the prefix dialog, the new-machine dialog and the text editor. The program
+// installs its windows behind IDocDialogs; tests and the driver use the headless implementation, which
 // answers from a queue and cancels when the queue is empty.
 
 #include "platform/core/Types.h"

@@ -17,7 +17,9 @@ enum : UINT {
     IDS_BUILD_XML_FAILED = 8009, // the build succeeded, its XML file could not be written
     IDS_BAD_OBJECTS = 8012,      // "%s": the file's path
     IDS_FILES_BUILT = 250,       // "File(s) built succesfully !"
-    IDS_PROJECT_PROPERTIES_CAPTION = 9730, // the caption of the description editor
+
+    // The caption of the project description's editor.
+    IDS_PROJECT_PROPERTIES_CAPTION = 9730,
 
     // XML export and import, and the unit build.
     // The export wrote its file but not the support files beside it; %1 the directory.

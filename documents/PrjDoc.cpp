@@ -198,7 +198,8 @@ void CPrjDoc::RemoveObject(CGenericElement* pElement) {
     if (pElement == nullptr)
         return;
     // The panel must not keep an object that goes; its pending edits go with it.
-    if (IObjectPropertyPanel* panel = ObjectPropertyPanel(); panel != nullptr && panel->GetShownObject() == pElement)
+    if (IObjectPropertyPanel* panel = ObjectPropertyPanel();
+        panel != nullptr && panel->GetShownObject() == pElement)
         panel->ClearObject();
     const CObjRef ref = pElement->GetRef();
     const WORD typeId = ref.GetTypeId();

@@ -11,7 +11,8 @@ class CColumnDelegate : public QStyledItemDelegate {
 public:
     explicit CColumnDelegate(CColLBox* list) : QStyledItemDelegate(list), m_pList(list) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyleOptionViewItem first = option;
         initStyleOption(&first, index);
         const QString text = first.text;

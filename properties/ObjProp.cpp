@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 19> kTypeNames = {"VFSM", "CMD", "TI",  "AL",  "DI",   "DO",   "NO",
-                                                    "NI",   "SWIP", "XDA", "PAR", "OFUN", "STR",  "CNT",
+constexpr std::array<const char*, 19> kTypeNames = {"VFSM", "CMD",  "TI",   "AL",  "DI",   "DO",  "NO",
+                                                    "NI",   "SWIP", "XDA",  "PAR", "OFUN", "STR", "CNT",
                                                     "DAT",  "UNIT", "ECNT", "UDC", "TAB"};
 
 // The grid control of the panel's dialog.

@@ -14,7 +14,8 @@
 
 CObjectListDlg::CObjectListDlg(QWidget* parent, UINT titleId, UINT entriesLabelId, const char* entriesId,
                                const char* objectsId, const char* buttonIds[4])
-    : QDialog(parent), m_nTitleId(titleId), m_pEntries(new QListWidget(this)), m_pObjects(new QListWidget(this)) {
+    : QDialog(parent), m_nTitleId(titleId), m_pEntries(new QListWidget(this)),
+      m_pObjects(new QListWidget(this)) {
     RegisterResourceStrings();
     setWindowTitle(ToQt(GetString(titleId)));
     m_pEntries->setObjectName(QString::fromLatin1(entriesId));

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 CObjectPropPanel::CObjectPropPanel(QWidget* parent)
-    : QWidget(parent), m_pDialog(new CObjProp(this)), m_pTitle(new QWidget(this)), m_pCaption(new QLabel(m_pTitle)),
-      m_pClose(new QToolButton(m_pTitle)) {
+    : QWidget(parent), m_pDialog(new CObjProp(this)), m_pTitle(new QWidget(this)),
+      m_pCaption(new QLabel(m_pTitle)), m_pClose(new QToolButton(m_pTitle)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pDialog);

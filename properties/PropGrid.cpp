@@ -203,8 +203,8 @@ void CPropGrid::paintEvent(QPaintEvent* event) {
         const CPropInfo& row = *Rows()[std::size_t(line)];
         const bool disabled = row.m_bDisabled != FALSE;
         const bool selected = line == m_nSel;
-        const QColor text = disabled ? colors.color(QPalette::Disabled, QPalette::WindowText)
-                                     : colors.color(QPalette::Text);
+        const QColor text =
+            disabled ? colors.color(QPalette::Disabled, QPalette::WindowText) : colors.color(QPalette::Text);
         QColor background = colors.color(QPalette::Base);
         if (!disabled && row.m_nType == PROP_READONLY)
             background = colors.color(QPalette::Midlight);
@@ -245,7 +245,8 @@ void CPropGrid::paintEvent(QPaintEvent* event) {
         painter.setFont(*valueFont);
         painter.setPen(text);
         painter.setClipRect(valueCell);
-        painter.drawText(QPoint(divider + kTextLeft, r.top() + kTextTop + QFontMetrics(*valueFont).ascent()), value);
+        painter.drawText(QPoint(divider + kTextLeft, r.top() + kTextTop + QFontMetrics(*valueFont).ascent()),
+                         value);
         painter.setClipping(false);
         painter.setPen(gridLine);
         painter.drawLine(0, r.bottom(), width, r.bottom());
@@ -455,7 +456,8 @@ bool CPropGrid::OnEditKey(QKeyEvent* event) {
         return false;
     const int key = event->key();
     const QString text = event->text();
-    if (row->m_nType == PROP_CHOICE && !row->m_choices.empty() && text.size() == 1 && text.at(0).isLetterOrNumber()) {
+    if (row->m_nType == PROP_CHOICE && !row->m_choices.empty() && text.size() == 1 &&
+        text.at(0).isLetterOrNumber()) {
         TypeAhead(*row, text.at(0));
         return true;
     }
@@ -602,8 +604,8 @@ void CPropGrid::OnListChosen(int index) {
 
 void CPropGrid::ShowButtonMenu(const QPoint& globalPos) {
     const CPropInfo* row = SelectedRow();
-    if (row == nullptr || (row->m_nType != PROP_CHOICE && row->m_nType != PROP_CHOICE_EDIT &&
-                           row->m_nType != PROP_MULTILINE))
+    if (row == nullptr ||
+        (row->m_nType != PROP_CHOICE && row->m_nType != PROP_CHOICE_EDIT && row->m_nType != PROP_MULTILINE))
         return;
     m_pMenu->popup(globalPos);
 }
@@ -679,7 +681,8 @@ void CPropGrid::UpdateTip(QPoint point) {
         cell = QRect(0, r.top(), divider, r.height() - 1);
         text = ToQt(row.m_strName);
         const int indent = row.m_bIndent ? m_nIndent : 0;
-        wanted = !text.isEmpty() && QFontMetrics(m_boldFont).horizontalAdvance(text) + kTextLeft + indent > cell.width();
+        wanted = !text.isEmpty() &&
+                 QFontMetrics(m_boldFont).horizontalAdvance(text) + kTextLeft + indent > cell.width();
         m_pTip->SetTipFont(m_boldFont);
         m_pTip->SetMargins(kTextLeft + indent, 2);
     }

@@ -78,14 +78,14 @@ void CPropBtn::mousePressEvent(QMouseEvent* event) {
     QToolButton::mousePressEvent(event);
 }
 
-CPropListBox::CPropListBox(CPropGrid* grid)
-    : QListWidget(nullptr), m_pGrid(grid) {
+CPropListBox::CPropListBox(CPropGrid* grid) : QListWidget(nullptr), m_pGrid(grid) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFrameShape(QFrame::Box);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFont(grid->NormalFont());
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { m_pGrid->OnListChosen(row(item)); });
+    connect(this, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { m_pGrid->OnListChosen(row(item)); });
 }
 
 QRect CPropListBox::PlaceBelow(const QRect& cell, const QSize& screen) const {
@@ -113,7 +113,8 @@ QRect CPropListBox::PlaceBelow(const QRect& cell, const QSize& screen) const {
 
 void CPropListBox::ShowAt(const QRect& cell) {
     const QScreen* screen = m_pGrid->screen();
-    const QSize size = screen != nullptr ? screen->geometry().size() : QSize(cell.right() + 1, cell.bottom() + 1);
+    const QSize size =
+        screen != nullptr ? screen->geometry().size() : QSize(cell.right() + 1, cell.bottom() + 1);
     setGeometry(PlaceBelow(cell, size));
     show();
     raise();

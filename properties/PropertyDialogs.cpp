@@ -15,7 +15,8 @@ int CPropertyObjectDialogs::RunGenericDlg(std::string& name) {
 
 int CPropertyObjectDialogs::RunListDlg(ListKind kind, const std::string& objectName,
                                        const std::vector<CPropValue>& entries,
-                                       const std::vector<CPropValue>& choices, std::vector<CPropValue>& result) {
+                                       const std::vector<CPropValue>& choices,
+                                       std::vector<CPropValue>& result) {
     std::unique_ptr<CObjectListDlg> dialog;
     if (kind == TableRows)
         dialog = std::make_unique<CTableRows>(m_pParent);
@@ -32,7 +33,8 @@ int CPropertyObjectDialogs::RunListDlg(ListKind kind, const std::string& objectN
     return IDOK;
 }
 
-CPropertyDocDialogs::CPropertyDocDialogs(QWidget* parent, IDocDialogs* fallback, std::function<QFont()> textFont)
+CPropertyDocDialogs::CPropertyDocDialogs(QWidget* parent, IDocDialogs* fallback,
+                                         std::function<QFont()> textFont)
     : m_pParent(parent), m_pFallback(fallback), m_textFont(std::move(textFont)) {}
 
 int CPropertyDocDialogs::RunPrefixDialog(CView* pParent, std::string& prefix, const std::string& filePath) {

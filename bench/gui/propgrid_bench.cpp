@@ -78,7 +78,8 @@ void BM_ShowObjectOf60Rows(benchmark::State& state) {
     Panel panel;
     panel.Show(plant.first);
     if (panel.dialog.Grid().GetCount() != 60)
-        state.SkipWithError(("the object has " + std::to_string(panel.dialog.Grid().GetCount()) + " rows").c_str());
+        state.SkipWithError(
+            ("the object has " + std::to_string(panel.dialog.Grid().GetCount()) + " rows").c_str());
     for (auto _ : state) {
         panel.dialog.ClearObject();
         panel.Show(plant.first);

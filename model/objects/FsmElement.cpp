@@ -218,7 +218,8 @@ BOOL CFsmElement::AddAttribRow(WORD position, CPropCtrl& grid) {
         return TRUE;
     }
     const CObjRef value = GetAttribValue(position);
-    CPropInfo* row = grid.AddProp(AttribRowId(position), attrib->m_strName, GetObjectName(value), PROP_CHOICE);
+    CPropInfo* row =
+        grid.AddProp(AttribRowId(position), attrib->m_strName, GetObjectName(value), PROP_CHOICE);
     row->SetValueData(static_cast<int>(value.GetValue()));
     const CFsmTypesDict* machines = GetCurrentFsmTypesDict();
     if (attrib->m_nTypeId == ATTRIB_BASED_ON_TEMPLATE) {

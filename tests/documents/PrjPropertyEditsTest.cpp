@@ -99,7 +99,7 @@ TEST_F(PrjPropertyEditsTest, TheDescriptionEditorMarksTheProjectOnlyForAChangedT
     project->m_strDescription = "Line one\r\nLine two";
     project->SetModifiedFlag(FALSE);
 
-    project->EditDescription(); // cancelled
+    project->EditDescription();                 // cancelled
     dialogs->QueueText("Line one\r\nLine two"); // the same text
     project->EditDescription();
     EXPECT_FALSE(project->IsModified());

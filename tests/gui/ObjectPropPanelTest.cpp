@@ -109,7 +109,8 @@ TEST_F(ObjectPropPanelTest, ATimerOfThePlantIsShownAndItsPictureGrabbed) {
     picture.save(QStringLiteral("/tmp/pendral_object_properties.png"));
     // The grid is drawn: the row lines are darker than the empty space below them.
     EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() - 5),
-              picture.pixelColor(picture.width() / 3, Grid().mapTo(bar, QPoint(0, Grid().RowHeight() - 1)).y() + 1));
+              picture.pixelColor(picture.width() / 3,
+                                 Grid().mapTo(bar, QPoint(0, Grid().RowHeight() - 1)).y() + 1));
 }
 
 TEST_F(ObjectPropPanelTest, NamesAreCheckedWithTheirMessages) {

@@ -138,7 +138,8 @@ TEST(SubStringsTest, SubstringsKeepTheirOrderAndTheNextLineTakesADeletedOnesPlac
     subs.OnModify();
     EXPECT_EQ(Selected(subs.EntryList()), 0);
     subs.accept();
-    EXPECT_EQ(subs.m_result, (std::vector<CPropValue>{{"Speed", 0x00130000}, {"Speed", 0x00130000}, {"Torque", 0x00140001}}));
+    EXPECT_EQ(subs.m_result, (std::vector<CPropValue>{
+                                 {"Speed", 0x00130000}, {"Speed", 0x00130000}, {"Torque", 0x00140001}}));
 }
 
 TEST(TextEdTest, TheTextComesBackWithItsLineBreaksOnOkOnly) {

@@ -27,8 +27,8 @@ void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
                                          ? Qt::MouseButtons(Qt::NoButton)
                                          : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -109,7 +109,8 @@ TEST_F(PropGridTest, EachRowTypeShowsItsEditorsAndTakesEditsAsItsTypeSays) {
         EXPECT_TRUE(grid.CommitCurrent());
         EXPECT_EQ(row->m_value.text, c.taken ? std::string(c.typed) : std::string("Off"));
         EXPECT_EQ(grid.IsModified(), c.taken ? TRUE : FALSE);
-        const std::vector<UINT> sent = c.taken ? std::vector<UINT>{PCN_VALIDATE, PCN_CHANGED} : std::vector<UINT>{};
+        const std::vector<UINT> sent =
+            c.taken ? std::vector<UINT>{PCN_VALIDATE, PCN_CHANGED} : std::vector<UINT>{};
         EXPECT_EQ(codes, sent);
         grid.SetModified(FALSE);
     }
@@ -173,7 +174,7 @@ TEST_F(PropGridTest, AChoiceListTakesTheFirstLetterAndTheArrowKeys) {
     EXPECT_EQ(row->m_nChoiceIndex, 1);
     Key(grid.Edit(), Qt::Key_O, QStringLiteral("O"));
     EXPECT_EQ(grid.Edit()->text(), QStringLiteral("Off")); // wrapped
-    Key(grid.Edit(), Qt::Key_X, QStringLiteral("x")); // no choice: nothing
+    Key(grid.Edit(), Qt::Key_X, QStringLiteral("x"));      // no choice: nothing
     EXPECT_EQ(grid.Edit()->text(), QStringLiteral("Off"));
     Key(grid.Edit(), Qt::Key_Down);
     Key(grid.Edit(), Qt::Key_Down);
