@@ -25,6 +25,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
+#include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
 
@@ -105,7 +106,10 @@ CFsmApp::~CFsmApp() {
     delete std::exchange(m_pMainFrame, nullptr);
     SetAppServices(nullptr);
     SetUiServices(nullptr);
-    if (m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get())
+    if (m_objectDialogs != nullptr && &ObjectDialogs() == m_objectDialogs.get())
+        SetObjectDialogs(nullptr);
+    if ((m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get()) ||
+        (m_textDialogs != nullptr && &DocDialogs() == m_textDialogs.get()))
         SetDocDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
@@ -148,6 +152,14 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
                                                         m_pFsmTableTemplate.get());
     InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
+    if (!scripted) {
+        m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
+        SetObjectDialogs(m_objectDialogs.get());
+        // The text editor, before the prefix and base-template dialogs installed above.
+        m_textDialogs = std::make_unique<CPropertyDocDialogs>(
+            m_pMainFrame, m_docDialogs.get(), [] { return MakeQFont(AppSettings().tableFont, 1.0); });
+        SetDocDialogs(m_textDialogs.get());
+    }
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));
     m_ui.SetStatusSink([this](const QString& text) {
         if (m_pMainFrame != nullptr)

@@ -24,6 +24,8 @@
 class CAppDocDialogs;
 class CMainFrame;
 class CFsmWindowServices;
+class CPropertyDocDialogs;
+class CPropertyObjectDialogs;
 class CPrjItemDocTemplate;
 class CProjectDocTemplate;
 class CDocTemplate;
@@ -142,6 +144,9 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     // The machine's windows in the main frame's MDI area.
     std::unique_ptr<CFsmWindowServices> m_fsmWindows;
+    // The list and text editors (not while scripted: nobody would answer them).
+    std::unique_ptr<CPropertyObjectDialogs> m_objectDialogs;
+    std::unique_ptr<CPropertyDocDialogs> m_textDialogs;
 };
 
 // The services of the application object, as the other layers call them.
