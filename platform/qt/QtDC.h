@@ -8,7 +8,10 @@
 #include "platform/gdi/DC.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <vector>
 
 class QPaintDevice;
 class QPrinter;
@@ -68,6 +71,7 @@ protected:
 
     CSize DoGetTextExtent(std::string_view text) const override;
     void DoGetTextMetrics(TEXTMETRIC& metrics) const override;
+    std::vector<LONG> DoGetPartialExtents(std::string_view text) const override;
 
 private:
     // Sets clip and (with useRop) the raster operation for the next primitive; false when nothing
@@ -80,11 +84,23 @@ private:
     // A line by the device-context rule: its last pixel left out.
     void DrawLine(QPoint a, QPoint b, QPen pen);
     QBrush MakeBrush(const CBrush& brush) const;
-    QFont CurrentQFont() const;
+    // The selected font made for this device, with its metrics; made once per logical font and
+    // scale, since building a font and its metrics costs more than most texts drawn with it.
+    struct CachedFont {
+        LOGFONT logFont; // without escapement: one font serves every angle
+        double scale;
+        const QPaintDevice* device; // a printer's painter starts with its first page
+        QFont font;
+        QFontMetrics metrics;
+        std::vector<int> advances; // of each 8-bit character, -1 until asked for
+    };
+    CachedFont& CurrentFont() const;
     double HeightScale() const;
     void FillPolygonPath(const QPainterPath& path, bool fill, bool stroke);
 
     QPainter m_painter;
+    mutable std::vector<CachedFont> m_fonts;
+    mutable std::size_t m_lastFont = 0;
     QPrinter* m_printer = nullptr;
     int m_pages = 0;
 };
