@@ -224,6 +224,8 @@ void CEditField::TypeChar(unsigned char c) {
         m_caret = m_anchor = 0;
         m_currentLine = 0;
         TextChanged();
+        // The cell's own text again: leaving it must not count as an edit.
+        m_modified = false;
     }
 }
 

@@ -294,6 +294,26 @@ TEST_F(MainFrameTest, ClosingWithAModifiedProjectAndCancelKeepsTheProgram) {
     EXPECT_EQ(UnpackLongs(bytes, 4), (std::vector<LONG>{40, 50, 740, 550}));
 }
 
+// Closing cleared the project's flag after its question, so a Cancel at a later document's
+// question left the project's changes unflagged.
+TEST_F(MainFrameTest, CancelAtALaterDocumentKeepsTheProjectModified) {
+    const std::string path = CopyExample("a");
+    frame->OpenProject(path);
+    ASSERT_NE(Project(), nullptr);
+    CDocument* machine = app->OpenDocumentFile((fs::path(path).parent_path() / "pump.fsm").string());
+    ASSERT_NE(machine, nullptr);
+    machine->SetModifiedFlag(TRUE);
+    Project()->SetModifiedFlag(TRUE);
+    Ui().Clear();
+    Ui().QueueAnswer(IDNO);     // the project: not now
+    Ui().QueueAnswer(IDCANCEL); // the machine: stay
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(Ui().Messages().size(), 2u);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_TRUE(Project()->IsModified());
+    machine->SetModifiedFlag(FALSE);
+}
+
 TEST_F(MainFrameTest, MemberPopupsListTheProjectsFilesAndOpenTheOneChosen) {
     EXPECT_FALSE(frame->Commands().Update(32832).m_enabled);
     frame->ShowMemberPopup(true);

@@ -42,6 +42,15 @@ protected:
         m_ui->Clear();
     }
     CTable* Table() const { return m_view->GetTable(); }
+    // The table of the state Run, with its cursor on the state name, as the view under test.
+    CFsmTableView* OpenRunStateName() {
+        CFsmTableView* run = OpenTable(m_doc, 2);
+        EXPECT_NE(run, nullptr);
+        m_view = run;
+        m_edit = run->GetEditField();
+        GoTo(FIELD_STATE_NAME);
+        return run;
+    }
     // The cursor's field kind and row number.
     std::pair<int, int> Where() const { return {Table()->GetCursorKind(), Table()->GetCursorRowNumber()}; }
     // Puts the cursor on the first field of the kind, from the comment.
@@ -378,12 +387,42 @@ TEST_F(TableView, RenamingAStateAsks) {
     EXPECT_EQ(m_doc->GetAllDict().GetStateDict().Find("Run"), kNoSlot);
 }
 
+// The renaming replaced the dictionary entry before the empty name was refused, leaving a state
+// without a name.
+TEST_F(TableView, EmptyStateNameIsRefusedBeforeTheDictionaryChanges) {
+    CFsmTableView* run = OpenRunStateName();
+    m_edit->SetStateNameLock(false); // as after a jump onto the name
+    m_edit->SetSel(0, int(m_edit->GetText().size()));
+    m_edit->TypeChar('\b');
+    ASSERT_EQ(m_edit->GetText(), "");
+    m_ui->Clear();
+    m_ui->QueueAnswer(IDYES);
+    EXPECT_FALSE(run->NextField());
+    EXPECT_THAT(m_ui->Messages(), ElementsAre("Can't change state name!"));
+    const CStateDict& states = m_doc->GetAllDict().GetStateDict();
+    EXPECT_NE(states.Find("Run"), kNoSlot);
+    EXPECT_EQ(states.Find(""), kNoSlot);
+    std::string name;
+    Table()->GetStateName(name);
+    EXPECT_EQ(name, "Run");
+}
+
+// Escape marked the editor modified, so leaving the cell counted as an edit.
+TEST_F(TableView, EscapeLeavesTheCellUnedited) {
+    GoTo(FIELD_TRANS_CONDITION);
+    const std::string before = CellText();
+    m_edit->TypeChar('x');
+    EXPECT_TRUE(m_edit->IsModified());
+    m_edit->TypeChar(27);
+    EXPECT_EQ(m_edit->GetText(), before);
+    EXPECT_FALSE(m_edit->IsModified());
+    m_doc->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(m_view->NextField());
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
 TEST_F(TableView, FocusLossStoresNoStateName) {
-    CFsmTableView* run = OpenTable(m_doc, 2);
-    ASSERT_NE(run, nullptr);
-    m_view = run;
-    m_edit = run->GetEditField();
-    GoTo(FIELD_STATE_NAME);
+    CFsmTableView* run = OpenRunStateName();
     m_edit->SetSel(0, 3);
     run->InsertText("Init", 2);
     run->StoreEditOnFocusLoss();
