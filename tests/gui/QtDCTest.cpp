@@ -165,6 +165,63 @@ TEST(QtDCTest, OpaqueTextFillsItsBoxByTheAlignment) {
     EXPECT_TRUE(inked);
 }
 
+// The ink's bounds.
+QRect InkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Labels along arrows were drawn level: the escapement was left out.
+TEST(QtDCTest, EscapementTurnsTheTextAboutItsReferencePoint) {
+    const struct {
+        LONG escapement;
+        bool upright; // the text runs up or down the image
+    } cases[] = {{0, false}, {900, true}, {2700, true}, {450, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escapement);
+        QImage image = WhiteImage(200, 200);
+        CSize extent;
+        {
+            CQtDC dc(&image);
+            CFont font;
+            font.CreateFont(-14, 0, c.escapement, c.escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                            "Arial");
+            dc.SelectObject(font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+            extent = dc.GetTextExtent("WWWWWW");
+            dc.TextOut(100, 100, "WWWWWW");
+        }
+        const QRect ink = InkBounds(image);
+        ASSERT_FALSE(ink.isEmpty());
+        if (c.upright) {
+            EXPECT_GT(ink.height(), extent.cx * 3 / 4);
+            EXPECT_LT(ink.width(), extent.cy + 2);
+        } else {
+            EXPECT_GT(ink.width(), extent.cx / 2);
+        }
+        switch (c.escapement) {
+        case 900: // counterclockwise: from the reference point upwards
+            EXPECT_LE(ink.bottom(), 101);
+            break;
+        case 2700:
+            EXPECT_GE(ink.top(), 99);
+            break;
+        case 450: // up to the right
+            EXPECT_LT(ink.top(), 100 - extent.cx / 2);
+            EXPECT_GT(ink.right(), 100 + extent.cx / 2);
+            break;
+        default:
+            EXPECT_LT(ink.bottom(), 104);
+            EXPECT_GT(ink.top(), 100 - extent.cy);
+        }
+    }
+}
+
 TEST(QtDCTest, ExclusiveOrDrawingTwiceRestoresTheImage) {
     QImage image = WhiteImage();
     image.setPixel(5, 5, 0xFF123456);
