@@ -9,6 +9,7 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
+#include "model/diagram/DiagramColors.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
@@ -19,6 +20,7 @@
 #include "platform/qt/TextCodec.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
+#include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -117,6 +119,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
     // 5-8.
     AppSettings().Read(*m_profile);
+    SetDiagramColors({AppSettings().fillColor, AppSettings().fillColorSel});
+    CFsmView::AppTableFont() = AppSettings().tableFont;
     // 10.
     CreateTemplates();
 
@@ -186,6 +190,9 @@ int CFsmApp::ExitInstance() {
     if (!m_settingsRead)
         return -1;
     m_profile->WriteRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    // Change font sets the tables' font; it is the one kept for the next start.
+    if (CFsmView::AppTableFont())
+        AppSettings().tableFont = *CFsmView::AppTableFont();
     AppSettings().Write(*m_profile);
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();
