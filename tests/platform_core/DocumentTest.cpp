@@ -262,7 +262,7 @@ TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheDefaultExtension) {
     ASSERT_EQ(ui.m_requests.size(), 2u);
     EXPECT_TRUE(ui.m_requests[0].save);
     EXPECT_EQ(ui.m_requests[0].initialPath, "a.tst");
-    EXPECT_EQ(ui.m_requests[0].filter, "Test Files (*.tst)|*.tst|All Files (*.*)|*.*");
+    EXPECT_EQ(ui.m_requests[0].filter, "Test Files (*.tst)|*.tst|All Files (*)|*");
     EXPECT_EQ(ui.m_requests[0].defaultExtension, "tst");
     EXPECT_EQ(ui.m_requests[1].initialPath, PathOf("here.tst"));
     EXPECT_THAT(Entries(), IsEmpty());
