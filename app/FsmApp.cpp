@@ -14,8 +14,10 @@
 #include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
 #include "platform/core/File.h"
+#include "platform/qt/CommandIcons.h"
 #include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/SvgPicture.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
 #include "resources/Resources.h"
@@ -110,6 +112,10 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_settingsRead = true;
     SetAppServices(this);
     SetScreenDeviceCaps(QueryScreenDeviceCaps());
+    // Every window shows the program's own icon; the desktop finds the same one as "pendral".
+    RegisterResourcePictures();
+    QApplication::setWindowIcon(SvgPictureIcon(IconPicture("pendral")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pendral"));
     ApplyPaletteSysColors(QApplication::palette());
     m_profile = std::make_unique<CProfile>();
     // The file is written once the main window has been painted (eventFilter).
