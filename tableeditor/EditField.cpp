@@ -139,7 +139,7 @@ int CEditField::PositionOnLine(int line, int x) const {
 }
 
 int CEditField::PositionAt(QPoint point) const {
-    const int line = (point.y() - m_lineHeight / 2) / std::max(m_lineHeight, 1);
+    const int line = (point.y() - TextTop()) / std::max(m_lineHeight, 1);
     return PositionOnLine(line, point.x());
 }
 
@@ -371,7 +371,7 @@ void CEditField::paintEvent(QPaintEvent*) {
             dc.SelectObject(m_font);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        const int top = m_lineHeight / 2;
+        const int top = TextTop();
         for (int i = 0; i < GetLineCount(); ++i) {
             const WrappedLine& l = m_lines[i];
             const int y = top + i * m_lineHeight;
@@ -389,7 +389,7 @@ void CEditField::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         const int line = GetCaretLine();
         const int x = XOf(m_caret);
-        const int y = m_lineHeight / 2 + line * m_lineHeight;
+        const int y = TextTop() + line * m_lineHeight;
         painter.fillRect(QRect(x, y, 1, m_lineHeight), Qt::black);
     }
 }

@@ -104,6 +104,9 @@ private:
     bool m_dragging = false;
 
     int WrapWidth() const { return std::max<int>(m_place.Width() - 2, 1); }
+    // Where the first line stands, as in the cell below: the comment's text at its top, a field's
+    // half a line down.
+    int TextTop() const { return m_onComment ? 0 : m_lineHeight / 2; }
     void Relayout();
     // The text wrapped at the editor's width, with the caret's line after a final line break.
     std::vector<WrappedLine> LinesOf(const std::string& text) const;

@@ -234,6 +234,9 @@ void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color) {
     view->GetCursorOrigin(line, column);
     CRect rect;
     table->GetCursorRect(&rect, line, column, &cell);
+    // The frame keeps to whole lines below the comment, where the cell's own rectangle does not.
+    rect.OffsetRect(0, cell.cy - cell.cy / 2);
+    rect.bottom += 1;
     const int m = std::max(cell.cx / 2, 4);
     rect.left -= m - 3;
     rect.right += m - 3;

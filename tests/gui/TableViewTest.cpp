@@ -90,6 +90,26 @@ TEST_F(TableView, DrawsTheTableWithTheEditorOverTheCursorCell) {
     EXPECT_EQ(m_edit->geometry(), QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
+// The editor sat half a line below its cell and covered the next row's top line; on first open
+// it hid the table's top border.
+TEST_F(TableView, EditorLiesExactlyOverItsCell) {
+    const int cy = m_view->GetCharCellSize().cy;
+    auto darkAt = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    // On the comment: the table's top line just below the editor, in sight.
+    const int topLine = cy + cy / 2 - 1;
+    EXPECT_EQ(m_edit->geometry().bottom(), topLine - 1);
+    EXPECT_TRUE(darkAt(m_view->grab().toImage(), 60, topLine));
+    // On a cell: from the line below its frame's top line to above the next row's top line, its
+    // text where the row's other cells have theirs.
+    GoTo(FIELD_INPUT_CONDITION);
+    const QRect placed = m_edit->geometry();
+    const QImage picture = m_view->grab().toImage();
+    const int x = placed.left() + 3;
+    EXPECT_TRUE(darkAt(picture, x, placed.top() - 1)) << "the frame's top line above the editor";
+    EXPECT_TRUE(darkAt(picture, x, placed.bottom() + 1)) << "the next row's line below it";
+    EXPECT_FALSE(darkAt(picture, x, placed.top())) << "the editor's own first row";
+}
+
 TEST_F(TableView, FontLineHeightIsEvenAndSharedByEveryView) {
     const CSize first = m_view->GetCharCellSize();
     EXPECT_EQ(first.cy % 2, 0);
@@ -609,6 +629,7 @@ TEST_F(TableView, AlwaysTableEditsItsRows) {
     EXPECT_TRUE(Table()->IsCursorOnLastRow());
     m_view->ClickAt(0, CPoint(5, 2));
     EXPECT_EQ(m_view->GetCursorKind(), FIELD_COMMENT);
+    Keep(m_view, "always.png");
 }
 
 TEST_F(TableView, TableWindowCannotBeMaximised) {
