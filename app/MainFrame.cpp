@@ -115,11 +115,20 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
         if (auto* frame = dynamic_cast<CMdiChildWnd*>(child))
             if (CQtView* view = frame->GetActiveView(); view != nullptr && view->GetViewKind() != 0)
                 UpdateToolbars(view->GetViewKind());
-        // The caption carries the active document's title, as "Korbanet - tank.fsm".
-        const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
-        setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
-                           ? title + QStringLiteral(" - ") + child->windowTitle()
-                           : title);
+        // The caption carries the active document's title, as "Korbanet - tank.fsm", also when
+        // that title changes (a save under a new name, another state's table).
+        auto caption = [this] {
+            const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
+            QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+            setWindowTitle(active != nullptr && !active->windowTitle().isEmpty()
+                               ? title + QStringLiteral(" - ") + active->windowTitle()
+                               : title);
+        };
+        if (child != nullptr && !child->property("pendralCaption").toBool()) {
+            child->setProperty("pendralCaption", true);
+            connect(child, &QWidget::windowTitleChanged, this, caption);
+        }
+        caption();
         m_commands.UpdateAll();
     });
     resize(1024, 768);

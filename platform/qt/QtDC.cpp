@@ -2,6 +2,7 @@
 
 #include "platform/qt/TextCodec.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -77,8 +78,19 @@ CDeviceCaps QueryScreenDeviceCaps() {
     return caps;
 }
 
+QString DesktopFontFamily(const std::string& faceName) {
+    const std::string face = faceName.empty() ? "Arial" : faceName;
+    // The dialog font of the other platform is this desktop's user-interface font.
+    if (face == "MS Sans Serif" || face == "MS Shell Dlg" || face == "MS Shell Dlg 2" || face == "System")
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // Other names stay as stored, so that a font read and written back keeps its name; fontconfig's
+    // aliases, which Qt's font matching asks, find the installed font for them (Arial: a
+    // metric-compatible sans).
+    return QString::fromLatin1(face.c_str());
+}
+
 QFont MakeQFont(const LOGFONT& lf, double heightScale) {
-    QFont font(QString::fromLatin1(lf.lfFaceName.empty() ? "Arial" : lf.lfFaceName.c_str()));
+    QFont font(DesktopFontFamily(lf.lfFaceName));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     const double height = std::abs(double(lf.lfHeight)) * heightScale;

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <string>
 #include <vector>
 
 class QPaintDevice;
@@ -30,6 +31,10 @@ CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology);
 // The primary screen's values (the defaults where there is no screen).
 CDeviceCaps QueryScreenDeviceCaps();
 
+// The desktop's font family for a face name of the stored files and drawing code: the dialog faces
+// ("MS Sans Serif") give the desktop's user-interface font, other names go to fontconfig's matching
+// as they stand. The one place where face names meet the desktop's fonts.
+QString DesktopFontFamily(const std::string& faceName);
 // A logical font made into a Qt font for a device whose pixels are the given height in logical units
 // (heightScale: device pixels per logical unit on the y axis).
 QFont MakeQFont(const LOGFONT& logFont, double heightScale);

@@ -82,7 +82,7 @@ TEST_F(AppTest, IdleUpdateEnablesOnlyHandledCommands) {
     EXPECT_TRUE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
 }
 
-TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
+TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitleAndFollowsItsChanges) {
     CMainFrame* frame = app->MainFrame();
     QApplication::setActiveWindow(frame);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
@@ -94,6 +94,9 @@ TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), child);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - tank.fsm"));
+    // The caption followed only a change of window, not a change of its title.
+    child->setWindowTitle(QStringLiteral("pump.fsm : State: Run"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - pump.fsm : State: Run"));
     child->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));

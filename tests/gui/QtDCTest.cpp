@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -291,6 +293,30 @@ TEST(QtDCTest, LogFontAndQtFontRoundTrip) {
     EXPECT_EQ(back.lfWeight, FW_BOLD);
     EXPECT_EQ(back.lfItalic, 1);
     EXPECT_EQ(back.lfFaceName, "Arial");
+}
+
+} // namespace
+
+namespace {
+
+// The face names of the other platform reached Qt as they stood: "MS Sans Serif" is no font here.
+TEST(QtDCTest, WindowsFaceNamesMapToTheDesktopsFonts) {
+    TestApp();
+    EXPECT_EQ(DesktopFontFamily("MS Sans Serif"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(DesktopFontFamily("MS Shell Dlg 2"), DesktopFontFamily("MS Sans Serif"));
+    LOGFONT dialog;
+    dialog.lfFaceName = "MS Sans Serif";
+    EXPECT_EQ(MakeQFont(dialog, 1.0).family(), DesktopFontFamily("MS Sans Serif"));
+    // Other names keep theirs, so that a font read and written back is the same; the desktop's
+    // matching finds an installed font for each.
+    for (const char* face : {"Arial", "Courier New", "Saint Serif"}) {
+        EXPECT_EQ(DesktopFontFamily(face), QString::fromLatin1(face));
+        LOGFONT lf;
+        lf.lfFaceName = face;
+        lf.lfHeight = -12;
+        EXPECT_FALSE(QFontInfo(MakeQFont(lf, 1.0)).family().isEmpty()) << face;
+    }
+    EXPECT_EQ(DesktopFontFamily(""), QStringLiteral("Arial")) << "no face: Arial";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <filesystem>
 #include <set>
@@ -108,6 +109,31 @@ TEST_F(TableView, EditorLiesExactlyOverItsCell) {
     EXPECT_TRUE(darkAt(picture, x, placed.top() - 1)) << "the frame's top line above the editor";
     EXPECT_TRUE(darkAt(picture, x, placed.bottom() + 1)) << "the next row's line below it";
     EXPECT_FALSE(darkAt(picture, x, placed.top())) << "the editor's own first row";
+}
+
+// The cell editor lacked what a text field on this desktop has: Ctrl+Z and the middle-click paste.
+TEST_F(TableView, CellEditorUndoesWithCtrlZAndPastesTheSelectionOnAMiddleClick) {
+    GoTo(FIELD_TRANS_CONDITION);
+    const std::string before = m_edit->GetText();
+    m_edit->SetSel(int(before.size()), int(before.size()));
+    Type(m_edit, "&Stop");
+    ASSERT_EQ(m_edit->GetText(), before + "&Stop");
+    Key(m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->GetText(), before + "&Sto");
+    for (int i = 0; i < 10; ++i)
+        Key(m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->GetText(), before);
+    EXPECT_FALSE(m_edit->IsModified()) << "undone to the cell's own text";
+
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return; // the platform has no primary selection
+    clipboard->setText(QStringLiteral("Stop"), QClipboard::Selection);
+    const QPointF at(2, m_edit->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_edit->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(m_edit, &press);
+    EXPECT_EQ(m_edit->GetText(), "Stop" + before);
 }
 
 TEST_F(TableView, FontLineHeightIsEvenAndSharedByEveryView) {
