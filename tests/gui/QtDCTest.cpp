@@ -320,3 +320,42 @@ TEST(QtDCTest, WindowsFaceNamesMapToTheDesktopsFonts) {
 }
 
 } // namespace
+
+namespace {
+
+// Every text call made a new font and its metrics; the cached ones must answer as fresh ones do,
+// whatever font was selected in between, at any angle and after a change of mapping.
+TEST(QtDCTest, CachedFontsAnswerAsFreshOnes) {
+    QImage image = WhiteImage(100, 100);
+    CFont small;
+    small.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont large;
+    large.CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont turned;
+    turned.CreateFont(-12, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    auto measure = [](CQtDC& dc, const CFont& font) {
+        dc.SelectObject(font);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        return std::pair(dc.GetTextExtent("Measured text").cx, tm.tmHeight);
+    };
+    CQtDC fresh(&image);
+    const auto smallFresh = measure(fresh, small);
+    CQtDC other(&image);
+    const auto largeFresh = measure(other, large);
+    CQtDC dc(&image);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(measure(dc, small), smallFresh);
+        EXPECT_EQ(measure(dc, large), largeFresh);
+        EXPECT_EQ(measure(dc, turned), smallFresh) << "the angle changes no metric";
+    }
+    EXPECT_GT(largeFresh.first, smallFresh.first);
+    // Zoomed by two, the same logical font is measured for twice the pixels.
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(CSize(100, 100));
+    dc.SetViewportExt(CSize(200, 200));
+    const auto zoomed = measure(dc, small);
+    EXPECT_NEAR(zoomed.first, smallFresh.first, smallFresh.first / 5);
+}
+
+} // namespace
