@@ -429,7 +429,10 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
         const QRect clip = DeviceRect(*rect);
         m_painter.setClipRect(clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
-    QRect box = DeviceRect(TextBox(at, align, text));
+    // The text's width only places it when it is not left-aligned and fills behind it when opaque;
+    // measuring it for nothing cost a second shaping of every line drawn.
+    const bool needsWidth = (align & TA_HORIZONTAL_MASK) != TA_LEFT || GetBkMode() == OPAQUE;
+    QRect box = DeviceRect(TextBox(at, align, needsWidth ? text : std::string_view()));
     // Escapement turns the text counterclockwise about its reference point, in tenths of a degree;
     // the alignment places it within the turned frame.
     const LONG escapement = GetCurrentFont().IsCreated() ? GetCurrentFont().GetLog().lfEscapement % 3600 : 0;
