@@ -1,9 +1,12 @@
 #include "platform/qt/SvgPicture.h"
 
 #include <QColor>
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QXmlStreamReader>
 
 #include <vector>
@@ -210,15 +213,58 @@ void PaintSvgPicture(QPainter& painter, std::string_view svg, const QRectF& targ
     painter.restore();
 }
 
-QIcon SvgPictureIcon(std::string_view svg) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        PaintSvgPicture(painter, svg, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(pixmap);
+namespace {
+
+// Draws the picture when a size is first asked for, so that start-up rasterizes no icon it does
+// not show; a disabled one is the picture in grey, half transparent.
+class CSvgIconEngine : public QIconEngine {
+public:
+    explicit CSvgIconEngine(std::string_view svg) : m_svg(svg) {}
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        PaintSvgPicture(*painter, m_svg, rect);
     }
-    return icon;
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const QString key = QStringLiteral("pendral-svg-%1-%2x%3-%4")
+                                .arg(quintptr(m_svg.data()))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode));
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            PaintSvgPicture(painter, m_svg, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        if (mode == QIcon::Disabled) {
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = 128 + qGray(line[x]) / 2;
+                    line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) / 2);
+                }
+            }
+        }
+        pixmap = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    // Window managers take a window's icon at the sizes an icon says it has.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QIconEngine* clone() const override { return new CSvgIconEngine(m_svg); }
+
+private:
+    std::string_view m_svg; // lives as long as the program
+};
+
+} // namespace
+
+QIcon SvgPictureIcon(std::string_view svg) {
+    return QIcon(new CSvgIconEngine(svg));
 }

@@ -13,5 +13,5 @@ class QPainter;
 
 // Paints the picture's view box scaled into the target rectangle.
 void PaintSvgPicture(QPainter& painter, std::string_view svg, const QRectF& target);
-// The picture as an icon at the sizes of menus, toolbars and window captions.
+// The picture as an icon of any size, drawn when shown; the text must live as long as the icon.
 QIcon SvgPictureIcon(std::string_view svg);
