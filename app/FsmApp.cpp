@@ -14,6 +14,7 @@
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
 #include "editors/GenerateTemplate.h"
+#include "model/diagram/DiagramColors.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
 #include "model/support/PathOps.h"
@@ -21,13 +22,16 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
+#include "platform/qt/CommandIcons.h"
 #include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/SvgPicture.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
+#include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -133,6 +137,10 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_settingsRead = true;
     SetAppServices(this);
     SetScreenDeviceCaps(QueryScreenDeviceCaps());
+    // Every window shows the program's own icon; the desktop finds the same one as "pendral".
+    RegisterResourcePictures();
+    QApplication::setWindowIcon(SvgPictureIcon(IconPicture("pendral")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pendral"));
     ApplyPaletteSysColors(QApplication::palette());
     m_profile = std::make_unique<CProfile>();
     // The file is written once the main window has been painted (eventFilter).
@@ -142,6 +150,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
     // 5-8.
     AppSettings().Read(*m_profile);
+    SetDiagramColors({AppSettings().fillColor, AppSettings().fillColorSel});
+    CFsmView::AppTableFont() = AppSettings().tableFont;
     // 10.
     CreateTemplates();
 
@@ -220,6 +230,9 @@ int CFsmApp::ExitInstance() {
     if (!m_settingsRead)
         return -1;
     m_profile->WriteRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    // Change font sets the tables' font; it is the one kept for the next start.
+    if (CFsmView::AppTableFont())
+        AppSettings().tableFont = *CFsmView::AppTableFont();
     AppSettings().Write(*m_profile);
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();

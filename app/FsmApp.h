@@ -100,8 +100,8 @@ public:
     CDocTemplate* StringResourceTemplate() const;
 
     // The last rectangles of the document windows, by upper-cased key.
-    void SetWindowRect(const std::string& key, const CRect& rect) { m_wndRects.SetAt(key, rect); }
-    CRect GetWindowRect(const std::string& key) const { return m_wndRects.Lookup(key); }
+    void SetWindowRect(const std::string& key, const CRect& rect) override { m_wndRects.SetAt(key, rect); }
+    CRect GetWindowRect(const std::string& key) const override { return m_wndRects.Lookup(key); }
     CWndRectMap& WindowRects() { return m_wndRects; }
     // Every template, the unregistered ones too, in the order of creation.
     std::vector<CDocTemplate*> AllTemplates() const;

@@ -531,18 +531,25 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         }
     }
     m_app.WriteProfileBinary("Settings", "MainFrame Rect", FrameRectBytes());
-    if (CDocument* project = m_app.GetCurrentProjectDoc()) {
+    CDocument* project = m_app.GetCurrentProjectDoc();
+    // The project's question has been answered; its unsaved changes stay flagged should a later
+    // document's question be cancelled.
+    BOOL projectModified = FALSE;
+    if (project != nullptr) {
         auto* prjDoc = DynamicDowncast<CPrjDoc>(project);
         if ((prjDoc != nullptr && !prjDoc->CommitPropertyEdits()) ||
             (project->IsModified() && !project->SaveModified())) {
             event->ignore();
             return;
         }
+        projectModified = project->IsModified();
         project->SetModifiedFlag(FALSE);
     }
     if (!AppSettings().oldObjectProperties)
         m_app.WriteProfileBinary(kBarStateSection, kBarStateEntry, ToBytes(saveState()));
     if (!m_app.DocManager().SaveAllModified()) {
+        if (project != nullptr && m_app.GetCurrentProjectDoc() == project)
+            project->SetModifiedFlag(projectModified);
         event->ignore();
         return;
     }
