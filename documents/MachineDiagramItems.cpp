@@ -39,6 +39,17 @@ std::vector<CVfsmConn*>::iterator FindByKey(std::vector<CVfsmConn*>& conns, cons
 
 } // namespace
 
+LONG machine_diagram::ClampCoord(std::int64_t value) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, -kCoordLimit, kCoordLimit));
+}
+
+CRect machine_diagram::NormalisedRect(const CRect& rect) {
+    CRect normalised(ClampCoord(rect.left), ClampCoord(rect.top), ClampCoord(rect.right),
+                     ClampCoord(rect.bottom));
+    normalised.NormalizeRect();
+    return normalised;
+}
+
 IMachineDiagramHost* GetMachineDiagramHost() {
     return g_pDiagramHost;
 }
@@ -92,18 +103,22 @@ CObjRef CGraphVfsm::GetRef() const {
     return host != nullptr && m_pElement != nullptr ? host->GetElementRef(m_pElement) : CObjRef();
 }
 
+LONG CGraphVfsm::PortX(int index, std::size_t count) const {
+    // In 64 bits: many ports on a wide box would overflow the product.
+    const std::int64_t width = std::int64_t(m_rect.right) - m_rect.left;
+    return static_cast<LONG>(m_rect.left + (std::int64_t(index) + 1) * width / (std::int64_t(count) + 1));
+}
+
 CPoint CGraphVfsm::GetOutputPort(int index) const {
     if (m_bIsLabel)
         return {};
-    const LONG n = static_cast<LONG>(m_outgoing.size());
-    return {m_rect.left + (index + 1) * m_rect.Width() / (n + 1), m_rect.bottom + 12};
+    return {PortX(index, m_outgoing.size()), m_rect.bottom + 12};
 }
 
 CPoint CGraphVfsm::GetInputPort(int index) const {
     if (m_bIsLabel)
         return {};
-    const LONG m = static_cast<LONG>(m_incoming.size());
-    return {m_rect.left + (index + 1) * m_rect.Width() / (m + 1), m_rect.top - 13};
+    return {PortX(index, m_incoming.size()), m_rect.top - 13};
 }
 
 void CGraphVfsm::ConnectTo(CGraphVfsm* pTarget, CVfsmConn* pConn, int) {

@@ -328,7 +328,8 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
             if (auto* machine = dynamic_cast<CFsmElement*>(created)) {
                 CPoint position;
                 if (ParsePointText(AttributeOf(object, "Pos"), &position)) {
-                    machine->m_importedPos = position;
+                    machine->m_importedPos = CPoint(machine_diagram::ClampCoord(position.x),
+                                                    machine_diagram::ClampCoord(position.y));
                     machine->m_bPosPending = 1;
                 }
             }

@@ -364,4 +364,21 @@ TEST_F(PrjXmlTest, BoxesKeepTheirDistancesNotTheirPlaces) {
     EXPECT_EQ(a2->m_rect.TopLeft() - a1->m_rect.TopLeft(), CSize(200, 50));
 }
 
+// Positions beyond what the diagram holds are clamped as they are read: every box keeps its size.
+TEST_F(PrjXmlTest, ExtremePositionsAreClampedToTheDiagram) {
+    const std::string a = "<VFSM type=\"vfsm\"><Type>a</Type>"
+                          "<Object Pos=\"2147483647;50\"><Name>A1</Name></Object>"
+                          "<Object Pos=\"-2147483648;-2147483648\"><Name>A2</Name></Object>"
+                          "<Object Pos=\"99999999999;2147483647\"><Name>A3</Name></Object>"
+                          "<State id=\"1\"><Name>Init</Name></State></VFSM>";
+    std::unique_ptr<CPrjDoc> doc = Import(WriteXml("p.xml", ProjectXml("plant", a)), Path("in"));
+    ASSERT_NE(doc, nullptr);
+    for (const char* name : {"A1", "A2", "A3"}) {
+        const CGraphVfsm* box = BoxOf(*doc, name);
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->m_rect.Size(), CSize(300, 150)) << name;
+    }
+    EXPECT_EQ(BoxOf(*doc, "A1")->m_rect.left - BoxOf(*doc, "A2")->m_rect.left, 2 * machine_diagram::kCoordLimit);
+}
+
 } // namespace

@@ -15,11 +15,9 @@
 namespace driver {
 namespace {
 
-// The shipped support files, in the source tree beside this test's folder.
+// The shipped support files, in the source tree (a compiler cache may make __FILE__ relative).
 std::string DataFile(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data" /
-            name)
-        .string();
+    return (std::filesystem::path(PENDRAL_SOURCE_DIR) / "data" / name).string();
 }
 
 class XmlCommandsTest : public ::testing::Test {
