@@ -125,6 +125,9 @@ public:
     virtual void RemoveConnections(BOOL keepMachineRefs, std::vector<CConnDesc>* removedKeys, BOOL rearrange);
     // Moves the text rectangle along, takes the rectangle and lays out the ports again.
     virtual void SetRect(const CRect& rect);
+    // The same without laying out any port: for moving many boxes, whose ports are arranged once
+    // afterwards.
+    void MoveRect(const CRect& rect);
 
     int GetType() const { return m_bIsLabel; }
     // The element's reference; null without an element.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace {
 
@@ -96,15 +97,25 @@ void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
             }
         }
     }
-    // Labels made meanwhile are appended and visited too.
+    // The boxes do not change while the connections are made: one list serves every look-up.
+    const std::vector<CGraphVfsm*> boxes = DiagramBoxes();
+    struct BuildBoxes {
+        const std::vector<CGraphVfsm*>*& slot;
+        ~BuildBoxes() { slot = nullptr; }
+    } scope{m_pBuildBoxes};
+    m_pBuildBoxes = &boxes;
+    // Labels made meanwhile are appended and visited too. The ports are laid out once at the end,
+    // not at every box: with every box connected that would be cubic in the boxes.
     for (CGraphVfsm* item : m_items) {
         if (item->m_pElement != nullptr)
             BuildOutputConnections(item->m_pElement, FALSE);
-        SetDiagramItemRect(item, item->m_rect);
+        FollowWithOrigin(item->m_rect);
+        SetModifiedFlag(TRUE);
     }
-    for (CGraphVfsm* item : m_items)
-        if (item->GetType() == 0)
-            BuildInputConnections(item->m_pElement, FALSE);
+    RelayoutPortsOf(boxes);
+    for (CGraphVfsm* box : boxes)
+        BuildInputConnections(box->m_pElement, FALSE);
+    m_pBuildBoxes = nullptr;
     if (resetView)
         ResetDiagramView(TRUE);
 }
@@ -119,6 +130,53 @@ CGraphVfsm* CPrjDoc::AddNode(CGenericElement* pElement, LONG x, LONG y, BOOL uni
     m_items.push_front(box);
     m_boxIndex[pElement->GetRef().GetValue()] = box;
     return box;
+}
+
+std::vector<CGraphVfsm*> CPrjDoc::DiagramBoxes() const {
+    std::vector<CGraphVfsm*> boxes;
+    for (CGraphVfsm* item : m_items)
+        if (item->GetType() == 0)
+            boxes.push_back(item);
+    return boxes;
+}
+
+const std::vector<CGraphVfsm*>& CPrjDoc::BoxesForConnections(std::vector<CGraphVfsm*>& scratch) const {
+    if (m_pBuildBoxes != nullptr)
+        return *m_pBuildBoxes;
+    scratch = DiagramBoxes();
+    return scratch;
+}
+
+void CPrjDoc::RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved) {
+    // A box's own ports, its targets' inputs and its sources' outputs, as RelayoutPorts lays them
+    // out; each array is sorted once with every box already in place.
+    std::set<CGraphVfsm*> inputs;
+    std::set<CGraphVfsm*> outputs;
+    std::vector<CGraphVfsm*> inputOrder;
+    std::vector<CGraphVfsm*> outputOrder;
+    auto needInputs = [&](CGraphVfsm* box) {
+        if (box != nullptr && inputs.insert(box).second)
+            inputOrder.push_back(box);
+    };
+    auto needOutputs = [&](CGraphVfsm* box) {
+        if (box != nullptr && outputs.insert(box).second)
+            outputOrder.push_back(box);
+    };
+    for (CGraphVfsm* box : moved) {
+        if (box->GetType() != 0)
+            continue;
+        needOutputs(box);
+        needInputs(box);
+        for (CVfsmConn* conn : box->m_outgoing)
+            needInputs(conn->m_pTarget);
+        for (CVfsmConn* conn : box->m_incoming)
+            if (!conn->m_bExternal)
+                needOutputs(conn->m_pSource);
+    }
+    for (CGraphVfsm* box : outputOrder)
+        box->ArrangeOutputPorts();
+    for (CGraphVfsm* box : inputOrder)
+        box->ArrangeInputPorts();
 }
 
 CGraphVfsm* CPrjDoc::FindNode(DWORD ref) const {
@@ -201,6 +259,7 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
     CGraphVfsm* box = MachineBox(pElement, element);
     if (box == nullptr)
         return;
+    std::vector<CGraphVfsm*> scratch;
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
@@ -214,7 +273,7 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
         }
         const WORD code = AttribCode(*element, position);
         if (code == kCmdOut) {
-            for (CGraphVfsm* item : m_items) {
+            for (CGraphVfsm* item : BoxesForConnections(scratch)) {
                 const CFsmElement* other = AsFsm(item->m_pElement);
                 if (other == nullptr || !other->RefersToObjectAs(value, kCmdIn))
                     continue;
@@ -225,7 +284,7 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
             }
         } else if (code == kCmdIn) {
             int senders = 0;
-            for (CGraphVfsm* item : m_items) {
+            for (CGraphVfsm* item : BoxesForConnections(scratch)) {
                 const CFsmElement* other = AsFsm(item->m_pElement);
                 if (other == nullptr || !other->RefersToObjectAs(value, kCmdOut))
                     continue;
@@ -245,6 +304,7 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
     if (box == nullptr)
         return;
     const bool unit = IsUnitElement(element);
+    std::vector<CGraphVfsm*> scratch;
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
@@ -252,7 +312,7 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
         const WORD code = AttribCode(*element, position);
         if (value.IsNull() || IsMachineRef(value) || code == kCmdIn || code == kCmdOut)
             continue;
-        for (CGraphVfsm* item : m_items) {
+        for (CGraphVfsm* item : BoxesForConnections(scratch)) {
             const CFsmElement* other = AsFsm(item->m_pElement);
             if (other == nullptr || other == element)
                 continue;

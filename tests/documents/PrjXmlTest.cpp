@@ -288,6 +288,26 @@ TEST_F(PrjXmlTest, FailedImportRemovesWhatItCreated) {
     EXPECT_EQ(Text(Path("in/plant.prj")), "old");
 }
 
+// A later member that cannot be written: the files already replaced get their old contents back,
+// and the message names the file and the reason.
+TEST_F(PrjXmlTest, AFailedImportPutsBackTheFilesItReplaced) {
+    const std::string longName(300, 'b');
+    const std::string xml =
+        WriteXml("p.xml", ProjectXml("plant", MachineElement("a") + MachineElement("c") + MachineElement(longName)));
+    fs::create_directories(Path("in"));
+    for (const char* name : {"plant.prj", "a.fsm"})
+        std::ofstream(Path("in/") + name) << "old " << name;
+    m_ui->QueueAnswer(IDYES); // plant.prj
+    m_ui->QueueAnswer(IDYES); // a.fsm
+    EXPECT_EQ(Import(xml, Path("in")), nullptr);
+    EXPECT_EQ(FilesIn(Path("in")), (std::vector<std::string>{"a.fsm", "plant.prj"}));
+    EXPECT_EQ(Text(Path("in/plant.prj")), "old plant.prj");
+    EXPECT_EQ(Text(Path("in/a.fsm")), "old a.fsm");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_THAT(Messages().back(), ::testing::HasSubstr(longName + ".fsm")) << Messages().back();
+    EXPECT_THAT(Messages().back(), ::testing::HasSubstr("too long")) << Messages().back();
+}
+
 TEST_F(PrjXmlTest, PositionOfAnObjectIsPendingOnlyWithAPoint) {
     const std::string a = "<VFSM type=\"vfsm\"><Type>a</Type>"
                           "<Object Pos=\"300;40\"><Name>A1</Name></Object>"
