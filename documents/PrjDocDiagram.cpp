@@ -48,8 +48,17 @@ WORD CPrjDoc::AttribCode(const CFsmElement& element, WORD position) {
 }
 
 void CPrjDoc::ClearDiagram() {
-    for (CGraphVfsm* item : m_items)
-        item->RemoveConnections(FALSE, nullptr, FALSE);
+    // Everything goes: each connection is deleted once, from its source (an external input from its
+    // box), without looking it up in the other end's list.
+    for (CGraphVfsm* item : m_items) {
+        for (CVfsmConn* conn : item->m_outgoing)
+            delete conn;
+        for (CVfsmConn* conn : item->m_incoming)
+            if (conn->m_bExternal)
+                delete conn;
+        item->m_outgoing.clear();
+        item->m_incoming.clear();
+    }
     for (CGraphVfsm* item : m_items)
         delete item;
     m_items.clear();
@@ -305,6 +314,14 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
         return;
     const bool unit = IsUnitElement(element);
     std::vector<CGraphVfsm*> scratch;
+    const std::vector<CGraphVfsm*>& boxes = BoxesForConnections(scratch);
+    // Per other box, its element and, once found, its connection to this box: every shared object
+    // meets the same boxes again.
+    std::vector<const CFsmElement*> others;
+    others.reserve(boxes.size());
+    for (const CGraphVfsm* item : boxes)
+        others.push_back(AsFsm(item->m_pElement));
+    std::vector<CVfsmConn*> toBox(boxes.size(), nullptr);
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
@@ -312,15 +329,18 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
         const WORD code = AttribCode(*element, position);
         if (value.IsNull() || IsMachineRef(value) || code == kCmdIn || code == kCmdOut)
             continue;
-        for (CGraphVfsm* item : BoxesForConnections(scratch)) {
-            const CFsmElement* other = AsFsm(item->m_pElement);
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            CGraphVfsm* item = boxes[j];
+            const CFsmElement* other = others[j];
             if (other == nullptr || other == element)
                 continue;
             if (!box->m_bRounded && !item->m_bRounded && IsSignalType(value.GetTypeId()))
                 continue;
             if (!other->RefersToObject(value))
                 continue;
-            if (CVfsmConn* conn = FindConnection(CConnDesc(item, box))) {
+            if (toBox[j] == nullptr)
+                toBox[j] = FindConnection(CConnDesc(item, box));
+            if (CVfsmConn* conn = toBox[j]) {
                 conn->AddSignalKind(SIGNAL_SHARED_OBJECTS);
             } else if (unit && !IsUnitElement(other)) {
                 AddConnection(box, item, SIGNAL_SHARED_OBJECTS);
