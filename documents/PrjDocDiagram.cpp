@@ -50,15 +50,19 @@ WORD CPrjDoc::AttribCode(const CFsmElement& element, WORD position) {
 void CPrjDoc::ClearDiagram() {
     // Everything goes: each connection is deleted once, from its source (an external input from its
     // box), without looking it up in the other end's list.
+    std::vector<CVfsmConn*> conns;
     for (CGraphVfsm* item : m_items) {
-        for (CVfsmConn* conn : item->m_outgoing)
-            delete conn;
+        conns.insert(conns.end(), item->m_outgoing.begin(), item->m_outgoing.end());
         for (CVfsmConn* conn : item->m_incoming)
             if (conn->m_bExternal)
-                delete conn;
+                conns.push_back(conn);
+    }
+    for (CGraphVfsm* item : m_items) {
         item->m_outgoing.clear();
         item->m_incoming.clear();
     }
+    for (CVfsmConn* conn : conns)
+        delete conn;
     for (CGraphVfsm* item : m_items)
         delete item;
     m_items.clear();
