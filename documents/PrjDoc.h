@@ -306,6 +306,17 @@ private:
     // The boxes in item order; while the diagram is built, the list made at its start.
     std::vector<CGraphVfsm*> DiagramBoxes() const;
     const std::vector<CGraphVfsm*>& BoxesForConnections(std::vector<CGraphVfsm*>& scratch) const;
+    // The boxes with their machines and the objects each refers to, side by side, for the look-ups
+    // of shared objects over every pair of boxes.
+    struct BoxScan {
+        std::vector<CGraphVfsm*> boxes;
+        std::vector<const CFsmElement*> machines;
+        std::vector<std::size_t> starts; // of each box's values; one more at the end
+        std::vector<DWORD> values;
+        bool RefersTo(std::size_t box, DWORD value) const;
+    };
+    static void ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan);
+    const BoxScan* m_pBuildScan = nullptr; // the boxes' scan while BuildSmsDiagram runs
     // The ports that moving these boxes lays out (RelayoutPorts of each), each box's once.
     static void RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved);
     // Drops the index entries of connections that the items deleted.

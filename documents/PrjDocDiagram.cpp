@@ -117,6 +117,13 @@ void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
         ~BuildBoxes() { slot = nullptr; }
     } scope{m_pBuildBoxes};
     m_pBuildBoxes = &boxes;
+    BoxScan scan;
+    ScanBoxes(boxes, scan);
+    struct BuildScan {
+        const BoxScan*& slot;
+        ~BuildScan() { slot = nullptr; }
+    } scanScope{m_pBuildScan};
+    m_pBuildScan = &scan;
     // Labels made meanwhile are appended and visited too. The ports are laid out once at the end,
     // not at every box: with every box connected that would be cubic in the boxes.
     for (CGraphVfsm* item : m_items) {
@@ -129,6 +136,7 @@ void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
     for (CGraphVfsm* box : boxes)
         BuildInputConnections(box->m_pElement, FALSE);
     m_pBuildBoxes = nullptr;
+    m_pBuildScan = nullptr;
     if (resetView)
         ResetDiagramView(TRUE);
 }
@@ -143,6 +151,28 @@ CGraphVfsm* CPrjDoc::AddNode(CGenericElement* pElement, LONG x, LONG y, BOOL uni
     m_items.push_front(box);
     m_boxIndex[pElement->GetRef().GetValue()] = box;
     return box;
+}
+
+void CPrjDoc::ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan) {
+    scan.boxes = boxes;
+    scan.machines.clear();
+    scan.starts.clear();
+    scan.values.clear();
+    for (const CGraphVfsm* box : boxes) {
+        const CFsmElement* machine = AsFsm(box->m_pElement);
+        scan.machines.push_back(machine);
+        scan.starts.push_back(scan.values.size());
+        const int count = machine != nullptr ? machine->GetAttribCount() : 0;
+        for (int p = 0; p < count; ++p)
+            scan.values.push_back(machine->GetAttribValue(static_cast<WORD>(p)).GetValue());
+    }
+    scan.starts.push_back(scan.values.size());
+}
+
+bool CPrjDoc::BoxScan::RefersTo(std::size_t box, DWORD value) const {
+    return std::find(values.begin() + static_cast<std::ptrdiff_t>(starts[box]),
+                     values.begin() + static_cast<std::ptrdiff_t>(starts[box + 1]), value) !=
+           values.begin() + static_cast<std::ptrdiff_t>(starts[box + 1]);
 }
 
 std::vector<CGraphVfsm*> CPrjDoc::DiagramBoxes() const {
@@ -317,14 +347,13 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
     if (box == nullptr)
         return;
     const bool unit = IsUnitElement(element);
-    std::vector<CGraphVfsm*> scratch;
-    const std::vector<CGraphVfsm*>& boxes = BoxesForConnections(scratch);
-    // Per other box, its element and, once found, its connection to this box: every shared object
-    // meets the same boxes again.
-    std::vector<const CFsmElement*> others;
-    others.reserve(boxes.size());
-    for (const CGraphVfsm* item : boxes)
-        others.push_back(AsFsm(item->m_pElement));
+    BoxScan own;
+    if (m_pBuildScan == nullptr)
+        ScanBoxes(DiagramBoxes(), own);
+    const BoxScan& scan = m_pBuildScan != nullptr ? *m_pBuildScan : own;
+    const std::vector<CGraphVfsm*>& boxes = scan.boxes;
+    // Per other box, once found, its connection to this box: every shared object meets the same
+    // boxes again.
     std::vector<CVfsmConn*> toBox(boxes.size(), nullptr);
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
@@ -335,12 +364,12 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
             continue;
         for (std::size_t j = 0; j < boxes.size(); ++j) {
             CGraphVfsm* item = boxes[j];
-            const CFsmElement* other = others[j];
+            const CFsmElement* other = scan.machines[j];
             if (other == nullptr || other == element)
                 continue;
             if (!box->m_bRounded && !item->m_bRounded && IsSignalType(value.GetTypeId()))
                 continue;
-            if (!other->RefersToObject(value))
+            if (!scan.RefersTo(j, value.GetValue()))
                 continue;
             if (toBox[j] == nullptr)
                 toBox[j] = FindConnection(CConnDesc(item, box));
