@@ -67,9 +67,27 @@ def scxml_condition(s, t):
 
 
 def vfsmml_machine(states, transitions):
-    w = ['<?xml version="1.0" encoding="iso-8859-2" ?>\n<vfsmml>\n  <VFSM type="vfsm" RefPoint="20;40">\n',
-         "    <Type>big</Type>\n    <Description image=\"Graphics/big.jpg\"></Description>\n",
-         "    <Prefix>BIG</Prefix>\n    <IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>\n"]
+    return ('<?xml version="1.0" encoding="iso-8859-2" ?>\n<vfsmml>\n%s</vfsmml>\n'
+            % vfsmml_machine_element(states, transitions))
+
+
+def vfsmml_project(machines, states, transitions):
+    """A project of machines of one shape, each of a type of its own with one object."""
+    w = ['<?xml version="1.0" encoding="iso-8859-2" ?>\n<vfsmml project="TRUE">\n  <Name>plant</Name>\n']
+    for m in range(machines):
+        prefix = "".join(chr(65 + (m // 26 ** k) % 26) for k in (2, 1, 0))
+        w.append(vfsmml_machine_element(states, transitions, "m%d" % m, prefix, "m%d_1" % m))
+    w.append("</vfsmml>\n")
+    return "".join(w)
+
+
+def vfsmml_machine_element(states, transitions, type_name="big", prefix="BIG", instance=None):
+    w = ['  <VFSM type="vfsm" RefPoint="20;40">\n',
+         "    <Type>%s</Type>\n    <Description image=\"Graphics/big.jpg\"></Description>\n" % type_name,
+         "    <Prefix>%s</Prefix>\n" % prefix]
+    if instance is not None:
+        w.append("    <Object><Name>%s</Name><Description></Description></Object>\n" % instance)
+    w.append("    <IOid id=\"1\"><Name>MyCmd</Name><Type>CMD-IN</Type></IOid>\n")
     oid = 2
     for o in range(INPUTS // 2):
         w.append('    <IOid id="%d"><Name>Key%d</Name><Type>DI</Type>\n' % (oid, o))
@@ -93,7 +111,7 @@ def vfsmml_machine(states, transitions):
                      "<StateName>%s</StateName></Transition>\n"
                      % (t + 1, vfsmml_condition(s, t), state_name((s + t + 1) % states)))
         w.append("    </State>\n")
-    w.append("  </VFSM>\n</vfsmml>\n")
+    w.append("  </VFSM>\n")
     return "".join(w)
 
 
@@ -230,6 +248,36 @@ def main():
         CPU_RATIOS[-1] = (CPU_RATIOS[-1][0], CPU_RATIOS[-1][1] * 2000 / 20000)
         print("import-xml 20000 states: %.1f ms (2000 states beside it: %.1f ms)" % (t_large * 1e3, t_small * 1e3))
         goal("import-xml time per state, 20,000 / 2,000", (t_large / 20000) / (t_small / 2000), 1.2)
+
+        # import-xml of 50,000 states: its peak memory against xmllint's on the same file, and its time
+        # per state against that of 2,000 states.
+        huge, huge_xml, _ = machine("import50000", 50000, 3)
+        huge_target = os.path.join(huge, "imported.fsm")
+        peak_import = peak_memory([driver, "import-xml", huge_xml, huge_target], huge)
+        peak_lint = peak_memory([xmllint, "--noout", huge_xml], huge)
+        print("import-xml 50000 states: peak %.1f MB, xmllint --noout: %.1f MB" % (peak_import / 1e6, peak_lint / 1e6))
+        goal("import-xml peak / xmllint --noout peak (50,000 states)", peak_import / peak_lint, 1.0)
+        t_huge, t_small = medians_side_by_side([driver, "import-xml", huge_xml, huge_target],
+                                               [driver, "import-xml", small_xml, small_target], small,
+                                               max(3, runs // 2), "import per state, 50,000 / 2,000")
+        CPU_RATIOS[-1] = (CPU_RATIOS[-1][0], CPU_RATIOS[-1][1] * 2000 / 50000)
+        print("import-xml 50000 states: %.1f ms (2000 states beside it: %.1f ms)" % (t_huge * 1e3, t_small * 1e3))
+        goal("import-xml time per state, 50,000 / 2,000", (t_huge / 50000) / (t_small / 2000), 1.2)
+        shutil.rmtree(huge, ignore_errors=True)
+
+        # Build all of 200 machines of 500 states: its peak memory.
+        plant = os.path.join(work, "plant")
+        os.makedirs(plant)
+        plant_xml = os.path.join(work, "plant.prj.xml")
+        with open(plant_xml, "w", encoding="ascii") as f:
+            f.write(vfsmml_project(200, 500, 3))
+        run([driver, "import-xml", plant_xml, plant], work)
+        with open(os.path.join(plant, "StringRes.txt"), "w", encoding="ascii", newline="") as f:
+            f.write("IDS_HELLO\t\tHello\r\n")
+        peak = peak_memory([driver, "build-all", os.path.join(plant, "plant.prj")], plant)
+        print("build-all 200 machines of 500 states: peak %.1f MB" % (peak / 1e6))
+        goal("build-all peak memory (200 machines of 500 states)", peak / 1e6, 60.0, " MB")
+        shutil.rmtree(plant, ignore_errors=True)
 
         # export-xml against xmllint on its output.
         folder, _, fsm = machine("export", 2000, 3)

@@ -38,6 +38,7 @@ const CStringEntry kDocStrings[] = {
     {IDS_XML_MEMBER_DUPLICATE, "\"%1\" is described more than once; only its first description is imported."},
     {IDS_XML_EXPORT_FAILED_FOR, "ERROR! XML export failed for \"%1\" file"},
     {IDS_XML_TYPE_UNKNOWN, "There is no object type \"%1\"; its objects are not imported."},
+    {IDS_XML_IMPORT_UNDONE, "The import was undone, the folder is as it was. Not written: %1"},
     {IDS_STRING_RESOURCES_TITLE, "String resources"},
     {IDS_MEMBER_OUTPUT_CLASH,
      "\"%1\" cannot be added to the project: its generated files would replace those of \"%2\", whose name "

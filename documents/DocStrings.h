@@ -50,6 +50,8 @@ enum : UINT {
     IDS_XML_EXPORT_FAILED_FOR = 9954,
     // A "predefined" element of a type the project does not know; %1 the type name.
     IDS_XML_TYPE_UNKNOWN = 9955,
+    // A file of the import could not be written and the folder was put back; %1 the file and why.
+    IDS_XML_IMPORT_UNDONE = 9956,
 
     // String resources and member files.
     IDS_STRING_RESOURCES_TITLE = 9800,

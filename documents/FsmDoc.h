@@ -149,6 +149,7 @@ public:
     void WriteXml(CXMLWriter& writer) override;
     void WriteXmlDescription(CXMLWriter& writer) override;
     // Rebuilds a machine just made by the new-document step without dialog from its "VFSM" element.
+    // The "State" elements are freed from the tree as they are read.
     BOOL ReadXml(CXmlNode& node) override;
     // Adds the names of the element's "State" children to the state names, once per document.
     BOOL ImportStates(CXmlNode& node);

@@ -270,7 +270,7 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
     }
     ImportStates(node);
 
-    const std::vector<CXmlNode> states = xml_read::ChildrenNamed(node, "State");
+    std::vector<CXmlNode> states = xml_read::ChildrenNamed(node, "State");
     if (states.empty())
         return FALSE;
 
@@ -304,17 +304,23 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
     bool alwaysSkipped = false;
     std::set<std::string> tableNames = {kInitName};
     std::vector<std::unique_ptr<CTable>> added;
-    for (CXmlNode state : states) {
+    // Each state's element is freed once this pass is done with it: a large machine is never held
+    // twice, as a tree and as tables.
+    for (CXmlNode& state : states) {
         if (!alwaysSkipped && IsAlwaysElement(state)) {
             alwaysSkipped = true;
+            state.ReleaseFromDocument();
             continue;
         }
         const std::string name = ChildText(state, "Name");
-        if (name == kInitName)
+        if (name == kInitName) {
+            state.ReleaseFromDocument();
             continue;
+        }
         if (!tableNames.insert(name).second) {
             Ui().MessageBox(FormatString1(GetString(IDS_XML_STATE_DROPPED), name),
                             MB_OK | MB_ICONEXCLAMATION);
+            state.ReleaseFromDocument();
             continue;
         }
         auto table = std::make_unique<CTable>(this);
@@ -323,6 +329,7 @@ BOOL CFsmDoc::ReadXml(CXmlNode& node) {
         table->SetGraphicObject(std::make_unique<CFsmGraphicObjectState>(name, table->GetStateId(),
                                                                          m_nextStateNumber++, CPoint(x, y)));
         table->ReadXml(state);
+        state.ReleaseFromDocument();
         added.push_back(std::move(table));
         x += 250;
         if (x > columns * 250 + 200) {

@@ -14,15 +14,46 @@ LONG CentreX(const CGraphVfsm* pBox) {
     return pBox != nullptr ? pBox->m_rect.CenterPoint().x : 0;
 }
 
-// Selection sort with a strict comparison, so equal keys keep their relative order only as far as
-// the swaps leave it.
+// The order of a selection sort with a strict comparison (each place takes the first of the
+// smallest keys left, swapped into it), computed in n log n: a tournament tree over the places
+// finds the first smallest key left, and a swap changes two leaves.
 template <class Key> void SelectionSort(std::vector<CVfsmConn*>& conns, Key key) {
-    for (std::size_t i = 0; i < conns.size(); ++i) {
-        std::size_t least = i;
-        for (std::size_t j = i + 1; j < conns.size(); ++j)
-            if (key(conns[least]) > key(conns[j]))
-                least = j;
+    const std::size_t n = conns.size();
+    if (n < 2)
+        return;
+    std::vector<LONG> keys(n);
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i] = key(conns[i]);
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return; // every place takes its own
+    std::size_t leaves = 1;
+    while (leaves < n)
+        leaves *= 2;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> tree(2 * leaves, kNone);
+    auto better = [&](std::size_t a, std::size_t b) {
+        if (a == kNone)
+            return b;
+        if (b == kNone)
+            return a;
+        return keys[b] < keys[a] || (keys[b] == keys[a] && b < a) ? b : a;
+    };
+    auto update = [&](std::size_t node) {
+        for (node /= 2; node >= 1; node /= 2)
+            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (std::size_t i = 0; i < n; ++i)
+        tree[leaves + i] = i;
+    for (std::size_t node = leaves - 1; node >= 1; --node)
+        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const std::size_t least = tree[1];
         std::swap(conns[i], conns[least]);
+        std::swap(keys[i], keys[least]);
+        tree[leaves + i] = kNone;
+        update(leaves + i);
+        if (least != i)
+            update(leaves + least);
     }
 }
 
@@ -38,6 +69,17 @@ std::vector<CVfsmConn*>::iterator FindByKey(std::vector<CVfsmConn*>& conns, cons
 }
 
 } // namespace
+
+LONG machine_diagram::ClampCoord(std::int64_t value) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, -kCoordLimit, kCoordLimit));
+}
+
+CRect machine_diagram::NormalisedRect(const CRect& rect) {
+    CRect normalised(ClampCoord(rect.left), ClampCoord(rect.top), ClampCoord(rect.right),
+                     ClampCoord(rect.bottom));
+    normalised.NormalizeRect();
+    return normalised;
+}
 
 IMachineDiagramHost* GetMachineDiagramHost() {
     return g_pDiagramHost;
@@ -92,18 +134,22 @@ CObjRef CGraphVfsm::GetRef() const {
     return host != nullptr && m_pElement != nullptr ? host->GetElementRef(m_pElement) : CObjRef();
 }
 
+LONG CGraphVfsm::PortX(int index, std::size_t count) const {
+    // In 64 bits: many ports on a wide box would overflow the product.
+    const std::int64_t width = std::int64_t(m_rect.right) - m_rect.left;
+    return static_cast<LONG>(m_rect.left + (std::int64_t(index) + 1) * width / (std::int64_t(count) + 1));
+}
+
 CPoint CGraphVfsm::GetOutputPort(int index) const {
     if (m_bIsLabel)
         return {};
-    const LONG n = static_cast<LONG>(m_outgoing.size());
-    return {m_rect.left + (index + 1) * m_rect.Width() / (n + 1), m_rect.bottom + 12};
+    return {PortX(index, m_outgoing.size()), m_rect.bottom + 12};
 }
 
 CPoint CGraphVfsm::GetInputPort(int index) const {
     if (m_bIsLabel)
         return {};
-    const LONG m = static_cast<LONG>(m_incoming.size());
-    return {m_rect.left + (index + 1) * m_rect.Width() / (m + 1), m_rect.top - 13};
+    return {PortX(index, m_incoming.size()), m_rect.top - 13};
 }
 
 void CGraphVfsm::ConnectTo(CGraphVfsm* pTarget, CVfsmConn* pConn, int) {
@@ -158,9 +204,13 @@ void CGraphVfsm::RelayoutPorts() {
 }
 
 void CGraphVfsm::SetRect(const CRect& rect) {
+    MoveRect(rect);
+    RelayoutPorts();
+}
+
+void CGraphVfsm::MoveRect(const CRect& rect) {
     m_textRect.OffsetRect(rect.left - m_rect.left, rect.top - m_rect.top);
     m_rect = rect;
-    RelayoutPorts();
 }
 
 CRect* CGraphVfsm::GetBoundingRect(CRect* out) const {

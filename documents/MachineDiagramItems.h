@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@ class CGenericElement;
 class CGraphVfsm;
 class CVfsmConn;
 class CVfsmLabel;
+
+// The range of the machine diagram's coordinates: far inside int, so that a box, its ports, its
+// label and the routes between boxes are computed without overflow whatever a file holds.
+namespace machine_diagram {
+constexpr LONG kCoordLimit = 1 << 28;
+LONG ClampCoord(std::int64_t value);
+// Each coordinate kept in the range, with non-negative width and height.
+CRect NormalisedRect(const CRect& rect);
+} // namespace machine_diagram
 
 // Signal kinds, as bits.
 enum : int {
@@ -115,6 +125,9 @@ public:
     virtual void RemoveConnections(BOOL keepMachineRefs, std::vector<CConnDesc>* removedKeys, BOOL rearrange);
     // Moves the text rectangle along, takes the rectangle and lays out the ports again.
     virtual void SetRect(const CRect& rect);
+    // The same without laying out any port: for moving many boxes, whose ports are arranged once
+    // afterwards.
+    void MoveRect(const CRect& rect);
 
     int GetType() const { return m_bIsLabel; }
     // The element's reference; null without an element.
@@ -150,6 +163,7 @@ public:
     std::vector<CVfsmConn> m_storedConns; // the connection records read with the box
 
 protected:
+    LONG PortX(int index, std::size_t count) const;
     // What boxes and labels both copy: selection, rectangle (the text rectangle becomes it), rounded.
     void CopyFrame(const CGraphVfsm& other);
 };

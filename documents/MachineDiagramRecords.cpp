@@ -35,8 +35,8 @@ void CVfsmConn::Serialize(CArchive& ar) {
     std::int32_t first = 0;
     std::int32_t second = 0;
     ar >> m_key.m_from >> m_key.m_to >> first >> second;
-    m_nFirstOffset = first;
-    m_nSecondOffset = second;
+    m_nFirstOffset = machine_diagram::ClampCoord(first);
+    m_nSecondOffset = machine_diagram::ClampCoord(second);
 }
 
 void CGraphVfsm::Serialize(CArchive& ar) {
@@ -58,6 +58,7 @@ void CGraphVfsm::Serialize(CArchive& ar) {
         m_storedConns.push_back(conn);
     }
     ar >> m_rect >> m_storedRef;
+    m_rect = machine_diagram::NormalisedRect(m_rect);
 }
 
 void CVfsmLabel::Serialize(CArchive& ar) {
@@ -70,5 +71,6 @@ void CVfsmLabel::Serialize(CArchive& ar) {
     std::int32_t reserved = 0;
     DWORD ignored = 0;
     ar >> m_storedKey.m_from >> m_storedKey.m_to >> m_rect >> reserved >> ignored;
+    m_rect = machine_diagram::NormalisedRect(m_rect);
     m_nReserved = reserved;
 }

@@ -138,6 +138,11 @@ public:
     // FALSE when a save failed.
     BOOL AddImportedMembers(const std::string& directory);
     BOOL SaveImportedMembers();
+    // The first file that AddImportedMembers or SaveImportedMembers could not write, and why (the
+    // file's error); empty when all were written.
+    const std::string& GetImportFailure() const { return m_importFailure; }
+    // The same for any document of the import.
+    void NoteImportFailure(const CDocument& doc, const std::string& path);
     void ClearImportData();
     // Copies of every member (the member dialog's working list).
     std::vector<std::unique_ptr<CVfsmFile>> CopyMemberList() const;
@@ -290,12 +295,14 @@ private:
     std::map<CConnDesc, CVfsmConn*> m_connections;
     std::map<CConnDesc, CVfsmLabel*> m_labels;
     std::list<CGraphVfsm*> m_items; // owned; boxes at the head, labels at the tail
+    const std::vector<CGraphVfsm*>* m_pBuildBoxes = nullptr; // the boxes while BuildSmsDiagram runs
 
     // The XML import's tables, filled between ReadXml and ClearImportData.
     std::map<std::string, CObjRef> m_importNames;
     std::vector<std::unique_ptr<CIdDoc>> m_importedUnits;
     std::vector<std::unique_ptr<CIdDoc>> m_importedFsms;
     std::vector<CXmlNode> m_importNodes; // the element of each imported machine
+    std::string m_importFailure; // the first file of the import that was not written, and why
     BOOL m_bXmlExported = FALSE;
     IOpenMemberDocs* m_pOpenMemberDocs = nullptr;
 
@@ -312,6 +319,22 @@ private:
     void RemoveTypeDict(CFsmTypesDict& set, CFsmDict* pDict);
     void ReconcileTypeDicts();
     void WriteConfigFile(CTextOutput& out, const std::string& path);
+    // The boxes in item order; while the diagram is built, the list made at its start.
+    std::vector<CGraphVfsm*> DiagramBoxes() const;
+    const std::vector<CGraphVfsm*>& BoxesForConnections(std::vector<CGraphVfsm*>& scratch) const;
+    // The boxes with their machines and the objects each refers to, side by side, for the look-ups
+    // of shared objects over every pair of boxes.
+    struct BoxScan {
+        std::vector<CGraphVfsm*> boxes;
+        std::vector<const CFsmElement*> machines;
+        std::vector<std::size_t> starts; // of each box's values; one more at the end
+        std::vector<DWORD> values;
+        bool RefersTo(std::size_t box, DWORD value) const;
+    };
+    static void ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan);
+    const BoxScan* m_pBuildScan = nullptr; // the boxes' scan while BuildSmsDiagram runs
+    // The ports that moving these boxes lays out (RelayoutPorts of each), each box's once.
+    static void RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved);
     // Drops the index entries of connections that the items deleted.
     void ForgetConnections(const std::vector<CConnDesc>& keys);
     // The typed attribute code of an attribute of the element (CMD-OUT on a unit counts as CMD-IN).

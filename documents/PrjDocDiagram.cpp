@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace {
 
@@ -47,8 +48,21 @@ WORD CPrjDoc::AttribCode(const CFsmElement& element, WORD position) {
 }
 
 void CPrjDoc::ClearDiagram() {
-    for (CGraphVfsm* item : m_items)
-        item->RemoveConnections(FALSE, nullptr, FALSE);
+    // Everything goes: each connection is deleted once, from its source (an external input from its
+    // box), without looking it up in the other end's list.
+    std::vector<CVfsmConn*> conns;
+    for (CGraphVfsm* item : m_items) {
+        conns.insert(conns.end(), item->m_outgoing.begin(), item->m_outgoing.end());
+        for (CVfsmConn* conn : item->m_incoming)
+            if (conn->m_bExternal)
+                conns.push_back(conn);
+    }
+    for (CGraphVfsm* item : m_items) {
+        item->m_outgoing.clear();
+        item->m_incoming.clear();
+    }
+    for (CVfsmConn* conn : conns)
+        delete conn;
     for (CGraphVfsm* item : m_items)
         delete item;
     m_items.clear();
@@ -96,15 +110,33 @@ void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
             }
         }
     }
-    // Labels made meanwhile are appended and visited too.
+    // The boxes do not change while the connections are made: one list serves every look-up.
+    const std::vector<CGraphVfsm*> boxes = DiagramBoxes();
+    struct BuildBoxes {
+        const std::vector<CGraphVfsm*>*& slot;
+        ~BuildBoxes() { slot = nullptr; }
+    } scope{m_pBuildBoxes};
+    m_pBuildBoxes = &boxes;
+    BoxScan scan;
+    ScanBoxes(boxes, scan);
+    struct BuildScan {
+        const BoxScan*& slot;
+        ~BuildScan() { slot = nullptr; }
+    } scanScope{m_pBuildScan};
+    m_pBuildScan = &scan;
+    // Labels made meanwhile are appended and visited too. The ports are laid out once at the end,
+    // not at every box: with every box connected that would be cubic in the boxes.
     for (CGraphVfsm* item : m_items) {
         if (item->m_pElement != nullptr)
             BuildOutputConnections(item->m_pElement, FALSE);
-        SetDiagramItemRect(item, item->m_rect);
+        FollowWithOrigin(item->m_rect);
+        SetModifiedFlag(TRUE);
     }
-    for (CGraphVfsm* item : m_items)
-        if (item->GetType() == 0)
-            BuildInputConnections(item->m_pElement, FALSE);
+    RelayoutPortsOf(boxes);
+    for (CGraphVfsm* box : boxes)
+        BuildInputConnections(box->m_pElement, FALSE);
+    m_pBuildBoxes = nullptr;
+    m_pBuildScan = nullptr;
     if (resetView)
         ResetDiagramView(TRUE);
 }
@@ -119,6 +151,75 @@ CGraphVfsm* CPrjDoc::AddNode(CGenericElement* pElement, LONG x, LONG y, BOOL uni
     m_items.push_front(box);
     m_boxIndex[pElement->GetRef().GetValue()] = box;
     return box;
+}
+
+void CPrjDoc::ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan) {
+    scan.boxes = boxes;
+    scan.machines.clear();
+    scan.starts.clear();
+    scan.values.clear();
+    for (const CGraphVfsm* box : boxes) {
+        const CFsmElement* machine = AsFsm(box->m_pElement);
+        scan.machines.push_back(machine);
+        scan.starts.push_back(scan.values.size());
+        const int count = machine != nullptr ? machine->GetAttribCount() : 0;
+        for (int p = 0; p < count; ++p)
+            scan.values.push_back(machine->GetAttribValue(static_cast<WORD>(p)).GetValue());
+    }
+    scan.starts.push_back(scan.values.size());
+}
+
+bool CPrjDoc::BoxScan::RefersTo(std::size_t box, DWORD value) const {
+    return std::find(values.begin() + static_cast<std::ptrdiff_t>(starts[box]),
+                     values.begin() + static_cast<std::ptrdiff_t>(starts[box + 1]), value) !=
+           values.begin() + static_cast<std::ptrdiff_t>(starts[box + 1]);
+}
+
+std::vector<CGraphVfsm*> CPrjDoc::DiagramBoxes() const {
+    std::vector<CGraphVfsm*> boxes;
+    for (CGraphVfsm* item : m_items)
+        if (item->GetType() == 0)
+            boxes.push_back(item);
+    return boxes;
+}
+
+const std::vector<CGraphVfsm*>& CPrjDoc::BoxesForConnections(std::vector<CGraphVfsm*>& scratch) const {
+    if (m_pBuildBoxes != nullptr)
+        return *m_pBuildBoxes;
+    scratch = DiagramBoxes();
+    return scratch;
+}
+
+void CPrjDoc::RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved) {
+    // A box's own ports, its targets' inputs and its sources' outputs, as RelayoutPorts lays them
+    // out; each array is sorted once with every box already in place.
+    std::set<CGraphVfsm*> inputs;
+    std::set<CGraphVfsm*> outputs;
+    std::vector<CGraphVfsm*> inputOrder;
+    std::vector<CGraphVfsm*> outputOrder;
+    auto needInputs = [&](CGraphVfsm* box) {
+        if (box != nullptr && inputs.insert(box).second)
+            inputOrder.push_back(box);
+    };
+    auto needOutputs = [&](CGraphVfsm* box) {
+        if (box != nullptr && outputs.insert(box).second)
+            outputOrder.push_back(box);
+    };
+    for (CGraphVfsm* box : moved) {
+        if (box->GetType() != 0)
+            continue;
+        needOutputs(box);
+        needInputs(box);
+        for (CVfsmConn* conn : box->m_outgoing)
+            needInputs(conn->m_pTarget);
+        for (CVfsmConn* conn : box->m_incoming)
+            if (!conn->m_bExternal)
+                needOutputs(conn->m_pSource);
+    }
+    for (CGraphVfsm* box : outputOrder)
+        box->ArrangeOutputPorts();
+    for (CGraphVfsm* box : inputOrder)
+        box->ArrangeInputPorts();
 }
 
 CGraphVfsm* CPrjDoc::FindNode(DWORD ref) const {
@@ -201,6 +302,7 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
     CGraphVfsm* box = MachineBox(pElement, element);
     if (box == nullptr)
         return;
+    std::vector<CGraphVfsm*> scratch;
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
@@ -214,7 +316,7 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
         }
         const WORD code = AttribCode(*element, position);
         if (code == kCmdOut) {
-            for (CGraphVfsm* item : m_items) {
+            for (CGraphVfsm* item : BoxesForConnections(scratch)) {
                 const CFsmElement* other = AsFsm(item->m_pElement);
                 if (other == nullptr || !other->RefersToObjectAs(value, kCmdIn))
                     continue;
@@ -225,7 +327,7 @@ void CPrjDoc::BuildOutputConnections(CGenericElement* pElement, BOOL withIncomin
             }
         } else if (code == kCmdIn) {
             int senders = 0;
-            for (CGraphVfsm* item : m_items) {
+            for (CGraphVfsm* item : BoxesForConnections(scratch)) {
                 const CFsmElement* other = AsFsm(item->m_pElement);
                 if (other == nullptr || !other->RefersToObjectAs(value, kCmdOut))
                     continue;
@@ -245,6 +347,14 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
     if (box == nullptr)
         return;
     const bool unit = IsUnitElement(element);
+    BoxScan own;
+    if (m_pBuildScan == nullptr)
+        ScanBoxes(DiagramBoxes(), own);
+    const BoxScan& scan = m_pBuildScan != nullptr ? *m_pBuildScan : own;
+    const std::vector<CGraphVfsm*>& boxes = scan.boxes;
+    // Per other box, once found, its connection to this box: every shared object meets the same
+    // boxes again.
+    std::vector<CVfsmConn*> toBox(boxes.size(), nullptr);
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
@@ -252,15 +362,18 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
         const WORD code = AttribCode(*element, position);
         if (value.IsNull() || IsMachineRef(value) || code == kCmdIn || code == kCmdOut)
             continue;
-        for (CGraphVfsm* item : m_items) {
-            const CFsmElement* other = AsFsm(item->m_pElement);
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
+            CGraphVfsm* item = boxes[j];
+            const CFsmElement* other = scan.machines[j];
             if (other == nullptr || other == element)
                 continue;
             if (!box->m_bRounded && !item->m_bRounded && IsSignalType(value.GetTypeId()))
                 continue;
-            if (!other->RefersToObject(value))
+            if (!scan.RefersTo(j, value.GetValue()))
                 continue;
-            if (CVfsmConn* conn = FindConnection(CConnDesc(item, box))) {
+            if (toBox[j] == nullptr)
+                toBox[j] = FindConnection(CConnDesc(item, box));
+            if (CVfsmConn* conn = toBox[j]) {
                 conn->AddSignalKind(SIGNAL_SHARED_OBJECTS);
             } else if (unit && !IsUnitElement(other)) {
                 AddConnection(box, item, SIGNAL_SHARED_OBJECTS);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -151,11 +153,14 @@ void CPrjDoc::ResetDiagramView(BOOL moveItems) {
     m_nZoom = 100;
     if (moveItems) {
         m_origin = CPoint(0, 0);
+        std::vector<CGraphVfsm*> moved;
         for (CGraphVfsm* item : m_items) {
             CRect rect = item->m_rect;
             rect.OffsetRect(m_origin.x - bounds.left, m_origin.y - bounds.top);
-            item->SetRect(rect);
+            item->MoveRect(rect);
+            moved.push_back(item);
         }
+        RelayoutPortsOf(moved);
         m_origin = CPoint(0, 0);
     }
     m_nPrinterZoom = 100;
@@ -225,17 +230,26 @@ void CPrjDoc::ShowAllLabels(BOOL show) {
 void CPrjDoc::RestoreStoredLayout() {
     // The file keeps the boxes and the labels in drawing order; the items take that order back.
     std::list<CGraphVfsm*> stored;
+    // Each item's place in the list, found once: a search per record would be quadratic.
+    std::unordered_map<const CGraphVfsm*, std::list<CGraphVfsm*>::iterator> places;
+    places.reserve(m_items.size());
+    for (auto it = m_items.begin(); it != m_items.end(); ++it)
+        places.emplace(*it, it);
     auto takeIntoOrder = [&](CGraphVfsm* item) {
-        auto it = std::find(m_items.begin(), m_items.end(), item);
-        if (it != m_items.end())
-            stored.splice(stored.end(), m_items, it);
+        auto place = places.find(item);
+        if (place == places.end())
+            return;
+        stored.splice(stored.end(), m_items, place->second);
+        places.erase(place);
     };
+    std::vector<CGraphVfsm*> moved;
     for (const auto& record : m_nodeRecords) {
         CGraphVfsm* box = FindNode(record->m_storedRef);
         if (box == nullptr)
             continue;
         takeIntoOrder(box);
-        box->SetRect(record->m_rect);
+        box->MoveRect(record->m_rect);
+        moved.push_back(box);
         for (const CVfsmConn& stored : record->m_storedConns) {
             if (CVfsmConn* conn = FindConnection(stored.m_key)) {
                 conn->m_nFirstOffset = stored.m_nFirstOffset;
@@ -244,6 +258,7 @@ void CPrjDoc::RestoreStoredLayout() {
         }
     }
     m_nodeRecords.clear();
+    RelayoutPortsOf(moved);
     for (const auto& record : m_labelRecords) {
         CVfsmLabel* label = FindLabel(record->m_storedKey);
         if (label == nullptr)

@@ -25,9 +25,16 @@
 
 namespace {
 
+// A member read for what the project takes from it; a file that does not read is passed over
+// quietly.
+template <class Doc> class CQuietMemberDoc : public Doc {
+public:
+    void ReportSaveLoadException(const std::string&, const std::exception_ptr&, BOOL) override {}
+};
+
 // The member's file as a document of its own, without a window; null when it cannot be read.
 template <class Doc> std::unique_ptr<Doc> OpenMemberDoc(const std::string& path) {
-    auto doc = NewDocument<Doc>();
+    std::unique_ptr<Doc> doc = NewDocument<CQuietMemberDoc<Doc>>();
     if (!FileExists(path) || !doc->OnOpenDocument(path))
         return nullptr;
     doc->SetPathName(path, FALSE);
@@ -254,7 +261,8 @@ void CPrjDoc::RemoveMemberAt(std::size_t position) {
 }
 
 BOOL CPrjDoc::ScanMember(CVfsmFile& member, BOOL refresh) {
-    if (member.GetKind() == MEMBER_KIND_TEMPLATE)
+    // Templates carry no type; the string resources are a text file, not a document.
+    if (member.GetKind() == MEMBER_KIND_TEMPLATE || member.GetKind() == MEMBER_KIND_OTHER)
         return TRUE;
     std::unique_ptr<CIdDoc> doc = OpenMemberDoc<CIdDoc>(member.GetPathName());
     if (!doc)

@@ -328,7 +328,8 @@ BOOL CPrjDoc::ReadXml(CXmlNode& root) {
             if (auto* machine = dynamic_cast<CFsmElement*>(created)) {
                 CPoint position;
                 if (ParsePointText(AttributeOf(object, "Pos"), &position)) {
-                    machine->m_importedPos = position;
+                    machine->m_importedPos = CPoint(machine_diagram::ClampCoord(position.x),
+                                                    machine_diagram::ClampCoord(position.y));
                     machine->m_bPosPending = 1;
                 }
             }
@@ -355,6 +356,7 @@ BOOL CPrjDoc::AddImportedMembers(const std::string& directory) {
         doc.SetTitle(title + extension);
         doc.SetPathName(path, FALSE);
         if (!doc.OnSaveDocument(path)) {
+            NoteImportFailure(doc, path);
             ok = FALSE;
             return;
         }
@@ -400,10 +402,26 @@ BOOL CPrjDoc::SaveImportedMembers() {
         if (OutputValues(*machine) == before && machine->GetPathName() != std::string())
             continue;
         machine->SetModifiedFlag(TRUE);
-        if (!machine->SaveIfModified())
+        if (!machine->SaveIfModified()) {
+            NoteImportFailure(*machine, machine->GetPathName());
             ok = FALSE;
+        }
     }
     return ok;
+}
+
+void CPrjDoc::NoteImportFailure(const CDocument& doc, const std::string& path) {
+    if (!m_importFailure.empty())
+        return;
+    m_importFailure = "\"" + path + "\"";
+    if (const std::exception_ptr& error = doc.GetLastSaveError()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            m_importFailure += std::string(" (") + e.what() + ")";
+        } catch (...) {
+        }
+    }
 }
 
 void CPrjDoc::ClearImportData() {
@@ -414,4 +432,5 @@ void CPrjDoc::ClearImportData() {
     }
     m_importNames.clear();
     m_importNodes.clear();
+    m_importFailure.clear();
 }

@@ -8,10 +8,9 @@
 #include "model/support/TextHelpers.h"
 #include "model/xml/XmlDoc.h"
 #include "model/xml/XmlNode.h"
+#include "platform/core/File.h"
 #include "platform/core/UiServices.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -74,20 +73,29 @@ std::unique_ptr<CPrjDoc> ImportLoadedXmlProject(const CXmlDoc& file, const std::
     doc->BuildSmsDiagram(TRUE);
     doc->SetModifiedFlag(TRUE);
 
-    std::vector<std::string> created;
-    if (!FileExists(projectPath))
-        created.push_back(projectPath);
+    std::vector<std::string> targets{projectPath};
     for (const std::string& path : doc->GetImportedMemberPaths(directory)) {
         if (!MayOverwrite(path)) {
             doc->ClearImportData();
             return nullptr;
         }
-        if (!FileExists(path))
-            created.push_back(path);
+        targets.push_back(path);
     }
 
+    // The files are replaced one after another; until the last is in place the old ones are kept,
+    // and a failure puts the folder back as it was.
+    CFilesAside aside;
+    try {
+        for (const std::string& path : targets)
+            aside.Keep(path);
+    } catch (const std::exception& e) {
+        doc->ClearImportData();
+        Ui().MessageBox(FormatString1(GetString(IDS_XML_IMPORT_UNDONE), e.what()), MB_OK | MB_ICONSTOP);
+        return nullptr;
+    }
     BOOL ok = doc->AddImportedMembers(directory);
     ok = doc->SaveImportedMembers() && ok;
+    std::string failure = doc->GetImportFailure();
     doc->ClearImportData();
     if (ok) {
         doc->SetTitle(name + ".prj");
@@ -95,14 +103,20 @@ std::unique_ptr<CPrjDoc> ImportLoadedXmlProject(const CXmlDoc& file, const std::
         doc->SetPathName(projectPath, FALSE);
         doc->SetModifiedFlag(TRUE);
         ok = doc->OnSaveDocument(projectPath);
+        if (!ok) {
+            doc->NoteImportFailure(*doc, projectPath);
+            failure = doc->GetImportFailure();
+            doc->ClearImportData();
+        }
     }
     if (!ok) {
-        // The saves have said what failed; what this import made goes again.
-        std::error_code ec;
-        for (const std::string& path : created)
-            std::filesystem::remove(path, ec);
+        // The saves have said that they failed; this says which file and why.
+        aside.Restore();
+        if (!failure.empty())
+            Ui().MessageBox(FormatString1(GetString(IDS_XML_IMPORT_UNDONE), failure), MB_OK | MB_ICONSTOP);
         return nullptr;
     }
+    aside.Release();
     current.Keep();
     return doc;
 }

@@ -11,7 +11,6 @@
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,27 +40,33 @@ std::unique_ptr<CPrefixDoc> LoadMemberDoc(const CVfsmFile& member) {
     return doc;
 }
 
-// The documents of the members for one Build all: those open in windows, and those it opened
-// itself, each once for the project's XML and its own build, and closed after its build.
+// The documents of the members for one Build all: those open in windows, and at most one that it
+// loaded itself, for the project's XML or the member's own build. Asking for another member lets
+// the last one go, so that the build never holds more than the project and one member.
 class CBuildDocs : public IOpenMemberDocs {
 public:
     CBuildDocs(const CPrjDoc& project, IOpenMemberDocs* windows) : m_project(project), m_windows(windows) {}
     CPrefixDoc* FindOpenDocument(const std::string& path) override {
         if (CPrefixDoc* open = m_windows != nullptr ? m_windows->FindOpenDocument(path) : nullptr)
             return open;
-        auto found = m_loaded.find(path);
-        if (found == m_loaded.end()) {
+        if (!m_loaded || m_loadedPath != path) {
+            Release();
             const CVfsmFile* member = m_project.FindMember(path);
-            found = m_loaded.emplace(path, member != nullptr ? LoadMemberDoc(*member) : nullptr).first;
+            m_loaded = member != nullptr ? LoadMemberDoc(*member) : nullptr;
+            m_loadedPath = path;
         }
-        return found->second.get();
+        return m_loaded.get();
     }
-    void Close(const std::string& path) { m_loaded.erase(path); }
+    void Release() {
+        m_loaded.reset();
+        m_loadedPath.clear();
+    }
 
 private:
     const CPrjDoc& m_project;
     IOpenMemberDocs* m_windows;
-    std::map<std::string, std::unique_ptr<CPrefixDoc>> m_loaded;
+    std::unique_ptr<CPrefixDoc> m_loaded;
+    std::string m_loadedPath;
 };
 
 // The project's XML takes the documents for the scope.
@@ -94,6 +99,7 @@ BOOL BuildAll(CPrjDoc& project, IOpenMemberDocs* openDocs, const std::tm* date) 
     CBuildDocs docs(project, openDocs);
     const COpenMemberDocsScope shared(project, &docs);
     const std::string configuration = project.BuildConfiguration();
+    docs.Release();
     // Without the configuration file there is no directory for spec.cpp.
     if (configuration.empty()) {
         messages.AddError(GetBuildString(IDS_BUILD_ALL_NO_CONFIGURATION));
@@ -122,7 +128,7 @@ BOOL BuildAll(CPrjDoc& project, IOpenMemberDocs* openDocs, const std::tm* date) 
             return FALSE;
         }
         doc->GetOutputFiles(outputs);
-        docs.Close(member->GetPathName());
+        docs.Release();
     }
 
     const std::string specPath = GetDirectoryOf(configuration) + "/spec.cpp";

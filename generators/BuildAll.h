@@ -11,7 +11,8 @@
 class CPrjDoc;
 
 // The documents open in windows (null: none) are built as they are; the others are opened without
-// a window, once for the project's XML and the member's build, and closed again.
+// a window one at a time, for the project's XML and again for the member's build, and closed after
+// each.
 // TRUE only when every member built and exported and "spec.cpp" was written whole and correct; the
 // status text then says so. Every failure is a message in the project's list. The date is the one
 // that the file's comment names (null: today).

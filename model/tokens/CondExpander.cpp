@@ -23,8 +23,12 @@ DWORD CDWordStack::Top() const {
 }
 
 std::size_t CCondExpander::MaxTerms() {
+    return MaxTerms(CTokenList::kMaxTokens);
+}
+
+std::size_t CCondExpander::MaxTerms(std::size_t maxTokens) {
     // Every term holds a name, and n names with their operators and blanks take 4n - 3 tokens.
-    return (CTokenList::kMaxTokens + 3) / 4;
+    return (maxTokens + 3) / 4;
 }
 
 WORD CCondExpander::NumberNames(const CTokenList& source) {
@@ -160,7 +164,7 @@ WORD CCondExpander::BuildTree(const CTokenList& source, CVectList& root) {
     return BuildNodes(root);
 }
 
-WORD CCondExpander::WriteResult(const CVectList& root, std::vector<DWORD>* tokens) {
+WORD CCondExpander::WriteResult(const CVectList& root, std::vector<DWORD>* tokens, std::size_t maxTokens) {
     // The size first: n names and their operators take 4n - 3 tokens.
     std::size_t names = 0;
     for (std::size_t t = 0; t < root.GetCount(); ++t) {
@@ -170,7 +174,7 @@ WORD CCondExpander::WriteResult(const CVectList& root, std::vector<DWORD>* token
         names += static_cast<std::size_t>(std::popcount(bits));
     }
     const std::size_t operators = names > 0 ? names - 1 : 0;
-    if (names + 3 * operators > static_cast<std::size_t>(CTokenList::kMaxTokens))
+    if (names + 3 * operators > maxTokens)
         return COND_TOO_LONG;
     if (tokens == nullptr)
         return COND_OK;
@@ -200,7 +204,7 @@ namespace {
 // Whether the check of a condition is sure to pass without building its tree: a product of names
 // (the tokens that take no part aside) of at most 32 different names, whose expansion, one term of
 // all its names, fits into a list. Anything else is left to the full check, which names the fault.
-bool IsProductSureToPass(const CTokenList& source) {
+bool IsProductSureToPass(const CTokenList& source, std::size_t maxTokens) {
     WORD names[32];
     std::size_t distinct = 0;
     std::size_t count = 0;
@@ -228,12 +232,12 @@ bool IsProductSureToPass(const CTokenList& source) {
     }
     if (count == 0)
         return false; // an empty condition: the full check is cheap
-    return !expectName && 4 * count - 3 <= static_cast<std::size_t>(CTokenList::kMaxTokens);
+    return !expectName && 4 * count - 3 <= maxTokens;
 }
 
-// result null: only the check.
-WORD Expand(const CTokenList& source, std::vector<DWORD>* result) {
-    if (result == nullptr && IsProductSureToPass(source))
+// result null: only the check; the expansion at most maxTokens long.
+WORD Expand(const CTokenList& source, std::vector<DWORD>* result, std::size_t maxTokens) {
+    if (result == nullptr && IsProductSureToPass(source, maxTokens))
         return COND_OK;
     // One per thread, so that a build's thousands of conditions reuse its work lists.
     thread_local CCondExpander expander(0);
@@ -246,30 +250,36 @@ WORD Expand(const CTokenList& source, std::vector<DWORD>* result) {
     if (WORD code = expander.BuildTree(source, root))
         return code;
     // A check need not expand what is sure to fit.
-    if (result == nullptr && root.BoundTokens() <= static_cast<std::size_t>(CTokenList::kMaxTokens))
+    if (result == nullptr && root.BoundTokens() <= maxTokens)
         return COND_OK;
-    if (!root.Normalize(CCondExpander::MaxTerms()))
+    if (!root.Normalize(CCondExpander::MaxTerms(maxTokens)))
         return COND_TOO_LONG;
-    return expander.WriteResult(root, result);
+    return expander.WriteResult(root, result, maxTokens);
 }
+
+constexpr std::size_t kFieldTokens = CTokenList::kMaxTokens;
 } // namespace
 
 WORD ExpandCondition(CTokenList& list) {
     std::vector<DWORD> result;
-    if (WORD code = Expand(list, &result))
+    if (WORD code = Expand(list, &result, kFieldTokens))
         return code;
     list.SetData(std::move(result));
     return COND_OK;
 }
 
+WORD ExpandConditionForBuild(const CTokenList& source, std::vector<DWORD>& tokens) {
+    return Expand(source, &tokens, kMaxBuildExpansionTokens);
+}
+
 WORD ExpandConditionTo(const CTokenList& source, CTokenList& target) {
     std::vector<DWORD> result;
-    if (WORD code = Expand(source, &result))
+    if (WORD code = Expand(source, &result, kFieldTokens))
         return code;
     target.SetData(std::move(result));
     return COND_OK;
 }
 
 WORD CheckConditionCode(const CTokenList& source) {
-    return Expand(source, nullptr);
+    return Expand(source, nullptr, kMaxBuildExpansionTokens);
 }

@@ -52,11 +52,13 @@ public:
     // AND and OR nodes into root.
     WORD BuildTree(const CTokenList& source, CVectList& root);
     // Writes the terms of the normalised root into tokens, a blank around every operator; with no
-    // tokens only checks that they would fit.
-    WORD WriteResult(const CVectList& root, std::vector<DWORD>* tokens);
+    // tokens only checks that they would fit into maxTokens.
+    WORD WriteResult(const CVectList& root, std::vector<DWORD>* tokens, std::size_t maxTokens);
 
     // The largest number of terms that can still fit into one token list.
     static std::size_t MaxTerms();
+    // The same for a list of at most maxTokens tokens.
+    static std::size_t MaxTerms(std::size_t maxTokens);
 
 private:
     BYTE m_dict;
@@ -71,10 +73,17 @@ private:
     WORD BuildNodes(CVectList& root);
 };
 
+// The longest expansion a build takes. The build writes the coded table from the expansion and never
+// stores it in a cell, so one field's limit does not hold there; this bound (64 MB of tokens) only
+// keeps a condition that would need more memory than a machine has from being tried.
+inline constexpr std::size_t kMaxBuildExpansionTokens = std::size_t(1) << 24;
+
 // 0, or the first error code. On success the list holds the sum of products; on an error it is
-// unchanged.
+// unchanged. The expansion must fit into one field.
 WORD ExpandCondition(CTokenList& list);
+// The expansion as the build takes it, up to kMaxBuildExpansionTokens, into tokens.
+WORD ExpandConditionForBuild(const CTokenList& source, std::vector<DWORD>& tokens);
 // The same, with the result going into target (emptied first, and only on success).
 WORD ExpandConditionTo(const CTokenList& source, CTokenList& target);
-// The code that ExpandConditionTo would give, without making the result.
+// The code that ExpandConditionForBuild would give, without making the result.
 WORD CheckConditionCode(const CTokenList& source);

@@ -58,15 +58,20 @@ std::size_t CTokenList::AppendTokenCode(std::string& out, CToken token) const {
 WORD CTokenList::GetCode(std::string& out, BOOL inPlace) {
     CTokenList copy;
     CTokenList& work = inPlace ? *this : (copy = *this);
-    if (IsCondition(m_kind))
-        ExpandCondition(work); // a condition the expansion refuses is written as it stands
+    // The code is written from the expansion whatever its length; only one that fits into a field
+    // goes into the list. A condition the expansion refuses is written as it stands.
+    std::vector<DWORD> longer;
+    const std::vector<DWORD>* tokens = &work.m_tokens;
+    if (IsCondition(m_kind) && ExpandCondition(work) == COND_TOO_LONG &&
+        ExpandConditionForBuild(work, longer) == COND_OK)
+        tokens = &longer;
     out.clear();
     const char letter = GetKindLetter();
     const bool letterPerName = m_kind == FIELD_ENTRY_ACTION || m_kind == FIELD_CLEAR_ACTION ||
                                m_kind == FIELD_EXIT_ACTION || m_kind == FIELD_INPUT_ACTION;
-    for (std::size_t i = 0; i < work.m_tokens.size(); ++i) {
+    for (std::size_t i = 0; i < tokens->size(); ++i) {
         const std::size_t at = out.size();
-        const std::size_t length = work.AppendTokenCode(out, CToken(work.m_tokens[i]));
+        const std::size_t length = work.AppendTokenCode(out, CToken((*tokens)[i]));
         if (letter != '\0') {
             // The letter goes before the token's code: a name's, not the keyword's "I".
             const bool keyword = length == 1 && out[at] == 'I';

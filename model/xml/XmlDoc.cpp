@@ -13,7 +13,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -105,13 +108,14 @@ std::string DeclaredEncoding(std::string_view bytes) {
 // Whether the declared encoding may be ignored: the bytes are 7-bit (and hold no NUL, as UTF-16
 // would) and the encoding gives them their ASCII meaning, so reading them as UTF-8 gives the same
 // characters without running a converter over the whole file.
-bool EncodingIsMoot(std::string_view bytes, const std::string& declared) {
+bool IsAsciiCompatible(const std::string& declared) {
     const auto startsWith = [&declared](const char* prefix) { return declared.rfind(prefix, 0) == 0; };
-    const bool asciiCompatible = startsWith("ISO8859") || startsWith("LATIN") || startsWith("WINDOWS125") ||
-                                 startsWith("CP125") || declared == "USASCII" || declared == "ASCII" ||
-                                 declared == "UTF8";
-    if (!asciiCompatible)
-        return false;
+    return startsWith("ISO8859") || startsWith("LATIN") || startsWith("WINDOWS125") || startsWith("CP125") ||
+           declared == "USASCII" || declared == "ASCII" || declared == "UTF8";
+}
+
+// Whether the bytes are 7-bit and hold no NUL.
+bool IsSevenBit(std::string_view bytes) {
     // Eight bytes at a time: a word holds a byte of 0x80 or above, or a zero byte, when one of
     // these bits is set.
     constexpr std::uint64_t kLow = 0x0101010101010101u;
@@ -127,6 +131,24 @@ bool EncodingIsMoot(std::string_view bytes, const std::string& declared) {
         if (static_cast<unsigned char>(bytes[i]) - 1u >= 0x7fu) // 0, or 0x80 and above
             return false;
     return true;
+}
+
+bool EncodingIsMoot(std::string_view bytes, const std::string& declared) {
+    return IsAsciiCompatible(declared) && IsSevenBit(bytes);
+}
+
+// The parser reads a file piece by piece: it then never holds the whole file (nor, as libxml2 does
+// with bytes in memory, a copy of it) beside the tree it builds.
+int ReadChunk(void* context, char* buffer, int length) {
+    try {
+        return static_cast<int>(static_cast<CDiskFile*>(context)->Read(buffer, static_cast<std::size_t>(length)));
+    } catch (...) {
+        return -1;
+    }
+}
+
+int CloseNothing(void*) {
+    return 0;
 }
 
 // The older writers declared iso-8859-2 but wrote the model's windows-1250 bytes unconverted: their
@@ -198,35 +220,50 @@ CXmlDoc::~CXmlDoc() = default;
 BOOL CXmlDoc::Load(const std::string& path) {
     m_doc.reset();
     m_strError.clear();
-    std::vector<std::uint8_t> bytes;
+    // A first read finds the declared encoding and whether the bytes are all 7-bit; the parser reads
+    // the file again.
+    std::string declared;
+    bool moot = false;
+    std::unique_ptr<CDiskFile> file;
     try {
-        bytes = ReadWholeFile(path);
+        CDiskFile scan(path);
+        std::vector<char> chunk(1 << 20);
+        std::size_t n = scan.Read(chunk.data(), chunk.size());
+        declared = DeclaredEncoding(std::string_view(chunk.data(), n));
+        moot = IsAsciiCompatible(declared);
+        for (; n > 0 && moot; n = scan.Read(chunk.data(), chunk.size()))
+            moot = IsSevenBit(std::string_view(chunk.data(), n));
+        file = std::make_unique<CDiskFile>(path);
     } catch (const CException& e) {
         m_strError = e.what();
         return FALSE;
     }
-    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+    return Parse(declared, moot, [&](xmlParserCtxtPtr ctxt, int options) {
+        return xmlCtxtReadIO(ctxt, ReadChunk, CloseNothing, file.get(), path.c_str(), nullptr, options);
+    });
 }
 
 BOOL CXmlDoc::LoadFromMemory(const std::string& bytes) {
-    return Parse(bytes, {});
-}
-
-BOOL CXmlDoc::Parse(std::string_view bytes, const std::string& url) {
     m_doc.reset();
     m_strError.clear();
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         m_strError = "file too large";
         return FALSE;
     }
+    const std::string declared = DeclaredEncoding(bytes);
+    return Parse(declared, EncodingIsMoot(bytes, declared), [&](xmlParserCtxtPtr ctxt, int options) {
+        return xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    });
+}
+
+BOOL CXmlDoc::Parse(const std::string& declared, bool moot,
+                    const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (ctxt == nullptr) {
         m_strError = "out of memory";
         return FALSE;
     }
     ctxt->sax->endElementNs = EndElementDroppingLayout;
-    const std::string declared = DeclaredEncoding(bytes);
-    const bool moot = EncodingIsMoot(bytes, declared);
     xmlDocPtr doc = nullptr;
     {
         CExternalLoaderGuard guard;
@@ -236,8 +273,7 @@ BOOL CXmlDoc::Parse(std::string_view bytes, const std::string& url) {
         int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
         if (moot)
             options |= XML_PARSE_IGNORE_ENC;
-        doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()),
-                                url.empty() ? nullptr : url.c_str(), nullptr, options);
+        doc = read(ctxt, options);
     }
     if (doc == nullptr || !ctxt->wellFormed) {
         const xmlError* error = xmlCtxtGetLastError(ctxt);

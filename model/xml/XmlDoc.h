@@ -12,6 +12,7 @@
 #include "platform/core/Types.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@
 // The deepest nesting of elements a written file may have: the parser refuses files nested more
 // deeply than about this (without its option for huge files), and so do other readers.
 inline constexpr std::size_t kXmlMaxDepth = 256;
+
+struct _xmlDoc;
+struct _xmlParserCtxt;
 
 class CXmlDoc {
 public:
@@ -40,7 +44,9 @@ public:
 
 private:
     std::shared_ptr<XmlDocHolder> m_doc;
-    // The url is the file's path, kept in the document as its base.
-    BOOL Parse(std::string_view bytes, const std::string& url);
+    // The declared encoding (normalised) and whether it may be ignored; read runs the parser with
+    // the options and gives its document.
+    BOOL Parse(const std::string& declared, bool moot,
+               const std::function<_xmlDoc*(_xmlParserCtxt*, int)>& read);
     std::string m_strError;
 };

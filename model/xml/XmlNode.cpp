@@ -71,6 +71,16 @@ CXmlNode& CXmlNode::operator=(const CXmlNode& other) {
     return *this;
 }
 
+void CXmlNode::ReleaseFromDocument() {
+    if (m_pNode == nullptr)
+        return;
+    xmlUnlinkNode(m_pNode);
+    xmlFreeNode(m_pNode);
+    m_pNode = nullptr;
+    m_childMap.clear();
+    m_bMapBuilt = false;
+}
+
 void CXmlNode::Set(const std::shared_ptr<XmlDocHolder>& doc, _xmlNode* pNode) {
     m_doc = pNode != nullptr ? doc : nullptr;
     m_pNode = pNode;

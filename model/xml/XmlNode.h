@@ -57,6 +57,12 @@ public:
     // Convenience for readers: the text of the named child; throws CXmlException when it is missing.
     std::string GetChildText(const std::string& name) const;
 
+    // For a reader that is done with this element: takes it out of its document and frees it with
+    // all it holds, so that a large file's tree shrinks while what it describes is built. Any other
+    // CXmlNode of it or of a node inside it (a parent's name map too) must not be used again. This
+    // node becomes empty; an empty node stays as it is.
+    void ReleaseFromDocument();
+
 private:
     friend class CXmlDoc;
     CXmlNode(std::shared_ptr<XmlDocHolder> doc, _xmlNode* pNode) : m_doc(std::move(doc)), m_pNode(pNode) {}

@@ -146,6 +146,7 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
 
 BOOL CDocument::OnSaveDocument(const std::string& path) {
     std::exception_ptr error;
+    m_lastSaveError = nullptr;
     try {
         // Renaming over a write-protected file would succeed here; the protection is kept.
         if (Exists(path) && !Writable(path))
@@ -162,6 +163,7 @@ BOOL CDocument::OnSaveDocument(const std::string& path) {
         error = std::current_exception();
     }
     if (error) {
+        m_lastSaveError = error;
         ReportSaveLoadException(path, error, TRUE);
         return FALSE;
     }

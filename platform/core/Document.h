@@ -80,8 +80,13 @@ public:
 
     BOOL m_bAutoDelete = TRUE;
 
+    // Why the last OnSaveDocument failed (null after a save that succeeded), for callers that say
+    // which of several files could not be written.
+    const std::exception_ptr& GetLastSaveError() const { return m_lastSaveError; }
+
 private:
     friend class CDocTemplate;
+    std::exception_ptr m_lastSaveError;
     std::string m_strPathName;
     std::string m_strTitle;
     BOOL m_bModified = FALSE;

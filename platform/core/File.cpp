@@ -418,6 +418,77 @@ void CSafeFile::Discard() {
     m_buffer.clear();
 }
 
+// --- CFilesAside ---
+
+CFilesAside::~CFilesAside() {
+    Restore();
+}
+
+void CFilesAside::Keep(const std::string& path) {
+    // A save replaces what a symbolic link points to; that is what is kept.
+    std::string target = FullPath(path);
+    std::error_code linkError;
+    if (fs::is_symlink(target, linkError)) {
+        const fs::path real = fs::canonical(target, linkError);
+        if (!linkError)
+            target = real.string();
+    }
+    for (const Entry& entry : m_entries)
+        if (entry.target == target)
+            return;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            ThrowErrno(errno, target);
+        m_entries.push_back({target, {}});
+        return;
+    }
+    // Beside the target, so that putting it back is a rename; the name kept short for long targets.
+    const fs::path real(target);
+    const std::string stem = (real.parent_path() / ("." + real.filename().string().substr(0, 200) + ".old")).string();
+    for (int n = 0;; ++n) {
+        std::string aside = stem + std::to_string(::getpid()) + "-" + std::to_string(n);
+        if (::link(target.c_str(), aside.c_str()) == 0) {
+            m_entries.push_back({target, aside});
+            return;
+        }
+        if (errno == EEXIST)
+            continue;
+        // No links here: a copy serves.
+        std::error_code ec;
+        if (fs::copy_file(target, aside, ec)) {
+            m_entries.push_back({target, aside});
+            return;
+        }
+        if (ec != std::errc::file_exists)
+            ThrowErrno(ec.value(), target);
+    }
+}
+
+void CFilesAside::Restore() {
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        struct stat target {};
+        struct stat aside {};
+        if (it->aside.empty()) {
+            ::unlink(it->target.c_str());
+        } else if (::stat(it->target.c_str(), &target) == 0 && ::stat(it->aside.c_str(), &aside) == 0 &&
+                   target.st_dev == aside.st_dev && target.st_ino == aside.st_ino) {
+            ::unlink(it->aside.c_str()); // never replaced; a rename between two links does nothing
+        } else {
+            ::rename(it->aside.c_str(), it->target.c_str());
+        }
+        SyncFolderOf(it->target);
+    }
+    m_entries.clear();
+}
+
+void CFilesAside::Release() {
+    for (const Entry& entry : m_entries)
+        if (!entry.aside.empty())
+            ::unlink(entry.aside.c_str());
+    m_entries.clear();
+}
+
 // --- CMemFile ---
 
 CMemFile::CMemFile(std::vector<std::uint8_t> data) : m_data(std::move(data)) {}

@@ -96,6 +96,32 @@ private:
     [[noreturn]] void Fail(int cause, int err);
 };
 
+// The old contents of files that a set of saves replaces one by one: kept aside (a second link beside
+// each, or a copy where the file system has no links) until the whole set is in place, and put back
+// when it is not, so that a failure midway leaves no folder half old, half new.
+class CFilesAside {
+public:
+    CFilesAside() = default;
+    ~CFilesAside(); // restores unless released
+    CFilesAside(const CFilesAside&) = delete;
+    CFilesAside& operator=(const CFilesAside&) = delete;
+
+    // Keeps what the path holds now; a path without a file is removed again on Restore. Throws
+    // CFileException when the old content cannot be kept.
+    void Keep(const std::string& path);
+    // Every kept file back as it was, every file that did not exist removed.
+    void Restore();
+    // The set is in place: the old contents go.
+    void Release();
+
+private:
+    struct Entry {
+        std::string target;
+        std::string aside; // empty: there was no file
+    };
+    std::vector<Entry> m_entries;
+};
+
 // A file in memory, for tests, clipboard data and archives that never touch the disk.
 class CMemFile : public CFile {
 public:

@@ -3,6 +3,8 @@
 
 #include "PrjFixture.h"
 
+#include <limits>
+
 using namespace prjtest;
 
 namespace {
@@ -250,6 +252,45 @@ TEST_F(PrjDiagramTest, ARestoredLabelKeepsItsPlace) {
     EXPECT_EQ(restored->m_rect, CRect(700, 700, 800, 760));
     doc->ArrangeLabels(FALSE);
     EXPECT_NE(restored->m_rect, CRect(700, 700, 800, 760));
+}
+
+// A file may hold any rectangle and offset: what the diagram cannot hold is normalised on reading,
+// so that the project opens and nothing is computed in overflowing int.
+TEST_F(PrjDiagramTest, AnExtremeStoredRectangleIsNormalised) {
+    using machine_diagram::kCoordLimit;
+    constexpr LONG kMin = std::numeric_limits<LONG>::min();
+    constexpr LONG kMax = std::numeric_limits<LONG>::max();
+    CGenericElement* a = Machine("a");
+    Bind(Machine("b"), "Peer", a);
+    Bind(Machine("c"), "In", m_start);
+    m_doc->BuildSmsDiagram(FALSE);
+    Box("a")->m_rect = CRect(kMin, kMin, kMax, kMax);
+    Box("b")->m_rect = CRect(kMax, kMax, kMin, 0);
+    ASSERT_FALSE(Box("b")->m_outgoing.empty());
+    Box("b")->m_outgoing.front()->m_nFirstOffset = kMax;
+    Box("b")->m_outgoing.front()->m_nSecondOffset = kMin;
+    m_doc->GetLabels().begin()->second->m_rect = CRect(kMax, kMin, kMin, kMax);
+    m_doc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(m_doc->OnSaveDocument(Path("p.prj")));
+    m_doc.reset();
+
+    std::unique_ptr<CPrjDoc> doc = OpenProject(Path("p.prj"));
+    ASSERT_NE(doc, nullptr);
+    for (const CGraphVfsm* item : doc->GetDiagramItems()) {
+        const CRect& r = item->m_rect;
+        EXPECT_TRUE(r.left <= r.right && r.top <= r.bottom) << item->GetName();
+        for (LONG v : {r.left, r.top, r.right, r.bottom})
+            EXPECT_TRUE(v >= -kCoordLimit && v <= kCoordLimit) << item->GetName() << " " << v;
+    }
+    EXPECT_EQ(BoxOf(*doc, "a")->m_rect, CRect(-kCoordLimit, -kCoordLimit, kCoordLimit, kCoordLimit));
+    EXPECT_EQ(BoxOf(*doc, "b")->m_rect, CRect(-kCoordLimit, 0, kCoordLimit, kCoordLimit));
+    for (const auto& [key, conn] : doc->GetConnections()) {
+        CPoint route[10];
+        CRect extent;
+        EXPECT_GE(conn->GetRoute(route, &extent), 2);
+    }
+    doc->ResetDiagramView(TRUE);
+    doc->ArrangeLabels(FALSE);
 }
 
 TEST_F(PrjDiagramTest, ResettingTheViewMovesTheItemsToTheStart) {

@@ -288,6 +288,26 @@ TEST_F(PrjXmlTest, FailedImportRemovesWhatItCreated) {
     EXPECT_EQ(Text(Path("in/plant.prj")), "old");
 }
 
+// A later member that cannot be written: the files already replaced get their old contents back,
+// and the message names the file and the reason.
+TEST_F(PrjXmlTest, AFailedImportPutsBackTheFilesItReplaced) {
+    const std::string longName(300, 'b');
+    const std::string xml =
+        WriteXml("p.xml", ProjectXml("plant", MachineElement("a") + MachineElement("c") + MachineElement(longName)));
+    fs::create_directories(Path("in"));
+    for (const char* name : {"plant.prj", "a.fsm"})
+        std::ofstream(Path("in/") + name) << "old " << name;
+    m_ui->QueueAnswer(IDYES); // plant.prj
+    m_ui->QueueAnswer(IDYES); // a.fsm
+    EXPECT_EQ(Import(xml, Path("in")), nullptr);
+    EXPECT_EQ(FilesIn(Path("in")), (std::vector<std::string>{"a.fsm", "plant.prj"}));
+    EXPECT_EQ(Text(Path("in/plant.prj")), "old plant.prj");
+    EXPECT_EQ(Text(Path("in/a.fsm")), "old a.fsm");
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_THAT(Messages().back(), ::testing::HasSubstr(longName + ".fsm")) << Messages().back();
+    EXPECT_THAT(Messages().back(), ::testing::HasSubstr("too long")) << Messages().back();
+}
+
 TEST_F(PrjXmlTest, PositionOfAnObjectIsPendingOnlyWithAPoint) {
     const std::string a = "<VFSM type=\"vfsm\"><Type>a</Type>"
                           "<Object Pos=\"300;40\"><Name>A1</Name></Object>"
@@ -362,6 +382,23 @@ TEST_F(PrjXmlTest, BoxesKeepTheirDistancesNotTheirPlaces) {
     ASSERT_NE(a1, nullptr);
     ASSERT_NE(a2, nullptr);
     EXPECT_EQ(a2->m_rect.TopLeft() - a1->m_rect.TopLeft(), CSize(200, 50));
+}
+
+// Positions beyond what the diagram holds are clamped as they are read: every box keeps its size.
+TEST_F(PrjXmlTest, ExtremePositionsAreClampedToTheDiagram) {
+    const std::string a = "<VFSM type=\"vfsm\"><Type>a</Type>"
+                          "<Object Pos=\"2147483647;50\"><Name>A1</Name></Object>"
+                          "<Object Pos=\"-2147483648;-2147483648\"><Name>A2</Name></Object>"
+                          "<Object Pos=\"99999999999;2147483647\"><Name>A3</Name></Object>"
+                          "<State id=\"1\"><Name>Init</Name></State></VFSM>";
+    std::unique_ptr<CPrjDoc> doc = Import(WriteXml("p.xml", ProjectXml("plant", a)), Path("in"));
+    ASSERT_NE(doc, nullptr);
+    for (const char* name : {"A1", "A2", "A3"}) {
+        const CGraphVfsm* box = BoxOf(*doc, name);
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->m_rect.Size(), CSize(300, 150)) << name;
+    }
+    EXPECT_EQ(BoxOf(*doc, "A1")->m_rect.left - BoxOf(*doc, "A2")->m_rect.left, 2 * machine_diagram::kCoordLimit);
 }
 
 } // namespace

@@ -124,6 +124,31 @@ TEST_F(FsmDocBuild, OutsideAProjectTheFilesGoBesideTheMachine) {
     EXPECT_FALSE(m_doc->IsModified());
 }
 
+// One field holds 65,535 tokens, the build's expansion more: 11 OR-groups of two names (2,048
+// products, 90,109 tokens) build, and the coded table holds every product.
+TEST_F(FsmDocBuild, AConditionExpandingBeyondOneFieldBuilds) {
+    CAllDict& dicts = m_doc->GetAllDict();
+    const WORD di = m_doc->GetIdDict()->AddOwned(std::make_unique<CIdName>("More", TYPE_DI, ""));
+    std::string condition;
+    for (int i = 0; i < 11; ++i) {
+        for (int k = 0; k < 2; ++k)
+            dicts.GetInputDict().AddOwned(
+                std::make_unique<CInputName>("n" + std::to_string(2 * i + k), di, WORD(2 * i + k), FALSE, FALSE));
+        condition += std::string(i ? " & " : "") + "(n" + std::to_string(2 * i) + " | n" +
+                     std::to_string(2 * i + 1) + ")";
+    }
+    CTestMachine::TransRow(*m_doc->GetTableAt(1), 0, "Run", condition);
+    SaveAs("motor.fsm");
+    EXPECT_EQ(m_doc->Build(), 0) << ::testing::PrintToString(m_ui->Messages());
+    EXPECT_TRUE(m_ui->Messages().empty()) << ::testing::PrintToString(m_ui->Messages());
+    const std::string table = ReadText(m_dir.Path("motor.str"));
+    const std::string first = table.substr(0, table.find('\r'));
+    EXPECT_EQ(std::count(first.begin(), first.end(), 'V'), 2048); // the kind letter and 2,047 ORs
+    std::string shown;
+    m_doc->GetTableAt(1)->GetTransRow(0)->GetConditionList()->Format(shown);
+    EXPECT_EQ(shown, condition); // the cell keeps its text
+}
+
 TEST_F(FsmDocBuild, AMemberWritesIntoTheConfigurationDirectory) {
     SaveAs("motor.fsm");
     m_project.SetProjectPath(m_dir.Path("p.prj"));

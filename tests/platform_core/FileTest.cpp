@@ -228,6 +228,47 @@ TEST_F(FileTest, SafeFileWithoutCommitLeavesNothingBehind) {
     EXPECT_TRUE(Entries().empty());
 }
 
+// Replaced, replaced through a link, never touched and new: a restore puts each back as it was,
+// a release keeps the new contents; neither leaves anything beside them.
+TEST_F(FileTest, FilesKeptAsideAreRestoredOrReleased) {
+    for (bool restore : {true, false}) {
+        SCOPED_TRACE(restore);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        WriteWholeFile(PathOf("a.fsm"), "old a", 5);
+        WriteWholeFile(PathOf("b.fsm"), "old b", 5);
+        WriteWholeFile(PathOf("real.unt"), "old r", 5);
+        fs::create_symlink(PathOf("real.unt"), PathOf("link.unt"));
+        {
+            CFilesAside aside;
+            for (const char* name : {"a.fsm", "b.fsm", "link.unt", "new.prj"})
+                aside.Keep(PathOf(name));
+            for (const char* name : {"a.fsm", "link.unt", "new.prj"})
+                WriteWholeFile(PathOf(name), "new", 3);
+            if (restore)
+                aside.Restore();
+            else
+                aside.Release();
+        }
+        const Bytes fresh{'n', 'e', 'w'};
+        EXPECT_EQ(ReadWholeFile(PathOf("a.fsm")), restore ? Bytes({'o', 'l', 'd', ' ', 'a'}) : fresh);
+        EXPECT_EQ(ReadWholeFile(PathOf("b.fsm")), Bytes({'o', 'l', 'd', ' ', 'b'}));
+        EXPECT_EQ(ReadWholeFile(PathOf("real.unt")), restore ? Bytes({'o', 'l', 'd', ' ', 'r'}) : fresh);
+        EXPECT_TRUE(fs::is_symlink(PathOf("link.unt")));
+        std::set<std::string> expected{"a.fsm", "b.fsm", "link.unt", "real.unt"};
+        if (!restore)
+            expected.insert("new.prj");
+        EXPECT_EQ(Entries(), expected);
+    }
+    // Without a word the files go back.
+    {
+        CFilesAside aside;
+        aside.Keep(PathOf("a.fsm"));
+        WriteWholeFile(PathOf("a.fsm"), "x", 1);
+    }
+    EXPECT_EQ(ReadWholeFile(PathOf("a.fsm")), Bytes({'n', 'e', 'w'}));
+}
+
 TEST_F(FileTest, SavingThroughASymbolicLinkUpdatesTheLinkedFile) {
     const std::string real = PathOf("real.prj");
     const std::string link = PathOf("link.prj");

@@ -57,10 +57,11 @@ int RunSave(Invocation& inv) {
         return RunSaveProject(inv);
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
+    const std::string out = AbsolutePath(inv.files[1]);
     std::unique_ptr<CPrefixDoc> doc = OpenDocumentFile(inv.files[0], "save: ", inv.err);
     if (!doc)
         return kFailure;
-    const bool saved = doc->OnSaveDocument(AbsolutePath(inv.files[1])) != FALSE;
+    const bool saved = doc->OnSaveDocument(out) != FALSE;
     Discard(doc);
     return saved ? kSuccess : kFailure;
 }

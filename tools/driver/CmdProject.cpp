@@ -198,20 +198,24 @@ void DumpProject(CPrjDoc& doc, JsonWriter& json) {
 }
 
 int RunAddMember(Invocation& inv) {
+    // Before the open, which enters the project's folder.
+    const std::string member = AbsolutePath(inv.files[1]);
     OpenedProject project(inv);
     if (!OpenProjectFile(project, inv.files[0], "add-member: ", inv.err))
         return kFailure;
-    if (!project.Doc().AddMemberFile(AbsolutePath(inv.files[1])))
+    if (!project.Doc().AddMemberFile(member))
         return kFailure;
     project.Doc().BuildSmsDiagram(FALSE);
     return Save(project.Doc(), project.Doc().GetPathName());
 }
 
 int RunRemoveMember(Invocation& inv) {
+    // Before the open, which enters the project's folder.
+    const std::string member = AbsolutePath(inv.files[1]);
     OpenedProject project(inv);
     if (!OpenProjectFile(project, inv.files[0], "remove-member: ", inv.err))
         return kFailure;
-    if (!project.Doc().RemoveMemberFile(AbsolutePath(inv.files[1])))
+    if (!project.Doc().RemoveMemberFile(member))
         return kFailure;
     return Save(project.Doc(), project.Doc().GetPathName());
 }
@@ -293,10 +297,12 @@ int RunNewProject(Invocation& inv) {
 }
 
 int RunSaveProject(Invocation& inv) {
+    // Before the open, which enters the project's folder.
+    const std::string out = AbsolutePath(inv.files[1]);
     OpenedProject project(inv);
     if (!OpenProjectFile(project, inv.files[0], "save: ", inv.err))
         return kFailure;
-    return Save(project.Doc(), inv.files[1]);
+    return Save(project.Doc(), out);
 }
 
 int RunDumpProject(Invocation& inv) {

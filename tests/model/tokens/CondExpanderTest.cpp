@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 namespace {
@@ -129,28 +131,40 @@ TEST_F(CondExpanderTest, ThousandProductsOfTenPairs) {
     EXPECT_EQ(list.GetSize(), 4 * 10 * 1024 - 3);
 }
 
-TEST_F(CondExpanderTest, RefusesAnExpansionThatCannotFitIntoAList) {
-    std::string text;
-    for (int i = 0; i < 16; ++i)
-        text += std::string(i ? " & " : "") + "(n" + std::to_string(2 * i) + " | n" +
-                std::to_string(2 * i + 1) + ")";
-    CTokenList list = Make(text);
-    const std::vector<DWORD> before = list.GetData();
-    EXPECT_EQ(ExpandCondition(list), COND_TOO_LONG); // 65536 products
-    EXPECT_EQ(list.GetData(), before);
-    EXPECT_EQ(list.CheckCondition(), IDS_COND_TOO_LONG);
+// One field holds at most 65,535 tokens: "Expand expressions" refuses a longer expansion, while the
+// build writes the coded table from it (only what would outgrow memory is refused there too).
+TEST_F(CondExpanderTest, ALongExpansionIsRefusedForAFieldButNotForTheBuild) {
+    auto pairs = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::string(i ? " & " : "") + "(n" + std::to_string(2 * i % 32) + " | n" +
+                    std::to_string((2 * i + 1) % 32) + ")";
+        return text;
+    };
+    // 65536 products; 2048 products of 11 names (90,109 tokens): few enough terms, too many tokens.
+    for (int count : {16, 11}) {
+        SCOPED_TRACE(count);
+        CTokenList list = Make(pairs(count));
+        const std::vector<DWORD> before = list.GetData();
+        EXPECT_EQ(ExpandCondition(list), COND_TOO_LONG);
+        EXPECT_EQ(list.GetData(), before);
+        EXPECT_EQ(list.CheckCondition(), 0);
+        std::vector<DWORD> expanded;
+        ASSERT_EQ(ExpandConditionForBuild(list, expanded), 0);
+        EXPECT_EQ(expanded.size(), std::size_t(4) * count * (std::size_t(1) << count) - 3);
+        std::string code;
+        list.GetCode(code, TRUE);
+        EXPECT_EQ(std::count(code.begin(), code.end(), 'V'), 1 << count); // the kind letter and the ORs
+        EXPECT_EQ(list.GetData(), before); // the cell keeps what fits into it
+    }
     EXPECT_FALSE(GetString(IDS_COND_TOO_LONG).empty());
 
-    // 4096 products of 12 names: few enough terms, too many tokens.
-    text.clear();
-    for (int i = 0; i < 12; ++i)
-        text += std::string(i ? " & " : "") + "(n" + std::to_string(2 * i) + " | n" +
-                std::to_string(2 * i + 1) + ")";
-    CTokenList wide = Make(text);
-    EXPECT_EQ(ExpandCondition(wide), COND_TOO_LONG);
-    EXPECT_EQ(wide.CheckCondition(), IDS_COND_TOO_LONG);
+    // 2^23 products (the pairs repeat after 32 names) would need more than the build takes:
+    // refused, and the code is the condition as it stands.
+    CTokenList huge = Make(pairs(23));
+    EXPECT_EQ(huge.CheckCondition(), IDS_COND_TOO_LONG);
     std::string code;
-    wide.GetCode(code, FALSE); // the build's code form does not hang either
+    huge.GetCode(code, FALSE);
     EXPECT_FALSE(code.empty());
 
     // The work kept from one expansion to the next starts clean after a refusal half-way.

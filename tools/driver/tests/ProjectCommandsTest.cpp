@@ -46,6 +46,33 @@ TEST_F(ProjectCommandsTest, MembersAreAddedDumpedAndRemoved) {
     EXPECT_NE(m_out.find("\"members\": []"), std::string::npos) << m_out;
 }
 
+// Opening the project enters its folder; a relative second path still means the start directory.
+TEST_F(ProjectCommandsTest, RelativePathsResolveAgainstTheStartDirectory) {
+    fs::create_directory(P("p"));
+    // An earlier open may have left the current directory in a folder that is gone.
+    std::error_code ec;
+    fs::path previous = fs::current_path(ec);
+    if (ec)
+        previous = fs::temp_directory_path();
+    fs::current_path(m_dir);
+    ASSERT_EQ(Run({"new", "prj", "p/plant.prj"}), kSuccess) << m_err;
+    ASSERT_EQ(Run({"new", "fsm", "other.fsm", "--prefix", "OTH"}), kSuccess) << m_err;
+    const int saved = Run({"save", "p/plant.prj", "copy.prj"});
+    fs::current_path(m_dir);
+    const int added = Run({"add-member", "p/plant.prj", "other.fsm"});
+    fs::current_path(m_dir);
+    const int dumped = Run({"dump", "p/plant.prj"});
+    fs::current_path(previous);
+
+    EXPECT_EQ(saved, kSuccess) << m_err;
+    EXPECT_TRUE(fs::exists(P("copy.prj")));
+    EXPECT_FALSE(fs::exists(P("p/copy.prj")));
+    EXPECT_EQ(added, kSuccess) << m_err;
+    EXPECT_EQ(dumped, kSuccess) << m_err;
+    EXPECT_NE(m_out.find(P("other.fsm")), std::string::npos) << m_out;
+    EXPECT_EQ(m_out.find(P("p/other.fsm")), std::string::npos) << m_out;
+}
+
 TEST_F(ProjectCommandsTest, BuildConfigPrintsTheMessagesAndExitsWithTheOutcome) {
     fs::copy(fs::path(PENDRAL_SOURCE_DIR) / "data/example", P("plant"), fs::copy_options::recursive);
     ASSERT_EQ(Run({"build-config", P("plant/plant.prj")}), kSuccess) << m_out << m_err;
