@@ -175,6 +175,7 @@ CFsmGraphicView::CFsmGraphicView(QWidget* parent)
     m_edit->setEnabled(false);
     setMouseTracking(true);
     RegisterCommands();
+    RegisterDiagramPictureCommands();
 }
 
 void CFsmGraphicView::resizeEvent(QResizeEvent* event) {
