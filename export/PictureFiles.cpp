@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 
 #include <sys/stat.h>
 
@@ -91,6 +92,7 @@ BOOL FinishMetafile(CEmfDC& emf, const std::string& file, std::vector<std::uint8
 }
 
 BOOL EncodeJpegPicture(CDIBitmap& bitmap, const std::string& file) {
+    const QPointer<QWidget> active = QApplication::activeWindow();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     BOOL written = FALSE;
     {
@@ -101,6 +103,13 @@ BOOL EncodeJpegPicture(CDIBitmap& bitmap, const std::string& file) {
         written = encoder.Encode(&bitmap, file, 90);
     }
     QApplication::restoreOverrideCursor();
+    // Some window systems activate every window shown, and leave none active when it goes: once
+    // they have said so, the user's window comes back.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (active != nullptr && QApplication::activeWindow() != active) {
+        active->activateWindow();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     return written;
 }
 
