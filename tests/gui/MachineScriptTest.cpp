@@ -2,6 +2,7 @@
 // open a state's table from it, type a condition into a transition cell, build with Ctrl+B, grab the table.
 
 #include "MachineWindows.h"
+#include "ScriptRun.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -66,28 +67,13 @@ TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     CTestDir dir("road");
     const ExampleMachine pump = CopyExamplePump(dir);
     const QString folder = QString::fromStdString(dir.Path(""));
-    QFile script(folder + "/road.txt");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString::fromLatin1(kScript)
-                     .arg(QString::fromStdString(pump.path), folder)
-                     .arg(pump.point.x())
-                     .arg(pump.point.y())
-                     .arg(QString::fromStdString(pump.state), QString::fromStdString(pump.input))
-                     .toUtf8());
-    script.close();
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    const QString text = QString::fromLatin1(kScript)
+                             .arg(QString::fromStdString(pump.path), folder)
+                             .arg(pump.point.x())
+                             .arg(pump.point.y())
+                             .arg(QString::fromStdString(pump.state), QString::fromStdString(pump.input));
+    QJsonObject dump;
+    ASSERT_EQ(RunScriptInFolder(folder, text, dump), "");
     EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 3);
     EXPECT_EQ(dump[QStringLiteral("activeChild")].toString().toStdString(),
               "pump.fsm : State: " + pump.state);

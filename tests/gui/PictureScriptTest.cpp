@@ -4,6 +4,7 @@
 
 #include "ExternalTool.h"
 #include "MachineWindows.h"
+#include "ScriptRun.h"
 
 #include <QFile>
 #include <QImage>
@@ -53,27 +54,12 @@ TEST(PictureScript, DiagramAndTablePicturesOfThePump) {
         node = QPoint(first->m_position.x - origin.x + 5, first->m_position.y - origin.y + 25);
     }
     const QString folder = QString::fromStdString(dir.Path(""));
-    QFile script(folder + "/pictures.txt");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString::fromLatin1(kPictureScript)
-                     .arg(QString::fromStdString(pump), folder)
-                     .arg(node.x())
-                     .arg(node.y())
-                     .toUtf8());
-    script.close();
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    const QString text = QString::fromLatin1(kPictureScript)
+                             .arg(QString::fromStdString(pump), folder)
+                             .arg(node.x())
+                             .arg(node.y());
+    QJsonObject dump;
+    ASSERT_EQ(RunScriptInFolder(folder, text, dump), "");
     EXPECT_EQ(dump[QStringLiteral("activeChild")].toString().toStdString(), "pump.fsm : State: " + state);
     EXPECT_TRUE(dump[QStringLiteral("messages")].toArray().isEmpty())
         << QJsonDocument(dump[QStringLiteral("messages")].toArray()).toJson().toStdString();
