@@ -5,9 +5,11 @@
 #include "EmfRecords.h"
 #include "ExternalTool.h"
 #include "MachineWindows.h"
+#include "documents/PrjDoc.h"
 #include "export/PictureFile.h"
 #include "export/PictureFiles.h"
 #include "export/PictureScale.h"
+#include "model/services/CurrentProject.h"
 #include "model/support/TextHelpers.h"
 #include "platform/qt/DesktopServices.h"
 #include "tableeditor/TableStrings.h"
@@ -339,4 +341,78 @@ TEST_F(PictureCommands, SaveAllWritesEveryPictureInsideItsFolder) {
     ASSERT_TRUE(m_view->RunCommand(ID_SAVE_ALL_PICTURES));
     ASSERT_TRUE(m_table->RunCommand(ID_SAVE_ALL_PICTURES));
     EXPECT_TRUE(m_ui->Messages().empty());
+}
+
+namespace {
+
+// Keeps where each file or folder dialog was asked to start, and cancels it.
+class CStartUi : public CHeadlessUi {
+public:
+    bool AskFileName(const FileDialogRequest& request, std::string& path) override {
+        starts.push_back(request.initialPath);
+        return CHeadlessUi::AskFileName(request, path);
+    }
+    bool AskFolder(const std::string& title, std::string& path) override {
+        starts.push_back(path);
+        return CHeadlessUi::AskFolder(title, path);
+    }
+    std::vector<std::string> starts;
+};
+
+// Leaves no project current and the fixture's UI installed, however the test ends.
+struct CRestore {
+    IUiServices* ui;
+    ~CRestore() {
+        SetCurrentPrjDoc(nullptr);
+        SetUiServices(ui);
+    }
+};
+
+} // namespace
+
+// The example plant's project holds the pump: its picture dialogs start in the project's graphics
+// directory, which they create; opening the project does not.
+TEST_F(MachineWindows, PictureDialogsOfAProjectMemberStartInTheGraphicsDirectory) {
+    const std::filesystem::path plant = m_dir.Dir() / "plant";
+    std::filesystem::copy(PENDRAL_SOURCE_DIR "/data/example", plant);
+    CPrjDoc project;
+    project.m_bAutoDelete = FALSE;
+    const CRestore restore{&Ui()};
+    ASSERT_TRUE(project.OnOpenDocument((plant / "plant.prj").string()));
+    SetCurrentPrjDoc(&project);
+    project.SetDirectories("", "", "pictures/pump");
+    const std::string graphics = project.GetGraphicsDir();
+    ASSERT_EQ(graphics, (plant / "pictures/pump/").string());
+    std::filesystem::remove_all(plant / "pictures");
+    // Reopened, the project creates nothing.
+    CPrjDoc reopened;
+    reopened.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(project.OnSaveDocument((plant / "plant.prj").string()));
+    ASSERT_TRUE(reopened.OnOpenDocument((plant / "plant.prj").string()));
+    SetCurrentPrjDoc(&reopened);
+    EXPECT_FALSE(std::filesystem::exists(plant / "pictures"));
+
+    auto* doc = dynamic_cast<CFsmDoc*>(m_diagramTemplate.OpenDocumentFile((plant / "pump.fsm").string()));
+    ASSERT_NE(doc, nullptr);
+    CFsmGraphicView* diagram = Diagram(doc);
+    ASSERT_NE(diagram, nullptr);
+    doc->SetCurrentPos(doc->GetTableAt(1));
+    CStartUi ui;
+    SetUiServices(&ui);
+    for (const UINT command : {UINT(ID_DIAGRAM_PICTURE_SAVE), UINT(ID_STATE_PICTURE_SAVE), UINT(ID_SAVE_ALL_PICTURES)}) {
+        std::filesystem::remove_all(plant / "pictures");
+        ui.starts.clear();
+        ASSERT_TRUE(diagram->RunCommand(command)) << command;
+        ASSERT_EQ(ui.starts.size(), 1u) << command;
+        EXPECT_EQ(ui.starts[0].rfind(graphics, 0), 0u) << command << " " << ui.starts[0];
+        EXPECT_TRUE(std::filesystem::is_directory(graphics)) << command;
+    }
+    // A file where the folder should be: the dialog starts in the document's folder, unasked.
+    std::filesystem::remove_all(plant / "pictures");
+    std::ofstream((plant / "pictures").string()) << "in the way";
+    ui.starts.clear();
+    ASSERT_TRUE(diagram->RunCommand(ID_DIAGRAM_PICTURE_SAVE));
+    ASSERT_EQ(ui.starts.size(), 1u);
+    EXPECT_EQ(ui.starts[0], plant.string() + "/pump");
+    EXPECT_TRUE(ui.Messages().empty());
 }
