@@ -84,8 +84,9 @@ BOOL FinishMetafile(CEmfDC& emf, const std::string& file, std::vector<std::uint8
         emf.CloseToFile(file);
     } catch (const CException& e) {
         std::string text;
-        e.GetErrorMessage(text);
-        Ui().MessageBox(text.empty() ? file : text, MB_OK | MB_ICONSTOP);
+        if (!e.GetErrorMessage(text))
+            text = e.what(); // the cause and the file
+        Ui().MessageBox(text, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     return TRUE;

@@ -198,6 +198,17 @@ TEST_F(PictureCommands, TablePicturesAreReadByTheirConsumers) {
     EXPECT_NEAR(qGray(same), qGray(grey), 16) << std::hex << same << " " << grey;
     EXPECT_TRUE(IsWhite(drawn.pixel(drawn.width() - 4, 4 + cell.cy)));
     EXPECT_TRUE(m_ui->Messages().empty());
+
+    // A file that cannot be made: one message naming it, for either kind.
+    for (const int filter : {1, 2}) {
+        m_ui->Clear();
+        m_ui->QueuePath(Path("missing/init"), filter);
+        ASSERT_TRUE(m_table->RunCommand(ID_STATE_PICTURE_SAVE));
+        ASSERT_EQ(m_ui->Messages().size(), 1u) << filter;
+        EXPECT_THAT(m_ui->Messages()[0], HasSubstr(Path(filter == 1 ? "missing/init.wmf" : "missing/init.jpg")));
+    }
+    m_ui->Clear();
+    EXPECT_TRUE(m_ui->Messages().empty());
 }
 
 TEST_F(PictureCommands, DiagramPicturesAreReadByTheirConsumers) {
