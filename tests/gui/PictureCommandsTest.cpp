@@ -386,19 +386,21 @@ struct CRestore {
 TEST_F(MachineWindows, PictureDialogsOfAProjectMemberStartInTheGraphicsDirectory) {
     const std::filesystem::path plant = m_dir.Dir() / "plant";
     std::filesystem::copy(PENDRAL_SOURCE_DIR "/data/example", plant);
-    CPrjDoc project;
-    project.m_bAutoDelete = FALSE;
     const CRestore restore{&Ui()};
-    ASSERT_TRUE(project.OnOpenDocument((plant / "plant.prj").string()));
-    SetCurrentPrjDoc(&project);
-    project.SetDirectories("", "", "pictures/pump");
-    const std::string graphics = project.GetGraphicsDir();
+    std::string graphics;
+    {
+        CPrjDoc project;
+        project.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(project.OnOpenDocument((plant / "plant.prj").string()));
+        project.SetDirectories("", "", "pictures/pump");
+        graphics = project.GetGraphicsDir();
+        ASSERT_TRUE(project.OnSaveDocument((plant / "plant.prj").string()));
+    }
     ASSERT_EQ(graphics, (plant / "pictures/pump/").string());
     std::filesystem::remove_all(plant / "pictures");
-    // Reopened, the project creates nothing.
+    // Opening the project creates nothing.
     CPrjDoc reopened;
     reopened.m_bAutoDelete = FALSE;
-    ASSERT_TRUE(project.OnSaveDocument((plant / "plant.prj").string()));
     ASSERT_TRUE(reopened.OnOpenDocument((plant / "plant.prj").string()));
     SetCurrentPrjDoc(&reopened);
     EXPECT_FALSE(std::filesystem::exists(plant / "pictures"));
