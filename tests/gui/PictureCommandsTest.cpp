@@ -191,6 +191,7 @@ TEST_F(PictureCommands, TablePicturesAreReadByTheirConsumers) {
 
     // The converter draws the metafile's bounds: the same cell is grey there.
     ASSERT_FALSE(drawn.isNull());
+    drawn.save(QStringLiteral("/tmp/pendral_table_metafile.png"));
     const CRect& b = header.bounds;
     EXPECT_NEAR(drawn.width(), b.Width(), 1);
     EXPECT_NEAR(drawn.height(), b.Height(), 1);
