@@ -176,6 +176,7 @@ CFsmGraphicView::CFsmGraphicView(QWidget* parent)
     m_edit->setEnabled(false);
     setMouseTracking(true);
     RegisterCommands();
+    RegisterDiagramPictureCommands();
 }
 
 void CFsmGraphicView::resizeEvent(QResizeEvent* event) {

@@ -28,6 +28,8 @@ enum : UINT {
     ID_DIAGRAM_PAGE_LINES = 32888,
     ID_DIAGRAM_FIT_TO_PAGE = 32889,
     ID_DIAGRAM_RESTORE_DEFAULTS = 32890,
+    ID_DIAGRAM_PICTURE_COPY = 32865,
+    ID_DIAGRAM_PICTURE_SAVE = 32867,
     IDS_ASK_DELETE_TRANSITION = 160,
 };
 
@@ -123,6 +125,20 @@ public:
     QRect ClientRect() const { return m_scrollBars.ClientRect(); }
     const CViewScrollBars& ScrollBars() const { return m_scrollBars; }
 
+    // ---- pictures of the whole diagram (FsmGraphicPictures.cpp)
+    // The diagram as a metafile measured on the screen, fitted into 200 x 287 mm: written to the
+    // file, or with an empty file name its bytes into *bytes. FALSE when the file could not be
+    // written (told to the user).
+    BOOL CreateDiagramMetafile(const std::string& file, std::vector<std::uint8_t>* bytes);
+    // The diagram as a JPEG file at the scale in percent (-1: the screen's resolution).
+    BOOL SaveDiagramAsJpeg(const std::string& file, int scale);
+    bool RenderDiagram(CDIBitmap& bitmap, int scale);
+    // The diagram's extent for pictures: at least 300 x 400 diagram units.
+    CRect PictureExtent();
+    void CopyDiagramPicture();
+    void SaveDiagramPicture();
+    void SaveAllPictures() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -144,6 +160,9 @@ private:
     QPoint m_wheelRest; // the part of a notch not yet used
 
     void RegisterCommands();
+    void RegisterDiagramPictureCommands();
+    // The diagram as a picture shows it (no page lines, no highlight), on a mapping already set.
+    void DrawPicture(CDC* pDC);
     void TakePressImage();
     void EndDrag();
     void DrawDragOutline(CDC* pDC);

@@ -7,6 +7,9 @@
 
 CProgressWnd::CProgressWnd() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint), m_bar(new QProgressBar(this)) {
     setWindowTitle(QStringLiteral("Encoding JPEG file ...."));
+    // It only shows progress: the window the user works in stays the active one.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     m_bar->setTextVisible(false);
     auto* layout = new QVBoxLayout(this);
     // The bar spans four fifths of the width, centred.

@@ -71,6 +71,7 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     m_edit->SetTableFont(m_logFont);
     m_recalc = true;
     OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
+    RegisterPictureCommands();
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;

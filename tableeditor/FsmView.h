@@ -7,11 +7,15 @@
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDC;
+class CDIBitmap;
 class CEditField;
 class CFsmDoc;
 class CTable;
@@ -90,6 +94,26 @@ public:
     // "Generate template...": enabled for a generic machine.
     void RegisterGenerateTemplate();
 
+    // ---- pictures of state tables, and the dictionaries as Rich Text (FsmViewPictures.cpp)
+    // The table drawn into a metafile measured on the screen: written to the file, or with an empty
+    // file name its bytes into *bytes. size: the picture in pixels. FALSE when the file could not be
+    // written (told to the user).
+    BOOL CreateStateMetafile(CTable* table, CSize* size, const std::string& file,
+                             std::vector<std::uint8_t>* bytes);
+    // The table as a JPEG file at the scale (-1: the screen's resolution); the encoder's result.
+    BOOL SaveStateAsJpeg(CTable* table, CSize* size, const std::string& file, int scale);
+    // The table drawn into a 24-bit bitmap at the scale (-1: the screen's resolution).
+    bool RenderState(CTable* table, CDIBitmap& bitmap, CSize* size, int scale);
+    // A copy of the table with its state name (the "Always" table's kind kept); null for null.
+    static std::unique_ptr<CTable> CopyTable(const CTable* table);
+    void CopyStatePicture();
+    void SaveStatePicture();
+    // "Save all as graphics"; the diagram asks for a folder and adds the diagram's picture.
+    virtual void SaveAllPictures();
+    // Every state table, then the "Always" table, into the folder (ending with '/').
+    void SaveAllStatePictures(const std::string& folder, bool jpeg);
+    void CopyDictionariesRtf();
+
     // The frame goes; the view still belongs to its document.
     virtual void OnDestroy();
 
@@ -122,6 +146,7 @@ protected:
     static void WithMeasuringDC(const CFont& font, const std::function<void(CDC*)>& measure);
     int VisibleRows() const;
     int VisibleColumns() const;
+    void RegisterPictureCommands();
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 };

@@ -290,6 +290,9 @@ protected:
 
     bool IsPathOpen() const { return m_pathState == PathState::Open; }
     void SetPrinting(bool printing) { m_printing = printing; }
+    // A device that stands for another (a small image measuring text as the screen does) reports
+    // that device's values.
+    void SetDeviceCaps(const CDeviceCaps& caps) { m_caps = caps; }
     // The device's drawable area in device units (a window's client area, a bitmap, a page); null:
     // unbounded, as a metafile is.
     void SetDeviceArea(const CRect* area);

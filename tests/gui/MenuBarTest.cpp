@@ -124,13 +124,16 @@ const MenuCase kCases[] = {
       kProject, kHelp}},
     {2159,
      {kFileHead + kSave + kBuild + "(off)&Print ST table...\tCtrl+P | (off)Print ST diagram... | " + kRecentAndExit,
-      kClipboard + " | - | Change font", "&State: (off)Insert\tF10 | (off)Delete\tShift+F8", kDictionary,
+      kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Copy ST diagram as Metafile | "
+                   "Save ST diagram as graphics | Save all as graphics | - | Change font",
+      "&State: (off)Insert\tF10 | (off)Delete\tShift+F8", kDictionary,
       "&View: ST Diagram{Show page lines | (off)Printer zoom + | (off)Printer zoom - | "
       "Zoom to all states | (off)Fit to page}",
       kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kHelp}},
     {3,
      {kFileHead + kSave + kBuild + "(off)&Print...\tCtrl+P | " + kRecentAndExit,
-      kClipboard + " | - | (off)&Insert  expression\tF9 | (off)&Append expression\tShift+F9 | "
+      kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Save all as graphics | "
+                   "Copy Dictionaries as &Rtf | - | (off)&Insert  expression\tF9 | (off)&Append expression\tShift+F9 | "
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
                    "(off)Insert new state\tF10 | (off)Append new state after current position\tShift+F10 | "
                    "(off)Delete this state\tShift+F8 | - | &Debug View\tF11 | E&xpand expresions | "
