@@ -239,6 +239,36 @@ TEST_F(DiagramView, CrowdedDiagramPaintDrawsWhatMeetsTheAreaEachArrowOnce) {
     }
 }
 
+// On the screen back end: after a repaint of an area that only the end of a long state name
+// reaches, the area holds what a whole paint draws there.
+TEST_F(DiagramView, CrowdedDiagramPartialRepaintCompletesALongName) {
+    m_doc->SetCurrentPos(nullptr);
+    CFsmGraphicObjectState* init = Node(1);
+    const QImage before = Paint();
+    init->m_name = "A state whose name reaches far beyond its circle";
+    const QImage whole = Paint();
+    const QPoint nameAt = Device(CPoint(init->m_position.x, init->m_position.y - 20));
+    // Where the long name has ink beyond its circle's right.
+    const int circleRight = Device(init->m_position).x() + init->m_radius + 6;
+    int inkRight = 0;
+    for (int x = circleRight; x < whole.width(); ++x)
+        for (int y = nameAt.y(); y < nameAt.y() + 14; ++y)
+            if (whole.pixelColor(x, y) != before.pixelColor(x, y))
+                inkRight = x;
+    ASSERT_GT(inkRight, circleRight + 20);
+    const QRect area(inkRight - 12, nameAt.y(), 10, 16);
+    QImage repainted = before;
+    {
+        CQtDC dc(&repainted);
+        const CRect clip(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+        dc.IntersectClipRect(clip);
+        dc.FillSolidRect(clip, GetSysColor(COLOR_WINDOW));
+        m_view->OnDraw(&dc);
+    }
+    EXPECT_EQ(repainted.copy(area), whole.copy(area));
+    EXPECT_NE(repainted.copy(area), before.copy(area));
+}
+
 TEST_F(DiagramView, HitTestsAndTipsAtPoints) {
     const auto* box = dynamic_cast<CFsmGraphicObjectAlways*>(m_doc->GetTableAt(0)->GetGraphicObject());
     const CFsmGraphicObjectState* init = Node(1);
