@@ -157,33 +157,31 @@ BOOL CFsmGraphicObjectAlways::HitTest(CPoint point, BOOL) {
 // ---- transitions
 
 void CFsmGraphicObjectTrans::Draw(CDC* dc, int) {
-    DrawParts(dc, true, true);
+    DrawParts(dc, true, true, true);
 }
 
-void CFsmGraphicObjectTrans::DrawParts(CDC* dc, bool line, bool label) {
+void CFsmGraphicObjectTrans::DrawParts(CDC* dc, bool line, bool head, bool label) {
     if (IsStraight(*this)) {
         if (line) {
-            {
-                CSelected<CPen> pen(dc, CPen(PS_SOLID, 2, kOutline));
-                dc->MoveTo(m_start);
-                dc->LineTo(m_end);
-            }
-            DrawArrowHead(dc, *this, CBrush(kArrowFill));
+            CSelected<CPen> pen(dc, CPen(PS_SOLID, 2, kOutline));
+            dc->MoveTo(m_start);
+            dc->LineTo(m_end);
         }
+        if (head)
+            DrawArrowHead(dc, *this, CBrush(kArrowFill));
         if (label)
             DrawLabel(dc, *this, LabelAngle(m_start, m_end) * 10, TRANSPARENT, TA_CENTER | TA_BOTTOM);
     } else if (IsCurved(*this)) {
         if (line) {
-            {
-                CSelected<CPen> pen(dc, CPen(PS_SOLID, 2, RGB(50, 50, 50)));
-                const CPoint curve[] = {m_start, m_middle, m_middle, m_end};
-                if (!dc->PolyBezier(curve, 4)) {
-                    const CPoint points[] = {m_start, m_middle, m_end};
-                    dc->Polyline(points, 3);
-                }
+            CSelected<CPen> pen(dc, CPen(PS_SOLID, 2, RGB(50, 50, 50)));
+            const CPoint curve[] = {m_start, m_middle, m_middle, m_end};
+            if (!dc->PolyBezier(curve, 4)) {
+                const CPoint points[] = {m_start, m_middle, m_end};
+                dc->Polyline(points, 3);
             }
-            DrawArrowHead(dc, *this, CBrush(kArrowFill));
         }
+        if (head)
+            DrawArrowHead(dc, *this, CBrush(kArrowFill));
         if (label)
             DrawLabel(dc, *this, 0, OPAQUE, TA_CENTER | TA_BASELINE);
     }
@@ -316,9 +314,10 @@ void CFsmGraphicObjectState::Draw(CDC* dc, int greyed) {
 void CFsmGraphicObjectState::DrawIn(CDC* dc, int greyed, CDiagramPaintArea& area) {
     for (const auto& trans : m_outgoing) {
         const bool line = area.MeetsLine(*trans);
+        const bool head = area.MeetsHead(*trans);
         const bool label = area.MeetsLabel(*trans);
-        if (line || label)
-            trans->DrawParts(dc, line, label);
+        if (line || head || label)
+            trans->DrawParts(dc, line, head, label);
     }
     if (area.Meets(*this))
         DrawNode(dc, greyed);
@@ -487,11 +486,19 @@ bool CDiagramPaintArea::MeetsLine(const CFsmGraphicObjectTrans& trans) {
     if (m_nothing || (!IsStraight(trans) && !IsCurved(trans)))
         return false;
     Box line{trans.m_start.x, trans.m_start.y, trans.m_start.x, trans.m_start.y};
-    for (const CPoint& p : {trans.m_end, trans.m_arrow1, trans.m_arrow2})
-        Extend(line, p);
+    Extend(line, trans.m_end);
     if (IsCurved(trans))
         Extend(line, trans.m_middle); // the curve lies inside the hull of its control points
     return Touches(line);
+}
+
+bool CDiagramPaintArea::MeetsHead(const CFsmGraphicObjectTrans& trans) {
+    if (m_nothing || (!IsStraight(trans) && !IsCurved(trans)))
+        return false;
+    Box head{trans.m_end.x, trans.m_end.y, trans.m_end.x, trans.m_end.y};
+    Extend(head, trans.m_arrow1);
+    Extend(head, trans.m_arrow2);
+    return Touches(head);
 }
 
 bool CDiagramPaintArea::MeetsLabel(const CFsmGraphicObjectTrans& trans) {

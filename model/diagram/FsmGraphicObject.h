@@ -102,8 +102,8 @@ public:
     void FixupLinks(int direction, IFsmDiagramDoc* doc);
     void Offset(int dx, int dy) override;
     void Draw(CDC* dc, int greyed) override;
-    // Draw's line with its head, its label, or both.
-    void DrawParts(CDC* dc, bool line, bool label);
+    // The parts of Draw asked for: the line or curve, the head, the label.
+    void DrawParts(CDC* dc, bool line, bool head, bool label);
     // The caller has set the exclusive-or raster operation.
     void DrawDragFrame(CDC* dc) override;
     void DrawHighlighted(CDC* dc) override;
@@ -255,7 +255,8 @@ public:
     // the paint's own area in device units when one is given.
     explicit CDiagramPaintArea(CDC* dc, const CRect* deviceArea = nullptr);
     bool Meets(const CFsmGraphicObjectState& node);     // the circle, its shadow and its texts
-    bool MeetsLine(const CFsmGraphicObjectTrans& trans); // the line or curve and its head
+    bool MeetsLine(const CFsmGraphicObjectTrans& trans); // the line or curve
+    bool MeetsHead(const CFsmGraphicObjectTrans& trans);
     bool MeetsLabel(const CFsmGraphicObjectTrans& trans);
     // The bounds a text whose width is known may reach.
     struct Box {
