@@ -39,6 +39,8 @@ struct CDiagramDrawOptions {
     bool printing = false;
     bool picture = false;
     const CFont* font = nullptr; // the diagram font, selected while the objects draw
+    // The part of the device a paint covers (device units); null: all the context shows.
+    const CRect* paintArea = nullptr;
 };
 
 // Draws the machine's diagram (page lines, "Always" box, nodes, the current one highlighted) on a
@@ -170,6 +172,8 @@ private:
     QRect DragOutlineArea() const;
     void UpdateDragOutline();
     QRect m_outlineArea;
+    // While a paint event is handled: the area it covers (device pixels), the only part drawn.
+    const CRect* m_paintArea = nullptr;
     CFsmGraphicObjectState* CurrentNode() const;
     void SyncScrollBars();
     void ApplyZoom(double factor, bool growUnchanged);
