@@ -17,6 +17,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
+#include "print/PrintDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
 
@@ -104,6 +105,9 @@ CFsmApp* CFsmApp::Get() {
 BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scripted) {
     m_ui.SetScripted(scripted);
     SetUiServices(&m_ui);
+    // Scripted runs never wait: the print dialogs take their default button.
+    if (scripted)
+        SetPrintDialogRunner(AnswerPrintDialogByDefault);
 
     // 1. One instance per user: a second start tells the first and ends without touching settings.
     if (!m_instance.Acquire())

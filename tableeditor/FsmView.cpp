@@ -1,4 +1,5 @@
 #include "tableeditor/FsmView.h"
+#include "tableeditor/TablePrintJob.h"
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
@@ -71,6 +72,7 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     m_edit->SetTableFont(m_logFont);
     m_recalc = true;
     OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
+    RegisterPrintCommands();
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;

@@ -8,15 +8,18 @@
 #include "platform/qt/MdiFrame.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class CDC;
+struct CDictPrintPos;
 class CEditField;
 class CFsmDoc;
 class CTable;
 class QKeyEvent;
 class QMdiArea;
+class QPrinter;
 
 class CFsmView : public CQtView, public IFsmView {
     Q_OBJECT
@@ -87,6 +90,20 @@ public:
     // ---- the Build command
     void OnBuild();
 
+    // ---- printing the machine's tables and dictionaries (FsmPrint.cpp)
+    // "Print ST Table...": the table print options, then the job on the chosen printer.
+    void OnFilePrint();
+    // The toolkit's preview of the same job.
+    void OnFilePrintPreview();
+    // Copies the tables to print and shows the options; false when the user cancels.
+    BOOL OnPreparePrinting();
+    // Prints every page of a prepared job onto the printer; the number of pages, -1 when the
+    // printer could not start the job.
+    int PrintPreparedJob(QPrinter& printer);
+    // One page into the page's drawing rectangle; FALSE when the job is done.
+    BOOL OnPrint(CDC* pDC, const CRect& rect);
+    void OnEndPrinting();
+
     // The frame goes; the view still belongs to its document.
     virtual void OnDestroy();
 
@@ -110,6 +127,9 @@ protected:
     bool m_recalc = true;
     bool m_onComment = true;
     CDC* m_paintDC = nullptr;
+    struct CTablePrintJob;
+    std::unique_ptr<CTablePrintJob> m_printJob;
+    void RegisterPrintCommands();
 
     // The file-version notices of an old file.
     void ShowVersionNotices();
