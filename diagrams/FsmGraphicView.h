@@ -130,7 +130,7 @@ public:
     void OnPrintDiagram();
     void OnPrintSetup();
     void OnPrintPageView();
-    // Part 1 the diagram on the current page, 2 the "Always" comment on the current page, 3 the
+    // part 1: the diagram on the current page, 2: the "Always" comment on the current page, 3: the
     // state index on pages of its own (their number is returned).
     int PrintPart(CDC* pDC, int part);
     // The print settings of the diagram's print dialog, kept while the view lives.

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -428,6 +429,36 @@ TEST_F(PrintJobs, ThePageViewDialogKeepsItsSettingsAndPagesCountRowByRow) {
     EXPECT_EQ(PrinterZoomLevel(0), 3);
     EXPECT_EQ(PrinterZoomLevel(12), 3);
     EXPECT_EQ(DiagramPageSize(CSize(900, 1800), 9), CSize(100, 200));
+}
+
+// The road through the real program, scripted: print the example pump's tables and its diagram to
+// PDF files, answering the file questions with the script's "file" step.
+TEST(PrintScript, TheExamplePumpsTablesAndDiagramToPdf) {
+    TestApp();
+    CTestDir dir("print_road");
+    const std::string pump = dir.Path("pump.fsm");
+    std::filesystem::copy_file(PENDRAL_SOURCE_DIR "/data/example/pump.fsm", pump);
+    const QString folder = QString::fromStdString(dir.Path(""));
+    QFile script(folder + "/print.txt");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("open %1\nfile %2/table.pdf\ncommand 57607\nfile %2/diagram.pdf\ncommand 32859\n")
+                     .arg(QString::fromStdString(pump), folder)
+                     .toUtf8());
+    script.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // The dictionaries on the first page, the "Always" table and the four states on the second.
+    EXPECT_EQ(PdfPages(dir.Path("table.pdf")), 2);
+    EXPECT_GT(Ink(RenderPage(dir.Path("table.pdf"), 2, Keep("road_table.png"))), 0.01);
+    // The example's few states fit on one page at the stored level.
+    EXPECT_EQ(PdfPages(dir.Path("diagram.pdf")), 1);
+    EXPECT_GT(Ink(RenderPage(dir.Path("diagram.pdf"), 1, Keep("road_diagram.png"))), 0.002);
 }
 
 } // namespace
