@@ -17,6 +17,8 @@
 #include "print/PrintDialogs.h"
 #include "tableeditor/FsmTableView.h"
 
+#include "BenchMachine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,35 +29,6 @@
 #include <string>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_print";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-void Parse(CTokenList* list, const std::string& text) {
-    list->Parse(text, FALSE, FALSE);
-}
-
-// States S1.. after Init, the inputs Start and Stop.
-std::unique_ptr<CFsmDoc> Machine(int states) {
-    auto doc = std::make_unique<CFsmDoc>();
-    doc->m_bAutoDelete = FALSE;
-    doc->OnNewDocument();
-    CAllDict& dicts = doc->GetAllDict();
-    const WORD di = doc->GetIdDict()->AddOwned(std::make_unique<CIdName>("Keys", TYPE_DI, ""));
-    dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("Start", di, 1, FALSE, FALSE));
-    dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("Stop", di, 0, FALSE, FALSE));
-    for (int i = 1; i < states; ++i)
-        dicts.GetStateDict().AddOwned(std::make_unique<CStateName>("S" + std::to_string(i), short(-1)));
-    return doc;
-}
 
 std::string TempPdf(const char* name) {
     return (std::filesystem::temp_directory_path() / name).string();
@@ -69,10 +42,10 @@ std::unique_ptr<QPrinter> PdfPrinter(const std::string& path) {
 }
 
 void BM_PrintTableOf300Rows(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
-    std::unique_ptr<CFsmDoc> doc = Machine(1);
+    std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
     CTable* table = doc->GetTableAt(1);
     for (int i = 0; i < 149; ++i) {
         table->AppendInputRow(std::make_unique<CInput>(doc.get()), nullptr);
@@ -106,10 +79,10 @@ void BM_PrintTableOf300Rows(benchmark::State& state) {
 BENCHMARK(BM_PrintTableOf300Rows)->Unit(benchmark::kMillisecond);
 
 void BM_PrintDiagramOf400StatesFitted(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
-    std::unique_ptr<CFsmDoc> doc = Machine(400);
+    std::unique_ptr<CFsmDoc> doc = MakeMachine(400);
     for (int i = 1; i < 400; ++i)
         doc->AddStateAt("S" + std::to_string(i), 150 + (i % 20) * 150, 150 + (i / 20) * 150);
     for (int i = 1; i < doc->GetTableCount(); ++i) {

@@ -446,11 +446,7 @@ TEST(PrintScript, TheExamplePumpsTablesAndDiagramToPdf) {
                      .toUtf8());
     script.close();
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
+    StartScript(process, script.fileName(), folder);
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     // The dictionaries on the first page, the "Always" table and the four states on the second.
