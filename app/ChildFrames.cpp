@@ -3,6 +3,10 @@
 #include "app/AppStrings.h"
 #include "app/FsmApp.h"
 #include "app/WindowPlacement.h"
+#include "editors/GenerateTemplate.h"
+#include "editors/ResStringView.h"
+#include "editors/TemplateView.h"
+#include "editors/UnitView.h"
 #include "platform/qt/QtDC.h"
 
 #include <QEvent>
@@ -96,8 +100,27 @@ void CUnitChild::SetFixedFrameSize(int width, int height) {
     setFixedSize(width, height);
 }
 
+void CUnitChild::InitialUpdateFrame(CDocument* pDoc, bool makeVisible) {
+    CMdiChildWnd::InitialUpdateFrame(pDoc, makeVisible);
+    adjustSize();
+    SetFixedFrameSize(width(), height());
+}
+
 void CUnitChild::changeEvent(QEvent* event) {
     CMdiChildWnd::changeEvent(event);
     if (m_bFixedSize)
         KeepFromMaximised(this, event);
+}
+
+void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTemplate* templateTemplate,
+                          CDocTemplate* stringTemplate) {
+    if (unitTemplate != nullptr)
+        unitTemplate->SetFrameFactory(MakeMdiFrameFactory(
+            area, [] { return new CUnitView; },
+            [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CUnitChild(t, v); }));
+    if (templateTemplate != nullptr)
+        templateTemplate->SetFrameFactory(MakeMdiFrameFactory(area, [] { return new CTemplateView; }));
+    if (stringTemplate != nullptr)
+        stringTemplate->SetFrameFactory(MakeMdiFrameFactory(area, [] { return new CResStringView; }));
+    SetTemplateDocTemplate(templateTemplate);
 }

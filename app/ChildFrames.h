@@ -11,6 +11,11 @@
 
 class QMdiArea;
 
+// Gives the unit, template and string-resource templates their windows in the area (units in a
+// CUnitChild), and makes the template template the one "Generate template..." opens.
+void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTemplate* templateTemplate,
+                          CDocTemplate* stringTemplate);
+
 class CPrjChild : public CMdiChildWnd {
     Q_OBJECT
 public:
@@ -53,6 +58,9 @@ public:
     // The unit view gives the size of its form: the window keeps exactly that size.
     void SetFixedFrameSize(int width, int height);
     bool HasFixedSize() const { return m_bFixedSize; }
+
+    // The frame takes the size of the form its view lays out, and keeps it.
+    void InitialUpdateFrame(CDocument* pDoc, bool makeVisible) override;
 
 protected:
     void changeEvent(QEvent* event) override;

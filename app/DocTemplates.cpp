@@ -3,6 +3,7 @@
 #include "app/AppStrings.h"
 #include "app/FsmApp.h"
 #include "documents/PrefixDoc.h"
+#include "documents/ResStringDoc.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "platform/core/Document.h"
@@ -70,6 +71,10 @@ BOOL CPrjItemDocTemplate::SaveModifiedDocuments() {
     for (CDocument* pDoc : documents) {
         if (auto* prefixDoc = DynamicDowncast<CPrefixDoc>(pDoc)) {
             if (!prefixDoc->SaveIfModified())
+                return FALSE;
+        } else if (auto* strings = DynamicDowncast<CResStringDoc>(pDoc)) {
+            // The configuration build compiles the file: an edit in its window must be in it.
+            if (!strings->SaveIfModified())
                 return FALSE;
         }
     }

@@ -1,18 +1,26 @@
 #include "app/FsmApp.h"
 
+#include "app/AppDocDialogs.h"
 #include "app/AppStrings.h"
+#include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
 #include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
+#include "documents/DocStrings.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
+#include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
+#include "editors/GenerateTemplate.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
+#include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/UiServices.h"
 #include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
@@ -80,6 +88,10 @@ CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4, [this](CCmdUI& ui) {
         ui.Enable(!m_docManager->RecentFiles().GetEntries().empty());
     });
+    OnCommand(ID_STRING_RESOURCES, [this] { OnStringResources(); });
+    OnUpdateCommand(ID_STRING_RESOURCES, [this](CCmdUI& ui) {
+        ui.Enable(GetCurrentProjectDoc() != nullptr && CountDocuments(StringResourceTemplate()) == 0);
+    });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame != nullptr)
             m_pMainFrame->close();
@@ -94,6 +106,8 @@ CFsmApp::~CFsmApp() {
     delete std::exchange(m_pMainFrame, nullptr);
     SetAppServices(nullptr);
     SetUiServices(nullptr);
+    if (m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get())
+        SetDocDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -105,6 +119,9 @@ CFsmApp* CFsmApp::Get() {
 BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scripted) {
     m_ui.SetScripted(scripted);
     SetUiServices(&m_ui);
+    // The documents' dialogs are real windows, scripted too: the script types into them.
+    m_docDialogs = std::make_unique<CAppDocDialogs>();
+    SetDocDialogs(m_docDialogs.get());
     // Scripted runs never wait: the print dialogs take their default button.
     if (scripted)
         SetPrintDialogRunner(AnswerPrintDialogByDefault);
@@ -133,6 +150,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_pMainFrame = new CMainFrame(*this);
     m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
                                                         m_pFsmTableTemplate.get());
+    InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));
     m_ui.SetStatusSink([this](const QString& text) {
@@ -198,6 +216,7 @@ int CFsmApp::ExitInstance() {
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();
     m_fsmWindows.reset();
+    SetTemplateDocTemplate(nullptr);
     // The unregistered templates go first; the manager deletes the registered ones.
     m_pFsmTableTemplate.reset();
     m_pResStringTemplate.reset();
@@ -405,6 +424,22 @@ void CFsmApp::LoadWindowRects(const std::string& fileName) {
 
 void CFsmApp::RenameWindowRect(const std::string& oldPath, const std::string& newPath) {
     m_wndRects.Rename(oldPath, newPath);
+}
+
+void CFsmApp::OnStringResources() {
+    auto* project = dynamic_cast<CPrjDoc*>(GetCurrentProjectDoc());
+    if (project == nullptr || m_pResStringTemplate == nullptr || CountDocuments(m_pResStringTemplate.get()) > 0)
+        return;
+    const std::string path = project->GetProjectDir() + "StringRes.txt";
+    try {
+        if (!FileExists(path))
+            WriteWholeFile(path, "", 0);
+    } catch (const CFileException&) {
+        Ui().MessageBox(GetString(IDS_STRING_RESOURCES_NOT_MADE), MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (CDocument* doc = m_pResStringTemplate->OpenDocumentFile(path, FALSE, TRUE))
+        doc->SetTitle(GetString(IDS_STRING_RESOURCES_TITLE));
 }
 
 CDocTemplate* CFsmApp::StringResourceTemplate() const {

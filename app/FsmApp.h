@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class CAppDocDialogs;
 class CMainFrame;
 class CFsmWindowServices;
 class CPrjItemDocTemplate;
@@ -60,6 +61,8 @@ public:
     // The machine views call it when they go; there is nothing to close.
     void CloseNameDialogs() {}
     void OnOpenRecentProject(UINT id);
+    // Opens the current project's "StringRes.txt" (made empty when missing) in its window.
+    void OnStringResources();
     void OnFileOpen();
 
     // IAppServices.
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CDocManager> m_docManager;
     CQtUiServices m_ui;
+    std::unique_ptr<CAppDocDialogs> m_docDialogs;
     CCommandTable m_commands;
     CSingleInstance m_instance;
     CTmplMap m_templateMap;

@@ -45,16 +45,19 @@ enum : UINT {
     ID_PROJECT_NEW = 32816,
     ID_PROJECT_OPEN = 32817,
     ID_PROJECT_EDIT = 32818,
-    ID_PROJECT_SAVE = 32823,
     ID_PROJECT_BUILD_CONFIGURATION = 32825,
     ID_PROJECT_SCAN = 32831,
     ID_PROJECT_VFSM_FILES = 32832,
     ID_PROJECT_OPTIONS = 32844,
     ID_PROJECT_UNIT_FILES = 32845,
     ID_PROJECT_DESCRIPTION = 32924,
-    ID_FILE_SAVE = 57603,
     ID_NO_HANDLER = 6017,
+    ID_WINDOW_CASCADE = 57650,
+    ID_WINDOW_TILE = 57651,
 };
+
+// The bar of the window kinds that have no menus of their own.
+constexpr const char* kDefaultMenuBar = "2135";
 
 enum class PanelRule { Unchanged, NameLists, ObjectProps, None };
 
@@ -97,7 +100,7 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     m_commands.SetRecentList(ID_RECENT_PROJECT1, GetString(IDS_RECENT_PROJECTS_MENU),
                              GetString(IDS_RECENT_LIST_EMPTY),
                              [this] { return m_app.RecentProjects().GetEntries(); });
-    m_commands.BuildMenuBar(menuBar(), "MAINFRAME");
+    m_commands.SetMdiArea(m_mdiArea);
 
     m_toolBar = addToolBar(QStringLiteral("Toolbar"));
     m_toolBar->setObjectName(QStringLiteral("Toolbar"));
@@ -116,14 +119,21 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
         if (auto* frame = dynamic_cast<CMdiChildWnd*>(child))
             if (CQtView* view = frame->GetActiveView(); view != nullptr && view->GetViewKind() != 0)
                 UpdateToolbars(view->GetViewKind());
-        // The caption carries the active document's title, as "Korbanet - tank.fsm".
-        const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
-        setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
-                           ? title + QStringLiteral(" - ") + child->windowTitle()
-                           : title);
+        if (child != nullptr)
+            connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
+        UpdateCaption();
         m_commands.UpdateAll();
     });
     resize(1024, 768);
+}
+
+void CMainFrame::UpdateCaption() {
+    // The caption carries the active document's title, as "Korbanet - tank.fsm".
+    const QMdiSubWindow* child = m_mdiArea->activeSubWindow();
+    const QString title = ToQt(GetString(IDS_MAINFRAME_TITLE));
+    setWindowTitle(child != nullptr && !child->windowTitle().isEmpty()
+                       ? title + QStringLiteral(" - ") + child->windowTitle()
+                       : title);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -199,6 +209,11 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_PROJECT_OPTIONS, [](CCmdUI& ui) { ui.Enable(FALSE); });
     OnUpdateCommand(ID_PROJECT_DESCRIPTION, [](CCmdUI& ui) { ui.Enable(FALSE); });
     OnCommand(ID_NO_HANDLER, [] {});
+    auto anyWindow = [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); };
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
+    OnUpdateCommand(ID_WINDOW_CASCADE, anyWindow);
+    OnCommand(ID_WINDOW_TILE, [this] { m_mdiArea->tileSubWindows(); });
+    OnUpdateCommand(ID_WINDOW_TILE, anyWindow);
 }
 
 CPrjDoc* CMainFrame::Project() const {
@@ -247,6 +262,7 @@ void CMainFrame::UpdateToolbars(int kind) {
         break;
     }
     m_toolbarKind = kind;
+    ShowMenus(kind);
     // The Save button saves the project where the project or its machine diagram is active.
     std::vector<UINT> buttons = info->buttons;
     if (kind == IDS_DOC_PROJECT || kind == KIND_MACHINE_DIAGRAM)
@@ -254,6 +270,11 @@ void CMainFrame::UpdateToolbars(int kind) {
     m_commands.FillToolbar(m_toolBar, buttons);
     ++m_toolbarBuilds;
     setUpdatesEnabled(true);
+}
+
+void CMainFrame::ShowMenus(int kind) {
+    const std::string name = std::to_string(kind);
+    m_commands.ShowMenuBar(menuBar(), m_app.CommandTable().Menus(name).empty() ? kDefaultMenuBar : name);
 }
 
 void CMainFrame::ShowNameListBar(BOOL show) {
@@ -380,10 +401,9 @@ void CMainFrame::OnOpenProject() {
 
 BOOL CMainFrame::OnCloseProject() {
     CPrjDoc* project = Project();
-    if (project == nullptr || !MayCloseProject())
+    if (project == nullptr)
         return FALSE;
-    project->SetModifiedFlag(FALSE);
-    project->OnCloseDocument();
+    project->OnFileClose();
     return Project() == nullptr;
 }
 

@@ -34,6 +34,7 @@ public:
     CMdiChildWnd* ActiveChild() const;
     // The kind of window whose toolbar is shown (65535 before the first).
     int ToolbarKind() const { return m_toolbarKind; }
+    // The toolbar, the panels and the menu bar of the window kind.
     void UpdateToolbars(int kind);
     void UpdateIdleIndicators();
     // How often the toolbar's buttons were made.
@@ -96,6 +97,8 @@ protected:
 
 private:
     std::vector<CCmdTarget*> RoutingChain() const;
+    void UpdateCaption();
+    void ShowMenus(int kind);
     void CreateStatusBar();
     void CreatePanels();
     void RegisterCommands();

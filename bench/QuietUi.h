@@ -16,6 +16,6 @@ public:
     }
     void Beep(UINT) override {}
     void SetStatusText(const std::string&) override {}
-    bool AskFileName(const FileDialogRequest&, std::string&) override { return false; }
+    bool AskFileName(const FileDialogRequest&, std::string&, int&) override { return false; }
     bool AskFolder(const std::string&, std::string&) override { return false; }
 };

@@ -31,6 +31,9 @@ const CPoint kInitialStateCentre(65, 150);
 CFsmDoc::CFsmDoc() {
     SetDocKind(DOC_KIND_VFSM);
     m_dicts = std::make_unique<CAllDict>(this, GetIdDict());
+    OnCommand(ID_CHANGE_PREFIX, [this] { OnChangePrefix(); });
+    OnCommand(ID_EM_MULTIPLE, [this] { OnEmMultiple(); });
+    OnUpdateCommand(ID_EM_MULTIPLE, [this](CCmdUI& ui) { ui.SetCheck(OnUpdateEmMultiple() ? 1 : 0); });
 }
 
 CFsmDoc::~CFsmDoc() {

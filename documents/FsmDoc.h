@@ -51,6 +51,8 @@ struct CFsmViewSettings {
     CRect diagramWindowRect; // relative to the main window
 };
 
+enum : UINT { ID_EM_MULTIPLE = 32785 };
+
 class CFsmDoc : public CIdDoc, public IMachineContext, public IFsmDiagramDoc {
     DECLARE_RUNTIME_CLASS(CFsmDoc)
 public:
@@ -87,7 +89,7 @@ public:
     // ---- commands
     void OnFileSave() override;
     void OnFileSaveAs() override;
-    void OnFileClose();
+    void OnFileClose() override;
     void OnChangePrefix() { ChangePrefix({}); }
     void OnEmMultiple();
     // The check mark of "EM multiple".

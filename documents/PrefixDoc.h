@@ -25,6 +25,12 @@ enum : int {
     DOC_KIND_UNDECIDED = 3,
 };
 
+// Commands of the member documents.
+enum : UINT {
+    ID_DOC_BUILD = 32768, // the unit's and the template's build
+    ID_CHANGE_PREFIX = 32790,
+};
+
 // The signatures by kind: "VFSM1.01", "UNIT1.01", "TMPL1.01".
 extern const std::array<std::string, 3> g_DocSignatures;
 

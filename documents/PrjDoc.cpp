@@ -28,6 +28,8 @@ CPrjDoc::CPrjDoc() {
     m_types.SetFsmTypes(&m_fsmTypes);
     m_types.SetUnitTypes(&m_unitTypes);
     SetMachineDiagramHost(this);
+    OnCommand(ID_PROJECT_SAVE, [this] { SaveProject(); });
+    OnCommand(ID_PROJECT_SAVE_AS, [this] { OnSaveProjectAs(); });
 }
 
 CPrjDoc::~CPrjDoc() {
@@ -85,6 +87,13 @@ void CPrjDoc::OnCloseDocument() {
     if (!CommitPropertyEdits())
         return;
     CDocument::OnCloseDocument();
+}
+
+void CPrjDoc::OnFileClose() {
+    if (!CommitPropertyEdits() || !SaveModified())
+        return;
+    SetModifiedFlag(FALSE); // the question has been answered
+    OnCloseDocument();
 }
 
 void CPrjDoc::SetProjectPath(const std::string& path) {

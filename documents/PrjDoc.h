@@ -49,6 +49,11 @@ using StringResCompileFunction = int (*)(const std::string& input, const std::st
                                          std::vector<CResString>* entries);
 bool RegisterStringResCompiler(StringResCompileFunction compile);
 
+enum : UINT {
+    ID_PROJECT_SAVE = 32823,
+    ID_PROJECT_SAVE_AS = 32824,
+};
+
 class CPrjDoc : public CDocument, public ICurrentProject, public IProjectFiles, public IMachineDiagramHost {
     DECLARE_STORABLE_CLASS(CPrjDoc)
 public:
@@ -74,6 +79,8 @@ public:
     BOOL OnSaveProjectAs();
     void OnFileSave() override { SaveProject(); }
     void OnFileSaveAs() override { OnSaveProjectAs(); }
+    // Close: the property edits are committed first; a modified project asks whether to save.
+    void OnFileClose() override;
     // Whether pending property edits allow a save, close or scan; TRUE while no editor holds any.
     virtual BOOL CommitPropertyEdits() { return TRUE; }
     // TRUE for the project file and for every member's full path.

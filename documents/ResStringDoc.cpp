@@ -72,6 +72,12 @@ void CResStringDoc::ParseText(const std::string& text) {
     m_nextNumber = static_cast<int>(m_entries.size()) + 1;
 }
 
+BOOL CResStringDoc::ReadsBack(const std::string& name, const std::string& text) {
+    CResString read;
+    return ParseEntry(name + "\t\t" + text, read) && read.m_strName == name && read.m_strText == text ? TRUE
+                                                                                                     : FALSE;
+}
+
 std::string CResStringDoc::FormatText() const {
     std::string text;
     for (const CResString& entry : m_entries) {

@@ -39,6 +39,9 @@ public:
     CResString NewString();
     // TRUE when an entry has the name, ignoring case.
     BOOL NameExists(const std::string& name) const;
+    // TRUE when the entry's line, as written, is read back as this entry: a name that begins with
+    // an ASCII letter and holds no blank or TAB, and a text that is not empty.
+    static BOOL ReadsBack(const std::string& name, const std::string& text);
     // TRUE when unmodified; otherwise saves under its path without asking first.
     BOOL SaveIfModified();
 

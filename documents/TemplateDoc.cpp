@@ -24,6 +24,8 @@ int FillList(const CDict& dict, IListBox* pBox) {
 
 CTemplateDoc::CTemplateDoc() {
     SetDocKind(DOC_KIND_TEMPLATE);
+    OnCommand(ID_DOC_BUILD, [this] { OnBuild(); });
+    OnCommand(ID_CHANGE_PREFIX, [this] { OnChangePrefix(); });
 }
 
 CTemplateDoc::~CTemplateDoc() = default;
@@ -101,6 +103,11 @@ int CTemplateDoc::FillStateList(IListBox* pBox) const {
 
 int CTemplateDoc::FillCommandList(IListBox* pBox) const {
     return FillList(m_commands, pBox);
+}
+
+void CTemplateDoc::RenumberNames() {
+    m_states.RenumberSlots();
+    m_commands.RenumberSlots();
 }
 
 int CTemplateDoc::CopyFrom(const CTemplateDoc& other) {

@@ -59,6 +59,9 @@ public:
     // Empties the box and adds the names in sorted order; their number.
     int FillStateList(IListBox* pBox) const;
     int FillCommandList(IListBox* pBox) const;
+    // The states and the commands take the slots 0 to n-1 in their dictionaries' order; every
+    // command keeps its value, so machines that command the template by number keep their meaning.
+    void RenumberNames();
     // 1 when both dictionaries were copied (and the made-from-machine flag), 0 otherwise.
     int CopyFrom(const CTemplateDoc& other);
 

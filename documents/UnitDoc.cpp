@@ -12,6 +12,7 @@ IMPLEMENT_STORABLE_CLASS(CUnitDoc, CIdDoc, 0)
 CUnitDoc::CUnitDoc() {
     SetDocKind(DOC_KIND_UNIT);
     ResetInputNames();
+    OnCommand(ID_CHANGE_PREFIX, [this] { OnChangePrefix(); });
 }
 
 void CUnitDoc::ResetInputNames() {

@@ -24,14 +24,15 @@ BOOL AskPictureFileName(std::string& name, BOOL* isJpeg, const std::string& init
     FileDialogRequest request;
     request.save = true;
     request.filter = kPictureFilter;
-    request.selectedFilter = 2;
+    request.filterIndex = 2;
     request.initialPath = initialDir.empty() ? name : initialDir + "/" + name;
     std::string path;
-    if (!Ui().AskFileName(request, path) || path.empty())
+    int chosenFilter = 0;
+    if (!Ui().AskFileName(request, path, chosenFilter) || path.empty())
         return FALSE;
     bool jpeg = false;
     const char* extension = nullptr;
-    switch (request.selectedFilter) {
+    switch (chosenFilter) {
     case 1:
         extension = ".wmf";
         break;

@@ -244,9 +244,45 @@ void CEditField::SelectWord() {
     SetSel(from, to);
 }
 
+namespace {
+
+// The keys the editor uses itself: the views' accelerators, typing, and the editing and caret keys
+// with Shift or Ctrl. The rest (Ctrl+O, Ctrl+S, F1, ...) are the main window's shortcuts.
+bool EditorUsesKey(const QKeyEvent* event) {
+    if (CFsmView::IsAccelerator(event))
+        return true;
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return false;
+    if (mods == Qt::NoModifier)
+        return true;
+    if (mods != Qt::ControlModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool CEditField::event(QEvent* event) {
-    // The views' keys are theirs, not the main window's shortcuts.
+    // The views' keys and the editing keys are the editor's; the others stay shortcuts of the frame.
     if (event->type() == QEvent::ShortcutOverride) {
+        if (!EditorUsesKey(static_cast<QKeyEvent*>(event)))
+            return QWidget::event(event);
         event->accept();
         return true;
     }

@@ -64,6 +64,11 @@ CFsmChild2::CFsmChild2(CDocTemplate* pTemplate, CQtView* pView) : CFsmChildFrame
                    Qt::WindowCloseButtonHint);
 }
 
+void CFsmChild2::OnUpdateFrameTitle() {
+    if (auto* view = dynamic_cast<CFsmTableView*>(GetActiveView()))
+        view->SetStateRenamed();
+}
+
 void CFsmChild2::changeEvent(QEvent* event) {
     CFsmChildFrame::changeEvent(event);
     // A table window keeps the size that fits its table.

@@ -57,6 +57,8 @@ class CFsmChild2 : public CFsmChildFrame {
     Q_OBJECT
 public:
     CFsmChild2(CDocTemplate* pTemplate, CQtView* pView);
+    // The caption names the document and the state.
+    void OnUpdateFrameTitle() override;
 
 protected:
     void changeEvent(QEvent* event) override;

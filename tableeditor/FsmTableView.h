@@ -15,6 +15,8 @@ class QScrollBar;
 class CFsmTableView : public CFsmView, public IFsmTableView {
     Q_OBJECT
 public:
+    // The frame's caption: the document's title and the state's name.
+    void SetStateRenamed();
     explicit CFsmTableView(QWidget* parent = nullptr);
     ~CFsmTableView() override;
 
@@ -97,7 +99,6 @@ private:
     void PlaceEditor();
     void LoadEditor(bool caretAtEnd);
     void UpdateScrollBars();
-    void SetStateRenamed();
     // The state's diagram texts and the other views follow an edit.
     void RefreshOthers();
     int CursorLineInTable() const;

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
+#include "editors/GenerateTemplate.h"
 #include "model/support/StringTable.h"
 #include "model/table/Table.h"
 #include "model/table/TextDrawing.h"
@@ -13,7 +14,6 @@
 #include "tableeditor/EditField.h"
 #include "tableeditor/TableStrings.h"
 
-#include <QFontDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -76,19 +76,32 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, MakeQFont(m_logFont, 1.0), this);
+        // Through the application's services, which a script answers; no application, no dialog.
+        CFsmApp* app = CFsmApp::Get();
+        QFont chosen = MakeQFont(m_logFont, 1.0);
+        if (app == nullptr || !app->UiServices().AskFont(chosen, this))
+            return;
         auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(GetParentFrame()));
-        if (ok)
-            ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
+        ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
-    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_GENERATE_TEMPLATE,
-                    ID_CHANGE_TEMPLATE})
+    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_CHANGE_TEMPLATE})
         OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    RegisterGenerateTemplate();
 }
 
 CFsmView::~CFsmView() = default;
+
+void CFsmView::RegisterGenerateTemplate() {
+    OnCommand(ID_GENERATE_TEMPLATE, [this] {
+        if (CFsmDoc* doc = GetFsmDoc(); doc != nullptr && CommitEdit(FALSE))
+            GenerateTemplate(*doc);
+    });
+    OnUpdateCommand(ID_GENERATE_TEMPLATE, [this](CCmdUI& ui) {
+        const CFsmDoc* doc = GetFsmDoc();
+        ui.Enable(doc != nullptr && doc->IsGeneric() && TemplateDocTemplate() != nullptr);
+    });
+}
 
 LOGFONT CFsmView::WithEvenLineHeight(LOGFONT font) {
     for (int tries = 0; tries < 8; ++tries) {
@@ -225,6 +238,10 @@ BOOL CFsmView::RunCommand(UINT id) {
     if (!RouteCommand(chain, id, &ui) || !ui.m_enabled)
         return FALSE;
     return RouteCommand(chain, id, nullptr);
+}
+
+bool CFsmView::IsAccelerator(const QKeyEvent* event) {
+    return FindAccelerator(event) != nullptr;
 }
 
 bool CFsmView::HandleAccelerator(QKeyEvent* event) {

@@ -73,6 +73,7 @@ public:
 
     // Runs a key of the views' accelerators as its command; FALSE when the key is none of them.
     bool HandleAccelerator(QKeyEvent* event);
+    static bool IsAccelerator(const QKeyEvent* event);
     // Runs the command through the view and its document (as the main frame routes it).
     BOOL RunCommand(UINT id);
 
@@ -89,6 +90,8 @@ public:
 
     // ---- the Build command
     void OnBuild();
+    // "Generate template...": enabled for a generic machine.
+    void RegisterGenerateTemplate();
 
     // ---- printing the machine's tables and dictionaries (FsmPrint.cpp)
     // "Print ST Table...": the table print options, then the job on the chosen printer.

@@ -387,6 +387,26 @@ WORD CDict::MoveTo(WORD slot, WORD position) {
     return newPosition;
 }
 
+void CDict::RenumberSlots() {
+    std::vector<CDictItem*> items;
+    items.reserve(m_order.size());
+    for (WORD slot : m_order)
+        items.push_back(m_slots[slot]);
+    std::vector<WORD> order(items.size());
+    m_slots.clear();
+    m_nameIndex.clear();
+    m_nameIndexValid = true;
+    m_nameIndexRetry = false;
+    m_slots.resize(items.size(), nullptr);
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        order[n] = static_cast<WORD>(n);
+        Attach(static_cast<WORD>(n), items[n]);
+    }
+    m_order = std::move(order);
+    m_nNextFree = static_cast<WORD>(m_slots.size());
+    OrderChanged();
+}
+
 void CDict::Resort() {
     std::vector<WORD> old = m_order;
     m_order.clear();

@@ -70,6 +70,9 @@ public:
     int ModifyAt(WORD slot, const CDictItem& source);
     WORD MoveTo(WORD slot, WORD position);
     void Resort();
+    // Gives the items the slots 0 to n-1 in sorted order (the order itself unchanged); whatever
+    // referred to the old slots must be renumbered by the caller.
+    void RenumberSlots();
 
     // Looking up.
     WORD GetCount() const { return static_cast<WORD>(m_order.size()); }

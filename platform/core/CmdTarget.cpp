@@ -14,7 +14,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* pUI) {
             if (pUI != nullptr)
                 pUI->Enable(TRUE);
             else
-                entry.handler(id);
+                std::function<void(UINT)>(entry.handler)(id); // a copy: the handler may delete this
             return TRUE;
         }
     }

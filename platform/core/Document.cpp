@@ -41,6 +41,12 @@ std::string FormatOne(const std::string& text, const std::string& arg) {
 
 } // namespace
 
+CDocument::CDocument() {
+    OnCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
+    OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+}
+
 CDocument::~CDocument() {
     for (CView* pView : m_views)
         pView->m_pDocument = nullptr;
@@ -57,6 +63,9 @@ void CDocument::SetPathName(const std::string& path, BOOL addToRecent) {
 
 void CDocument::SetTitle(const std::string& title) {
     m_strTitle = title;
+    for (CView* pView : m_views)
+        if (CFrameWnd* pFrame = pView->GetParentFrame())
+            pFrame->OnUpdateFrameTitle();
 }
 
 // --- views ---
@@ -175,6 +184,12 @@ void CDocument::OnCloseDocument() {
     DeleteContents();
     if (m_bAutoDelete)
         delete this;
+}
+
+void CDocument::OnFileClose() {
+    if (!SaveModified())
+        return;
+    OnCloseDocument(); // may delete the document
 }
 
 BOOL CDocument::SaveModified() {

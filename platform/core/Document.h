@@ -1,11 +1,13 @@
 #pragma once
 // The document base: path, title, modified flag, its views, and the new, open, save and close steps
 // that every document of the program runs. It needs no window: questions and failures go through
-// the UI services.
+// the UI services. A document is a command target: the framework's Close, Save and Save As reach it
+// when one of its views is active, before the child frame and the main frame.
 //
 // Documents live on the heap and, with the auto-delete flag set (the default), delete themselves
 // when they close; their template lists them without owning them.
 
+#include "platform/core/CmdTarget.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 #include "platform/core/View.h"
@@ -17,10 +19,18 @@
 class CDocTemplate;
 class CFrameWnd;
 
-class CDocument : public CObject {
+// The framework's document commands.
+enum : UINT {
+    ID_FILE_CLOSE = 57602,
+    ID_FILE_SAVE = 57603,
+    ID_FILE_SAVE_AS = 57604,
+};
+
+class CDocument : public CObject, public CCmdTarget {
     DECLARE_RUNTIME_CLASS(CDocument)
 public:
-    CDocument() = default;
+    // Answers ID_FILE_CLOSE, ID_FILE_SAVE and ID_FILE_SAVE_AS with the virtual commands below.
+    CDocument();
     ~CDocument() override; // leaves its template; its views stay, without a document
     CDocument(const CDocument&) = delete;
     CDocument& operator=(const CDocument&) = delete;
@@ -63,7 +73,8 @@ public:
     virtual void ReportSaveLoadException(const std::string& path, const std::exception_ptr& error,
                                          BOOL saving);
 
-    // The File Save and File Save As commands.
+    // The File Close, File Save and File Save As commands.
+    virtual void OnFileClose();
     virtual void OnFileSave() { DoFileSave(); }
     virtual void OnFileSaveAs() { DoSave({}); }
 

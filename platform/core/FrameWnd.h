@@ -10,6 +10,8 @@ public:
     // The views of the frame get their OnInitialUpdate; the frame is shown when asked to.
     virtual void InitialUpdateFrame(CDocument* pDoc, bool makeVisible) = 0;
     virtual void ActivateFrame() {}
+    // The document's title changed: the frame's caption follows.
+    virtual void OnUpdateFrameTitle() {}
     // The frame and its views go; every view leaves its document on the way.
     virtual void DestroyWindow() = 0;
 };

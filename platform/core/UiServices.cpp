@@ -143,16 +143,14 @@ void CHeadlessUi::SetStatusText(const std::string& text) {
     m_statusPending = true;
 }
 
-bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path) {
+bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) {
     std::string answer;
-    int filter = 0;
+    chosenFilter = request.filterIndex;
     if (m_nextPath < m_paths.size()) {
-        filter = m_filters[m_nextPath];
+        if (m_nextPath < m_filters.size() && m_filters[m_nextPath] != 0)
+            chosenFilter = m_filters[m_nextPath];
         answer = m_paths[m_nextPath++];
     }
-    if (filter <= 0)
-        filter = request.selectedFilter > 0 ? request.selectedFilter : request.filter.empty() ? 0 : 1;
-    request.selectedFilter = filter;
     if (answer.empty()) {
         Record({"file", {}, request.save ? 1u : 0u, IDCANCEL});
         return false;
@@ -227,8 +225,8 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
         answers.push_back(answer);
     }
     m_answers.insert(m_answers.end(), answers.begin(), answers.end());
-    m_paths.insert(m_paths.end(), paths.begin(), paths.end());
-    m_filters.resize(m_paths.size());
+    for (std::string& path : paths)
+        QueuePath(std::move(path));
     return true;
 }
 

@@ -44,9 +44,7 @@ struct FileDialogRequest {
     std::string initialPath;      // a file name or folder to start from
     std::string filter;           // "Description|*.ext|..." pairs, as the document templates give them
     std::string defaultExtension; // without the dot, appended when the user gives none
-    // The filter shown first, 1-based (0: the dialog's default, the first); the answer sets it to the
-    // filter the user chose, which is why a request passed as const can still report it.
-    mutable int selectedFilter = 0;
+    int filterIndex = 1;          // the filter preselected, 1-based
 };
 
 class IUiServices {
@@ -59,8 +57,12 @@ public:
     virtual void Beep(UINT soundType = 0xFFFFFFFF) = 0;
     // The main frame's status-bar text.
     virtual void SetStatusText(const std::string& text) = 0;
-    // False when the user cancels.
-    virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
+    // False when the user cancels; chosenFilter is then the 1-based index of the filter chosen.
+    virtual bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) = 0;
+    bool AskFileName(const FileDialogRequest& request, std::string& path) {
+        int chosen = 0;
+        return AskFileName(request, path, chosen);
+    }
     virtual bool AskFolder(const std::string& title, std::string& path) = 0;
 };
 
@@ -91,17 +93,22 @@ public:
     int MessageBox(const std::string& text, UINT style, const std::string& caption) override;
     void Beep(UINT soundType) override;
     void SetStatusText(const std::string& text) override;
-    bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+    using IUiServices::AskFileName;
+    bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override;
     bool AskFolder(const std::string& title, std::string& path) override;
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
-    // An empty path cancels the chooser; filter (1-based) is the filter the answer chooses, 0 the one
-    // the request shows first.
+    // An empty path cancels the chooser; a filter index (1-based) other than 0 is the filter
+    // chosen in a file dialog, else the dialog's preselected one.
     void QueuePath(std::string path, int filter = 0) {
         m_paths.push_back(std::move(path));
-        m_filters.resize(m_paths.size());
+        m_filters.resize(m_paths.size(), 0);
         m_filters.back() = filter;
     }
+    // The message-box answers not yet taken.
+    std::size_t QueuedAnswers() const { return m_answers.size() - m_nextAnswer; }
+    // The file and folder answers not yet taken.
+    std::size_t QueuedPaths() const { return m_paths.size() - m_nextPath; }
 
     // The script format (one answer per line, '#' starts a comment):
     //   yes | no | ok | cancel | abort | retry | ignore      the next message box
@@ -111,6 +118,8 @@ public:
     bool LoadScript(const std::string& text, std::string& error);
 
     const std::vector<Shown>& History() const { return m_history; }
+    // Records what a question of the GUI's own showed (a font dialog, say).
+    void RecordShown(Shown shown) { Record(std::move(shown)); }
     // Only the texts of the message boxes, in order.
     std::vector<std::string> Messages() const;
     const std::string& StatusText() const { return m_status; }
@@ -124,7 +133,7 @@ public:
 private:
     std::vector<int> m_answers;
     std::vector<std::string> m_paths;
-    std::vector<int> m_filters; // beside m_paths
+    std::vector<int> m_filters; // by path
     std::size_t m_nextAnswer = 0;
     std::size_t m_nextPath = 0;
     std::vector<Shown> m_history;

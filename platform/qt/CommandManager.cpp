@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -117,27 +120,77 @@ void CCommandManager::FillRecentMenu(QMenu* menu, UINT firstId) {
     }
 }
 
-void CCommandManager::BuildMenuBar(QMenuBar* bar, const std::string& name) {
-    bar->clear();
-    for (const CMenuInfo* info : m_table.Menus(name)) {
-        QMenu* menu = bar->addMenu(ToQt(info->title));
-        for (UINT id : info->items) {
-            if (id == 0) {
-                menu->addSeparator();
-                continue;
-            }
-            auto recent = m_recent.find(id);
-            if (recent != m_recent.end()) {
-                QMenu* sub = menu->addMenu(ToQt(recent->second.title));
-                sub->setProperty("recentFirstId", id);
-                connect(sub, &QMenu::aboutToShow, this, [this, sub, id] { FillRecentMenu(sub, id); });
-                continue;
-            }
-            menu->addAction(Action(id));
+QMenu* CCommandManager::BuildMenu(const CMenuInfo& info, QWidget* parent) {
+    auto* menu = new QMenu(ToQt(info.title), parent);
+    std::size_t submenu = 0;
+    for (UINT id : info.items) {
+        if (id == 0) {
+            menu->addSeparator();
+            continue;
         }
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenu(menu); });
-        m_menus.push_back(menu);
+        if (id == CMenuInfo::kSubmenuEntry) {
+            if (submenu < info.submenus.size())
+                menu->addMenu(BuildMenu(info.submenus[submenu++], menu));
+            continue;
+        }
+        if (id == CMenuInfo::kWindowListEntry) {
+            menu->setProperty("windowList", true);
+            continue;
+        }
+        auto recent = m_recent.find(id);
+        if (recent != m_recent.end()) {
+            QMenu* sub = menu->addMenu(ToQt(recent->second.title));
+            sub->setProperty("recentFirstId", id);
+            connect(sub, &QMenu::aboutToShow, this, [this, sub, id] { FillRecentMenu(sub, id); });
+            continue;
+        }
+        menu->addAction(Action(id));
     }
+    while (submenu < info.submenus.size()) // submenus the entries do not place come last
+        menu->addMenu(BuildMenu(info.submenus[submenu++], menu));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (menu->property("windowList").toBool())
+            FillWindowList(menu);
+        UpdateMenu(menu);
+    });
+    m_menus.push_back(menu);
+    return menu;
+}
+
+void CCommandManager::FillWindowList(QMenu* menu) {
+    for (QAction* action : menu->actions())
+        if (action->property("windowEntry").toBool())
+            delete action;
+    if (m_area == nullptr || m_area->subWindowList().isEmpty())
+        return;
+    menu->addSeparator()->setProperty("windowEntry", true);
+    const QList<QMdiSubWindow*> windows = m_area->subWindowList();
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(window->windowTitle()));
+        action->setProperty("windowEntry", true);
+        action->setCheckable(true);
+        action->setChecked(window == m_area->activeSubWindow());
+        QPointer<QMdiSubWindow> target(window);
+        connect(action, &QAction::triggered, this, [this, target] {
+            if (target != nullptr && m_area != nullptr)
+                m_area->setActiveSubWindow(target);
+        });
+    }
+}
+
+void CCommandManager::ShowMenuBar(QMenuBar* bar, const std::string& name) {
+    std::vector<QMenu*>& menus = m_bars[name];
+    if (menus.empty())
+        for (const CMenuInfo* info : m_table.Menus(name))
+            menus.push_back(BuildMenu(*info, bar));
+    bar->clear();
+    for (QMenu* menu : menus)
+        bar->addMenu(menu);
+    m_barName = name;
+    // An entry that has its own text in some bar takes this bar's text.
+    for (const CMenuTextInfo& text : m_table.MenuTexts())
+        Action(text.id)->setText(ToQt(m_table.MenuText(name, text.id)));
 }
 
 void CCommandManager::FillToolbar(QToolBar* toolbar, const std::vector<UINT>& buttons) {

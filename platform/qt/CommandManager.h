@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -49,8 +50,13 @@ public:
     // A submenu whose entries are a list of paths: entry i runs command firstId + i; the update of
     // firstId decides whether the submenu is enabled.
     void SetRecentList(UINT firstId, std::string title, std::string emptyText, RecentEntries entries);
-    // The menus of a menu bar of the table, with their update on showing.
-    void BuildMenuBar(QMenuBar* bar, const std::string& name);
+    // The menus of a menu bar of the table in the bar, with their update on showing and the entries'
+    // own texts of that bar; each bar's menus are made once and kept while another bar shows.
+    void ShowMenuBar(QMenuBar* bar, const std::string& name);
+    // The bar shown last (empty before the first).
+    const std::string& MenuBarName() const { return m_barName; }
+    // The area whose windows the menus' window lists name and activate.
+    void SetMdiArea(QMdiArea* area) { m_area = area; }
     // The toolbar's buttons from a list of ids (0 a separator); the old buttons go.
     void FillToolbar(QToolBar* toolbar, const std::vector<UINT>& buttons);
 
@@ -68,10 +74,15 @@ private:
         RecentEntries entries;
     };
     void FillRecentMenu(QMenu* menu, UINT firstId);
+    QMenu* BuildMenu(const CMenuInfo& info, QWidget* parent);
+    void FillWindowList(QMenu* menu);
 
     const CCommandTable& m_table;
     Chain m_chain;
     std::map<UINT, QAction*> m_actions;
     std::map<UINT, RecentList> m_recent;
     std::vector<QMenu*> m_menus;
+    std::map<std::string, std::vector<QMenu*>> m_bars;
+    std::string m_barName;
+    QMdiArea* m_area = nullptr;
 };

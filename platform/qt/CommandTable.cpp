@@ -1,5 +1,6 @@
 #include "platform/qt/CommandTable.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,6 +16,25 @@ std::vector<std::string> SplitTabs(std::string_view line) {
             return fields;
         pos = tab + 1;
     }
+}
+
+std::vector<UINT> ParseEntries(const std::string& text) {
+    std::vector<UINT> entries;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find(' ', pos), text.size());
+        const std::string token = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (token.empty())
+            continue;
+        if (token == ">")
+            entries.push_back(CMenuInfo::kSubmenuEntry);
+        else if (token == "windows")
+            entries.push_back(CMenuInfo::kWindowListEntry);
+        else
+            entries.push_back(UINT(std::strtoul(token.c_str(), nullptr, 10)));
+    }
+    return entries;
 }
 
 std::vector<UINT> ParseIds(const std::string& text) {
@@ -54,7 +74,26 @@ CCommandTable CCommandTable::Parse(std::string_view data) {
         std::vector<std::string> f = SplitTabs(line);
         if (f[0] == "menu") {
             f.resize(4);
-            table.m_menus.push_back({f[1], UnescapeTableText(f[2]), ParseIds(f[3])});
+            CMenuInfo menu{f[1], UnescapeTableText(f[2]), ParseEntries(f[3]), {}};
+            const std::size_t arrow = menu.title.find('>');
+            if (arrow == std::string::npos) {
+                table.m_menus.push_back(std::move(menu));
+                return;
+            }
+            // A submenu joins the last menu of its bar with the parent's title.
+            const std::string parent = menu.title.substr(0, arrow);
+            menu.title = menu.title.substr(arrow + 1);
+            for (auto it = table.m_menus.rbegin(); it != table.m_menus.rend(); ++it) {
+                if (it->bar == menu.bar && it->title == parent) {
+                    it->submenus.push_back(std::move(menu));
+                    break;
+                }
+            }
+            return;
+        }
+        if (f[0] == "text") {
+            f.resize(4);
+            table.m_menuTexts.push_back({f[1], UINT(std::strtoul(f[2].c_str(), nullptr, 10)), UnescapeTableText(f[3])});
             return;
         }
         if (f[0] == "toolbar") {
@@ -93,6 +132,14 @@ std::vector<const CMenuInfo*> CCommandTable::Menus(const std::string& bar) const
         if (menu.bar == bar)
             menus.push_back(&menu);
     return menus;
+}
+
+std::string CCommandTable::MenuText(const std::string& bar, UINT id) const {
+    for (const CMenuTextInfo& text : m_menuTexts)
+        if (text.bar == bar && text.id == id)
+            return text.text;
+    const CCommandInfo* info = Find(id);
+    return info != nullptr ? info->menuText : std::string();
 }
 
 const CToolbarInfo* CCommandTable::FindToolbar(int kind) const {

@@ -20,11 +20,22 @@ struct CCommandInfo {
     std::string icon;
 };
 
-// Entry 0 is a separator; an entry that names a recent list's first command stands for its submenu.
+// Entry 0 is a separator; an entry that names a recent list's first command stands for its submenu;
+// kSubmenuEntry stands for the menu's next submenu, kWindowListEntry for the list of open windows.
 struct CMenuInfo {
-    std::string bar; // the menu bar it belongs to ("MAINFRAME")
+    static constexpr UINT kSubmenuEntry = 0xFFFFFFFE;
+    static constexpr UINT kWindowListEntry = 0xFFFFFFFD;
+    std::string bar; // the menu bar it belongs to: a window kind ("2135")
     std::string title;
     std::vector<UINT> items;
+    std::vector<CMenuInfo> submenus; // in the order of their kSubmenuEntry entries
+};
+
+// An entry's own text in the menus of one bar, where the command's text there is not its table text.
+struct CMenuTextInfo {
+    std::string bar;
+    UINT id = 0;
+    std::string text;
 };
 
 struct CToolbarInfo {
@@ -34,9 +45,11 @@ struct CToolbarInfo {
 
 class CCommandTable {
 public:
-    // Lines of tab-separated fields, '#' starting a comment line:
+    // Lines of tab-separated fields, '#' starting a comment line (resources/commands.txt says more):
     //   id, menu text, prompt and tool tip (split at "\n"), shortcut, icon
-    //   menu, bar, title, entry ids separated by blanks
+    //   menu, bar, title, entries separated by blanks (ids, 0, ">" a submenu, "windows")
+    //   menu, bar, parent title>title, entries: a submenu of the bar's menu of that title
+    //   text, bar, id, the entry's text in that bar's menus
     //   toolbar, window kind, button ids separated by blanks
     // Texts use the escapes \n, \t and \\.
     static CCommandTable Parse(std::string_view data);
@@ -45,11 +58,15 @@ public:
     // Null for an id the table does not hold.
     const CCommandInfo* Find(UINT id) const;
     std::vector<const CMenuInfo*> Menus(const std::string& bar) const;
+    // The entry's text in the bar's menus: its own there, else the command's menu text.
+    std::string MenuText(const std::string& bar, UINT id) const;
+    const std::vector<CMenuTextInfo>& MenuTexts() const { return m_menuTexts; }
     const CToolbarInfo* FindToolbar(int kind) const;
 
 private:
     std::vector<CCommandInfo> m_commands;
     std::vector<CMenuInfo> m_menus;
+    std::vector<CMenuTextInfo> m_menuTexts;
     std::vector<CToolbarInfo> m_toolbars;
 };
 

@@ -47,6 +47,11 @@ void CMdiChildWnd::InitialUpdateFrame(CDocument* pDoc, bool makeVisible) {
     }
 }
 
+void CMdiChildWnd::OnUpdateFrameTitle() {
+    if (m_pView != nullptr && m_pView->GetDocument() != nullptr)
+        setWindowTitle(ToQt(m_pView->GetDocument()->GetTitle()));
+}
+
 void CMdiChildWnd::ActivateFrame() {
     if (QMdiArea* area = mdiArea())
         area->setActiveSubWindow(this);

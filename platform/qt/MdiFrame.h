@@ -42,6 +42,7 @@ public:
     void InitialUpdateFrame(CDocument* pDoc, bool makeVisible) override;
     void ActivateFrame() override;
     void DestroyWindow() override;
+    void OnUpdateFrameTitle() override;
 
     CQtView* GetActiveView() const { return m_pView; }
     CDocTemplate* GetDocTemplate() const { return m_pTemplate; }

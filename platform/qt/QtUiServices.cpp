@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -48,8 +49,21 @@ QMessageBox::Icon IconOf(UINT style) {
 } // namespace
 
 int CQtUiServices::MessageBox(const std::string& text, UINT style, const std::string& caption) {
-    if (m_scripted)
+    if (m_scripted) {
+        const bool queued = m_script.QueuedAnswers() > 0;
+        const std::string key = std::to_string(style) + '\n' + text;
+        if (!queued && key == m_lastDefaulted) {
+            // The same question again with nothing to answer it: the caller would ask for ever.
+            m_lastDefaulted.clear();
+            if (m_onRepeated)
+                m_onRepeated(text);
+            const int last = MessageBoxButtons(style).back();
+            m_script.QueueAnswer(last);
+            return m_script.MessageBox(text, style, caption);
+        }
+        m_lastDefaulted = queued ? std::string() : key;
         return m_script.MessageBox(text, style, caption);
+    }
     QMessageBox box(IconOf(style), ToQt(caption.empty() ? m_caption : caption), ToQt(text),
                     QMessageBox::NoButton, m_parent);
     std::map<QAbstractButton*, int> answers;
@@ -104,26 +118,57 @@ QString CQtUiServices::ToQtFilter(const std::string& filter) {
     return result.join(QStringLiteral(";;"));
 }
 
-bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& path) {
-    if (m_scripted)
-        return m_script.AskFileName(request, path);
-    QFileDialog dialog(m_parent, ToQt(request.title), QString::fromStdString(request.initialPath),
-                       ToQtFilter(request.filter));
+bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) {
+    if (m_scripted) {
+        if (m_script.QueuedPaths() > 0) // an answer of the script: what follows is a new question
+            m_lastDefaulted.clear();
+        return m_script.AskFileName(request, path, chosenFilter);
+    }
+    const QStringList filters = ToQtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    QFileDialog dialog(m_parent, ToQt(request.title), QString::fromStdString(request.initialPath));
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    const QStringList filters = dialog.nameFilters();
-    if (request.selectedFilter > 0 && request.selectedFilter <= filters.size())
-        dialog.selectNameFilter(filters[request.selectedFilter - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    request.selectedFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     path = dialog.selectedFiles().front().toStdString();
+    chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (chosenFilter == 0)
+        chosenFilter = request.filterIndex;
     return true;
 }
 
+bool CQtUiServices::AskFont(QFont& font, QWidget* parent) {
+    if (m_scripted) {
+        QueuedFont answer;
+        if (m_nextFont < m_fonts.size()) {
+            answer = m_fonts[m_nextFont++];
+            m_lastDefaulted.clear();
+        }
+        const bool chosen = !answer.family.isEmpty();
+        m_script.RecordShown({"font", chosen ? FromQt(answer.family) + " " + std::to_string(answer.pointSize) : "",
+                              0, chosen ? IDOK : IDCANCEL});
+        if (!chosen)
+            return false;
+        font.setFamily(answer.family);
+        if (answer.pointSize > 0)
+            font.setPointSize(answer.pointSize);
+        return true;
+    }
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent != nullptr ? parent : m_parent);
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
 bool CQtUiServices::AskFolder(const std::string& title, std::string& path) {
+    if (m_scripted && m_script.QueuedPaths() > 0)
+        m_lastDefaulted.clear();
     if (m_scripted)
         return m_script.AskFolder(title, path);
     const QString folder =

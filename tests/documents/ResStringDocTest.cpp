@@ -108,3 +108,19 @@ TEST_F(ResStringDocTest, EmptyFileGivesAnEmptyDocument) {
 }
 
 } // namespace
+
+TEST(ResStringLine, ReadsBackOnlyWhatTheReaderTakesAsThisEntry) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool readsBack;
+    };
+    const Case cases[] = {
+        {"IDS_A", "Hello", true},     {"a", "x", true},          {"IDS_A", "two  words\tand tab", true},
+        {"", "Hello", false},         {"9A", "Hello", false},    {"_A", "Hello", false},
+        {"IDS A", "Hello", false},    {"IDS\tA", "Hello", false}, {"IDS_A", "", false},
+        {"IDS_A", " lead", false},    {"\xC8" "A", "Hello", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CResStringDoc::ReadsBack(c.name, c.text) != FALSE, c.readsBack) << c.name << "|" << c.text;
+}

@@ -241,3 +241,34 @@ TEST_F(TemplateDocTest, MachinesUseRealTemplates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TemplateRenumber, StatesAndCommandsTakeSlotsInOrderAndKeepTheirValues) {
+    CTemplateDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CStateDict& states = doc.GetStateDict();
+    for (const char* name : {"Gone", "Run", "Fill"})
+        states.AddOwned(std::make_unique<CStateName>(name, short(-1)));
+    states.RemoveAt(states.Find("Gone"));
+    CTmplCmdDict& commands = doc.GetCommandDict();
+    ASSERT_EQ(commands.SetAtSlot(7, new CTmplCmdName("Stop", 7)), 1);
+    ASSERT_EQ(commands.SetAtSlot(3, new CTmplCmdName("Go", 40)), 1);
+    doc.RenumberNames();
+    std::vector<std::pair<WORD, std::string>> stateSlots;
+    for (WORD slot : states.SortedSlots())
+        stateSlots.emplace_back(slot, states.GetName(slot));
+    EXPECT_EQ(stateSlots, (std::vector<std::pair<WORD, std::string>>{{0, "Init"}, {1, "Fill"}, {2, "Run"}}));
+    EXPECT_EQ(states.GetInitStateName(), "Init");
+    // Placed at their slots, the commands stand in the order they were placed: Stop, then Go.
+    ASSERT_EQ(commands.SortedSlots(), (std::vector<WORD>{0, 1}));
+    EXPECT_EQ(doc.GetCommandName(0), "Stop");
+    EXPECT_EQ(doc.GetCommandValue(0), 7);
+    EXPECT_EQ(doc.GetCommandName(1), "Go");
+    EXPECT_EQ(doc.GetCommandValue(1), 40);
+    EXPECT_EQ(commands.FindByValue(40, kNoSlot), 1);
+    EXPECT_EQ(commands.GetSlotCount(), 2);
+}
+
+} // namespace

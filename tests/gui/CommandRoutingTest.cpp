@@ -41,7 +41,7 @@ public:
 };
 
 struct CTarget : CCmdTarget {};
-class CProbeDoc : public CDocument, public CCmdTarget {};
+class CProbeDoc : public CDocument {};
 
 TEST(CommandRoutingTest, FirstTargetOfTheChainThatHandlesTheCommandRunsIt) {
     CProbe<CTarget> view("view"), doc("document"), child("child"), main("main"), app("app");

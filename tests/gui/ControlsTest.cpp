@@ -1,7 +1,7 @@
 // The window-rectangle store and its file, the filtered edit and the sizing bar's layout rules.
 
 #include "GuiTestSupport.h"
-#include "app/SelectedEdit.h"
+#include "platform/qt/SelectedEdit.h"
 #include "app/SizingDialogBar.h"
 #include "app/WndRectMap.h"
 

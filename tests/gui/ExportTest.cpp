@@ -38,9 +38,10 @@ namespace {
 // A headless UI that keeps the last file request.
 class CRequestUi : public CHeadlessUi {
 public:
-    bool AskFileName(const FileDialogRequest& request, std::string& path) override {
+    using CHeadlessUi::AskFileName;
+    bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override {
         last = request;
-        return CHeadlessUi::AskFileName(request, path);
+        return CHeadlessUi::AskFileName(request, path, chosenFilter);
     }
     FileDialogRequest last;
 };
@@ -131,7 +132,7 @@ TEST(PictureFile, NamesKindsAndCancelByTheChosenFilter) {
         }
         EXPECT_TRUE(ui.last.save);
         EXPECT_EQ(ui.last.filter, kPictureFilter);
-        EXPECT_EQ(ui.last.selectedFilter, 2); // the JPEG entry shows first
+        EXPECT_EQ(ui.last.filterIndex, 2); // the JPEG entry shows first
     }
     // The Qt dialog shows every file under "All Files", names without a dot too.
     EXPECT_EQ(CQtUiServices::ToQtFilter(kPictureFilter).toStdString(),

@@ -3,7 +3,9 @@
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
+#include "documents/DocDialogs.h"
 #include "documents/FsmDoc.h"
+#include "model/table/Table.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/CodePageInput.h"
 
@@ -69,6 +71,17 @@ inline bool WriteNewMachine(const std::string& path) {
     return machine.OnSaveDocument(path) != FALSE;
 }
 
+// Opens the table of the machine's first state in its window; the view, or null.
+inline CView* OpenFirstStateTable(CFsmDoc* doc) {
+    CTable* table = doc->GetTableAt(1);
+    std::string name;
+    table->GetStateName(name);
+    if (!doc->OpenTableView(name, table, table, TRUE))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return doc->FindTableView(table);
+}
+
 // The application started as the program starts it (scripted), its settings in a folder of its own.
 struct RunningAppTest : ::testing::Test {
     void SetUp() override {
@@ -78,14 +91,19 @@ struct RunningAppTest : ::testing::Test {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
         app = std::make_unique<CFsmApp>();
         ASSERT_TRUE(app->InitInstance({}, true));
+        // No test waits on the program's own dialogs: they answer from the queue (a test that
+        // drives a dialog makes it itself).
+        docDialogs = std::make_unique<CScopedHeadlessDocDialogs>();
     }
     void TearDown() override {
         if (app) {
             app->MainFrame()->close();
             app->ExitInstance();
         }
+        docDialogs.reset();
         app.reset();
     }
     QTemporaryDir dir;
     std::unique_ptr<CFsmApp> app;
+    std::unique_ptr<CScopedHeadlessDocDialogs> docDialogs;
 };

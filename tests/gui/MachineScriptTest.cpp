@@ -61,25 +61,37 @@ ExampleMachine CopyExamplePump(CTestDir& dir) {
     return m;
 }
 
+// Runs the script (its %1 the machine, %2 the folder, %3 and %4 the first state's point, the next
+// markers the fills) in the folder; the exit status, with the errors the program wrote.
+int RunMachineScript(const char* text, const ExampleMachine& pump, const QString& folder, const QStringList& fills,
+                     std::string& errors) {
+    QFile script(folder + "/script.txt");
+    if (!script.open(QIODevice::WriteOnly))
+        return -1;
+    QString filled =
+        QString::fromLatin1(text).arg(QString::fromStdString(pump.path), folder).arg(pump.point.x()).arg(pump.point.y());
+    for (const QString& fill : fills)
+        filled = filled.arg(fill);
+    script.write(filled.toUtf8());
+    script.close();
+    QProcess process;
+    StartScript(process, script.fileName(), folder);
+    if (!process.waitForFinished(60000))
+        return -1;
+    errors = process.readAllStandardError().toStdString();
+    return process.exitCode();
+}
+
 TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     TestApp();
     CTestDir dir("road");
     const ExampleMachine pump = CopyExamplePump(dir);
     const QString folder = QString::fromStdString(dir.Path(""));
-    QFile script(folder + "/road.txt");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString::fromLatin1(kScript)
-                     .arg(QString::fromStdString(pump.path), folder)
-                     .arg(pump.point.x())
-                     .arg(pump.point.y())
-                     .arg(QString::fromStdString(pump.state), QString::fromStdString(pump.input))
-                     .toUtf8());
-    script.close();
-
-    QProcess process;
-    StartScript(process, script.fileName(), folder);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    std::string errors;
+    ASSERT_EQ(RunMachineScript(kScript, pump, folder,
+                               {QString::fromStdString(pump.state), QString::fromStdString(pump.input)}, errors),
+              0)
+        << errors;
 
     QFile dumpFile(folder + "/dump.json");
     ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
@@ -112,6 +124,47 @@ TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
         for (const char* picture : {"diagram.png", "table.png"})
             std::filesystem::copy_file(dir.Path(picture), keep.toStdString() + "/road_" + picture,
                                        std::filesystem::copy_options::overwrite_existing);
+}
+
+// Ctrl+S while a cell is still being edited saves the machine with the typed text: the cell editor
+// passes the frame's shortcut on and the save commits the edit first.
+const char* const kSaveWhileEditing = R"(open %1
+dblclick active %3 %4
+wait 50
+keys {Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}
+keys {Home}{Shift+End}%5
+keys {Ctrl+S}
+dump %2/dump.json
+)";
+
+TEST(MachineScript, CtrlSDuringACellEditSavesTheTypedCondition) {
+    TestApp();
+    CTestDir dir("save-editing");
+    const ExampleMachine pump = CopyExamplePump(dir);
+    const QString folder = QString::fromStdString(dir.Path(""));
+    std::string errors;
+    ASSERT_EQ(RunMachineScript(kSaveWhileEditing, pump, folder, {QString::fromStdString(pump.input)}, errors), 0)
+        << errors;
+
+    QFile dumpFile(folder + "/dump.json");
+    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
+    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 3);
+    const QJsonArray documents = dump[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].toObject()[QStringLiteral("windows")].toInt(), 2); // its diagram and the table
+    EXPECT_FALSE(documents[0].toObject()[QStringLiteral("modified")].toBool());
+
+    // The file as the headless driver reads it.
+    QProcess driver;
+    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(pump.path)});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    const QJsonObject file = QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
+    const QJsonArray transitions =
+        file[QStringLiteral("tables")].toArray()[1].toObject()[QStringLiteral("transitions")].toArray();
+    ASSERT_FALSE(transitions.isEmpty());
+    EXPECT_EQ(transitions.last().toObject()[QStringLiteral("condition")].toString().toStdString(), pump.input);
 }
 
 } // namespace

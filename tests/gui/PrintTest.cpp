@@ -89,9 +89,10 @@ double Ink(const QImage& image) {
 // Headless answers that keep the file questions asked.
 struct AskingUi : CHeadlessUi {
     std::vector<FileDialogRequest> requests;
-    bool AskFileName(const FileDialogRequest& request, std::string& path) override {
+    using CHeadlessUi::AskFileName;
+    bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override {
         requests.push_back(request);
-        return CHeadlessUi::AskFileName(request, path);
+        return CHeadlessUi::AskFileName(request, path, chosenFilter);
     }
 };
 

@@ -252,4 +252,91 @@ TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
     EXPECT_EQ(gone[QStringLiteral("messages")].toArray().size(), 1);
 }
 
+// A command fails the script when it is disabled or nothing handles it where the script is.
+TEST_F(ProgramTest, CommandStepFailsForADisabledOrUnhandledCommand) {
+    EXPECT_EQ(RunScript(QStringLiteral("command 32825\n")), 2); // Build configuration without a project
+    EXPECT_EQ(RunScript(QStringLiteral("command 57603\n")), 2); // Save without a window
+    EXPECT_EQ(RunScript(QStringLiteral("file-cancel\ncommand 57601\n")), 0);
+}
+
+// The prefix dialog is a real window that the script types into; a quit refused by Cancel lets the
+// script go on.
+TEST_F(ProgramTest, ScriptTypesIntoThePrefixDialogAndGoesOnAfterARefusedQuit) {
+    const QString fsm = Path(QStringLiteral("tank.fsm"));
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
+    ASSERT_EQ(RunScript(QStringLiteral("open %1\ncommand 32790\nkeys AB{Enter}\ndump %2\nkeys {Ctrl+A}QQZ{Enter}\n"
+                                       "answer cancel\nquit\ndump %3\nanswer no\nquit\n")
+                            .arg(fsm, Path(QStringLiteral("open.json")), Path(QStringLiteral("refused.json")))),
+              0);
+    const QJsonObject open = ReadDump(QStringLiteral("open.json"));
+    EXPECT_TRUE(open[QStringLiteral("windows")].toArray().contains(QStringLiteral("Edit prefix")));
+    ASSERT_EQ(open[QStringLiteral("messages")].toArray().size(), 1); // two characters: refused
+    EXPECT_EQ(open[QStringLiteral("messages")][0][QStringLiteral("text")].toString(),
+              QStringLiteral("Prefix must have only 3 characters"));
+
+    const QJsonObject refused = ReadDump(QStringLiteral("refused.json"));
+    EXPECT_FALSE(refused[QStringLiteral("windows")].toArray().contains(QStringLiteral("Edit prefix")));
+    const QJsonArray docs = refused[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(docs.size(), 1);
+    EXPECT_TRUE(docs[0][QStringLiteral("modified")].toBool()); // the new prefix, not saved
+    const QJsonArray messages = refused[QStringLiteral("messages")].toArray();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1][QStringLiteral("answer")].toInt(), 2); // Cancel to saving the changes
+}
+
+// No script waits for ever: a dialog left open and a question repeated with nothing to answer it
+// end the script with status 2, naming them.
+TEST_F(ProgramTest, ScriptsEndWhenADialogStaysOpenOrAQuestionRepeats) {
+    const QString fsm = Path(QStringLiteral("tank.fsm"));
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
+    std::unique_ptr<QProcess> open(StartScript(QStringLiteral("open %1\ncommand 32790\n").arg(fsm)));
+    ASSERT_TRUE(open->waitForFinished(60000));
+    EXPECT_EQ(open->exitCode(), 2);
+    EXPECT_TRUE(open->readAllStandardError().contains("\"Edit prefix\" is still open"));
+
+    // A project whose member is gone asks where it went; Yes with no folder chosen asks again.
+    const std::filesystem::path plant = Path(QStringLiteral("plant")).toStdString();
+    std::filesystem::copy(PENDRAL_SOURCE_DIR "/data/example", plant, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(plant / "pump.fsm");
+    std::unique_ptr<QProcess> missing(
+        StartScript(QStringLiteral("open %1\ndump %2\n")
+                        .arg(QString::fromStdString((plant / "plant.prj").string()), Path(QStringLiteral("m.json")))));
+    ASSERT_TRUE(missing->waitForFinished(60000));
+    EXPECT_EQ(missing->exitCode(), 2);
+    const QByteArray error = missing->readAllStandardError();
+    EXPECT_TRUE(error.contains("was asked again with no answer queued")) << error.toStdString();
+    EXPECT_TRUE(error.contains("pump.fsm")) << error.toStdString();
+}
+
+// Mouse steps with their options, the docking panels by their fixed names, font answers, and the dump
+// of menus, windows and child windows with their kinds.
+TEST_F(ProgramTest, MouseFontAndDumpSteps) {
+    const QString fsm = Path(QStringLiteral("tank.fsm"));
+    ASSERT_TRUE(WriteNewMachine(fsm.toStdString()));
+    EXPECT_EQ(RunScript(QStringLiteral("open %1\nclick Object properties 5 5\n").arg(fsm)), 2); // hidden
+    ASSERT_EQ(RunScript(QStringLiteral("open %1\nclick Name lists 5 5\nclick active 30 30 right shift\n"
+                                       "drag active 40 60 90 75 ctrl\nwheel active 40 40 -1 ctrl\n"
+                                       "font-cancel\ncommand 33123\ncommand 33123\nfont Sans 11\ncommand 33123\n"
+                                       "file %2 2\ndump %2\n")
+                            .arg(fsm, Path(QStringLiteral("d.json")))),
+              0);
+    const QJsonObject dump = ReadDump(QStringLiteral("d.json"));
+    const QJsonArray children = dump[QStringLiteral("children")].toArray();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children[0][QStringLiteral("title")].toString(), QStringLiteral("tank.fsm"));
+    EXPECT_EQ(children[0][QStringLiteral("kind")].toInt(), 2159);
+    bool mainListed = false;
+    for (const QJsonValue& title : dump[QStringLiteral("windows")].toArray())
+        mainListed = mainListed || title.toString().endsWith(QStringLiteral(" - tank.fsm"));
+    EXPECT_TRUE(mainListed);
+    const QJsonArray menus = dump[QStringLiteral("menus")].toArray();
+    ASSERT_FALSE(menus.isEmpty());
+    EXPECT_EQ(menus[0][QStringLiteral("title")].toString(), QStringLiteral("&File"));
+    bool save = false;
+    for (const QJsonValue& entry : menus[0][QStringLiteral("entries")].toArray())
+        save = save || (entry[QStringLiteral("id")].toInt() == 57603 && entry[QStringLiteral("enabled")].toBool());
+    EXPECT_TRUE(save);
+    EXPECT_EQ(menus.last()[QStringLiteral("title")].toString(), QStringLiteral("&Help"));
+}
+
 } // namespace

@@ -238,9 +238,10 @@ TEST_F(DocumentTest, YesOnUntitledDocumentAsksForTheNameWithTheTemplatesFilter) 
 // Records the file question, to see what the document asks.
 class RequestRecorder : public CHeadlessUi {
 public:
-    bool AskFileName(const FileDialogRequest& request, std::string& path) override {
+    using CHeadlessUi::AskFileName;
+    bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override {
         m_requests.push_back(request);
-        return CHeadlessUi::AskFileName(request, path);
+        return CHeadlessUi::AskFileName(request, path, chosenFilter);
     }
     std::vector<FileDialogRequest> m_requests;
 };
@@ -363,6 +364,35 @@ TEST_F(DocumentTest, DocumentAndViewsOutliveEachOtherSafely) {
         EXPECT_EQ(doc.GetViews().size(), 1u);
     }
     EXPECT_EQ(view->GetDocument(), nullptr);
+}
+
+// A document without a command map of its own answers Save, Save As and Close with the framework's.
+TEST_F(DocumentTest, FrameworkCommandsReachTheDocumentBase) {
+    CDocTestDocument* pDoc = NewDoc();
+    pDoc->m_items = {"kept"};
+    pDoc->SetModifiedFlag();
+    const std::vector<CCmdTarget*> chain{pDoc};
+    for (UINT id : {ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(RouteCommand(chain, id, &ui)) << id;
+        EXPECT_TRUE(ui.m_enabled) << id;
+    }
+    m_ui->QueuePath(PathOf("first.tst"));
+    EXPECT_TRUE(RouteCommand(chain, ID_FILE_SAVE, nullptr)); // untitled: asks for the name
+    EXPECT_EQ(pDoc->GetPathName(), PathOf("first.tst"));
+    m_ui->QueuePath(PathOf("second.tst"));
+    EXPECT_TRUE(RouteCommand(chain, ID_FILE_SAVE_AS, nullptr));
+    EXPECT_EQ(pDoc->GetTitle(), "second.tst");
+    EXPECT_THAT(Entries(), ElementsAre("first.tst", "second.tst"));
+
+    // Close asks about changes; Cancel keeps the document and its contents.
+    pDoc->SetModifiedFlag();
+    m_ui->QueueAnswer(IDCANCEL);
+    EXPECT_TRUE(RouteCommand(chain, ID_FILE_CLOSE, nullptr));
+    EXPECT_THAT(pDoc->m_items, ElementsAre("kept"));
+    m_ui->QueueAnswer(IDNO);
+    EXPECT_TRUE(RouteCommand(chain, ID_FILE_CLOSE, nullptr));
+    EXPECT_THAT(pDoc->m_items, IsEmpty()); // closed: emptied
 }
 
 } // namespace

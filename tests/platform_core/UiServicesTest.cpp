@@ -70,6 +70,26 @@ TEST(HeadlessUiTest, ScriptFormat) {
     EXPECT_FALSE(ui.AskFileName({}, path)); // nothing left: cancelled
 }
 
+// A queued path may name the filter chosen; without one the dialog's preselected filter is reported.
+TEST(HeadlessUiTest, FileAnswerReportsTheChosenFilter) {
+    CHeadlessUi ui;
+    ui.QueuePath("/tmp/a.fsm", 2);
+    ui.QueuePath("/tmp/b.fsm");
+    ui.QueuePath({}, 3);
+    FileDialogRequest request;
+    request.filterIndex = 3;
+    std::string path;
+    int chosen = 0;
+    ASSERT_TRUE(ui.AskFileName(request, path, chosen));
+    EXPECT_EQ(chosen, 2);
+    ASSERT_TRUE(ui.AskFileName(request, path, chosen));
+    EXPECT_EQ(path, "/tmp/b.fsm");
+    EXPECT_EQ(chosen, 3);
+    EXPECT_EQ(ui.QueuedPaths(), 1u);
+    EXPECT_FALSE(ui.AskFileName(request, path, chosen)); // cancelled
+    EXPECT_EQ(ui.QueuedPaths(), 0u);
+}
+
 TEST(HeadlessUiTest, BadScriptLineIsRefusedAndNothingIsQueued) {
     const struct {
         const char* script;
@@ -112,28 +132,6 @@ TEST(HeadlessUiTest, SaveDialogAddsTheDefaultExtensionToANameWithoutOne) {
 }
 
 // The answer reports the filter chosen: the queued one, else the one the request shows first.
-TEST(HeadlessUiTest, FileAnswerReportsTheChosenFilter) {
-    const struct {
-        int preselected;
-        int queued;
-        const char* filter;
-        int expected;
-    } cases[] = {
-        {2, 0, "A|*.a|B|*.b||", 2}, {2, 1, "A|*.a|B|*.b||", 1}, {0, 0, "A|*.a||", 1}, {0, 0, "", 0},
-    };
-    for (const auto& c : cases) {
-        CHeadlessUi ui;
-        ui.QueuePath("/w/picture", c.queued);
-        FileDialogRequest request;
-        request.save = true;
-        request.filter = c.filter;
-        request.selectedFilter = c.preselected;
-        std::string path;
-        ASSERT_TRUE(ui.AskFileName(request, path));
-        EXPECT_EQ(request.selectedFilter, c.expected) << c.preselected << " " << c.queued;
-    }
-}
-
 std::vector<std::string> g_seen;
 void Collect(const CHeadlessUi::Shown& s) {
     g_seen.push_back(s.kind + ":" + s.text);

@@ -279,3 +279,29 @@ TEST(DictTest, IndexedLookupsAgreeWithWalksAfterRandomEdits) {
         }
     }
 }
+
+TEST(DictTest, RenumberSlotsGivesConsecutiveSlotsInSortedOrder) {
+    ReverseDict dict;
+    AddNames(dict, {"a", "b", "c", "d", "e"});
+    dict.RemoveAt(1);
+    dict.RemoveAt(3);
+    EXPECT_EQ(SortedSlots(dict), (Slots{4, 2, 0}));
+    dict.RenumberSlots();
+    EXPECT_EQ(SortedSlots(dict), (Slots{0, 1, 2}));
+    EXPECT_EQ(SortedNames(dict), (Names{"e", "c", "a"}));
+    EXPECT_EQ(dict.GetSlotCount(), 3);
+    // Look-ups and the items' own slots follow the new numbers.
+    for (const auto& [name, slot] : {std::pair<std::string, WORD>{"e", 0}, {"c", 1}, {"a", 2}}) {
+        EXPECT_EQ(dict.Find(name), slot) << name;
+        EXPECT_EQ(dict.GetAt(slot)->GetName(), name);
+        EXPECT_EQ(dict.FindSlotOf(dict.GetAt(slot)), slot) << name;
+        EXPECT_EQ(dict.GetSortedPos(slot), slot) << name;
+    }
+    // The next item takes the next slot; an empty dictionary stays empty.
+    EXPECT_EQ(dict.AddOwned(std::make_unique<CDictItem>("b")), 3);
+    EXPECT_EQ(dict.AddOwned(std::make_unique<CDictItem>("a")), kNoSlot);
+    CDict empty;
+    empty.RenumberSlots();
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_EQ(empty.AddOwned(std::make_unique<CDictItem>("x")), 0);
+}

@@ -1,4 +1,4 @@
-#include "app/SelectedEdit.h"
+#include "platform/qt/SelectedEdit.h"
 
 #include "platform/core/UiServices.h"
 #include "platform/qt/CodePageInput.h"

@@ -1,0 +1,15 @@
+#pragma once
+// The documents' dialogs as the program shows them: the "Edit prefix" dialog over the document's
+// window; the base-template question keeps its headless answer (generic, no template) until its
+// dialog is built.
+
+#include "documents/DocDialogs.h"
+
+class CAppDocDialogs : public IDocDialogs {
+public:
+    int RunPrefixDialog(CView* pParent, std::string& prefix, const std::string& filePath) override;
+    int RunNewFsmDialog(CView* pParent, std::string& templateName) override;
+
+private:
+    CHeadlessDocDialogs m_headless;
+};
