@@ -16,6 +16,7 @@
 #include "platform/gdi/TextLayout.h"
 #include "platform/qt/QtDC.h"
 #include "print/PrintDialogs.h"
+#include "print/TablePrintPage.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -85,32 +86,8 @@ BOOL CFsmView::OnPrint(CDC* pDC, const CRect& rect) {
     if (m_printJob == nullptr || doc == nullptr)
         return FALSE;
     CTablePrintJob& job = *m_printJob;
-    LOGFONT logFont = m_logFont;
-    logFont.lfHeight = rect.Height() / 62;
-    logFont.lfWidth = 0;
-    CFont font;
-    font.CreateFontIndirect(&logFont);
-    const CFont oldFont = pDC->SelectObject(font);
-    int w = GetCharCellWidth(pDC), h = GetTextHeight(pDC);
-
-    // The header: the title, the page number and a line below.
-    CRect header(rect.left + 2 * w, rect.top, rect.right - 2 * w, rect.top + 2 * h);
-    pDC->DrawText(doc->GetTitle(), &header, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    char number[32];
-    std::snprintf(number, sizeof number, "%s (%i)", "", job.page);
-    CRect numberRect(header.right - 5 * w, rect.top, rect.right, rect.top + h);
-    pDC->DrawText(number, &numberRect, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-    pDC->MoveTo(rect.left + w, rect.top + 2 * h - h / 6);
-    pDC->LineTo(header.right, rect.top + 2 * h - h / 6);
-
-    CFont fallback;
-    if (80 * w > rect.Width()) {
-        LOGFONT plain{};
-        fallback.CreateFontIndirect(&plain);
-        pDC->SelectObject(fallback);
-        w = GetCharCellWidth(pDC);
-        h = GetTextHeight(pDC);
-    }
+    const CTablePrintPage page(pDC, rect, m_logFont, doc->GetTitle(), job.page);
+    const int w = page.CharWidth(), h = page.LineHeight();
     const int linesPerPage = std::max(1, (rect.Height() - 3 * h) / std::max(1, h));
 
     if (job.dictionariesPending) {
@@ -159,7 +136,6 @@ BOOL CFsmView::OnPrint(CDC* pDC, const CRect& rect) {
         }
     }
     ++job.page;
-    pDC->SelectObject(oldFont);
     return job.dictionariesPending || job.next < job.tables.size();
 }
 
