@@ -26,3 +26,7 @@ int CAppDocDialogs::RunPrefixDialog(CView* pParent, std::string& prefix, const s
 int CAppDocDialogs::RunNewFsmDialog(CView* pParent, std::string& templateName) {
     return m_headless.RunNewFsmDialog(pParent, templateName);
 }
+
+int CAppDocDialogs::RunTextEdit(const std::string& caption, std::string& text, bool textFont) {
+    return m_headless.RunTextEdit(caption, text, textFont);
+}

@@ -14,6 +14,7 @@
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
 #include "editors/GenerateTemplate.h"
+#include "model/diagram/DiagramColors.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
 #include "model/support/PathOps.h"
@@ -21,13 +22,17 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
 #include "platform/core/UiServices.h"
+#include "platform/qt/CommandIcons.h"
 #include "platform/qt/FontWarmUp.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/SvgPicture.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
 #include "print/PrintDialogs.h"
+#include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
+#include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -106,7 +111,10 @@ CFsmApp::~CFsmApp() {
     delete std::exchange(m_pMainFrame, nullptr);
     SetAppServices(nullptr);
     SetUiServices(nullptr);
-    if (m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get())
+    if (m_objectDialogs != nullptr && &ObjectDialogs() == m_objectDialogs.get())
+        SetObjectDialogs(nullptr);
+    if ((m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get()) ||
+        (m_textDialogs != nullptr && &DocDialogs() == m_textDialogs.get()))
         SetDocDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
@@ -133,6 +141,10 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_settingsRead = true;
     SetAppServices(this);
     SetScreenDeviceCaps(QueryScreenDeviceCaps());
+    // Every window shows the program's own icon; the desktop finds the same one as "pendral".
+    RegisterResourcePictures();
+    QApplication::setWindowIcon(SvgPictureIcon(IconPicture("pendral")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pendral"));
     ApplyPaletteSysColors(QApplication::palette());
     m_profile = std::make_unique<CProfile>();
     // The file is written once the main window has been painted (eventFilter).
@@ -142,6 +154,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
     // 5-8.
     AppSettings().Read(*m_profile);
+    SetDiagramColors({AppSettings().fillColor, AppSettings().fillColorSel});
+    CFsmView::AppTableFont() = AppSettings().tableFont;
     // 10.
     CreateTemplates();
 
@@ -152,6 +166,14 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
                                                         m_pFsmTableTemplate.get());
     InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
+    if (!scripted) {
+        m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
+        SetObjectDialogs(m_objectDialogs.get());
+        // The text editor, before the prefix and base-template dialogs installed above.
+        m_textDialogs = std::make_unique<CPropertyDocDialogs>(
+            m_pMainFrame, m_docDialogs.get(), [] { return MakeQFont(AppSettings().tableFont, 1.0); });
+        SetDocDialogs(m_textDialogs.get());
+    }
     m_ui.SetDefaultCaption(GetString(IDS_MAINFRAME_TITLE));
     m_ui.SetStatusSink([this](const QString& text) {
         if (m_pMainFrame != nullptr)
@@ -212,6 +234,9 @@ int CFsmApp::ExitInstance() {
     if (!m_settingsRead)
         return -1;
     m_profile->WriteRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    // Change font sets the tables' font; it is the one kept for the next start.
+    if (CFsmView::AppTableFont())
+        AppSettings().tableFont = *CFsmView::AppTableFont();
     AppSettings().Write(*m_profile);
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();

@@ -24,6 +24,8 @@
 class CAppDocDialogs;
 class CMainFrame;
 class CFsmWindowServices;
+class CPropertyDocDialogs;
+class CPropertyObjectDialogs;
 class CPrjItemDocTemplate;
 class CProjectDocTemplate;
 class CDocTemplate;
@@ -98,8 +100,8 @@ public:
     CDocTemplate* StringResourceTemplate() const;
 
     // The last rectangles of the document windows, by upper-cased key.
-    void SetWindowRect(const std::string& key, const CRect& rect) { m_wndRects.SetAt(key, rect); }
-    CRect GetWindowRect(const std::string& key) const { return m_wndRects.Lookup(key); }
+    void SetWindowRect(const std::string& key, const CRect& rect) override { m_wndRects.SetAt(key, rect); }
+    CRect GetWindowRect(const std::string& key) const override { return m_wndRects.Lookup(key); }
     CWndRectMap& WindowRects() { return m_wndRects; }
     // Every template, the unregistered ones too, in the order of creation.
     std::vector<CDocTemplate*> AllTemplates() const;
@@ -142,6 +144,9 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     // The machine's windows in the main frame's MDI area.
     std::unique_ptr<CFsmWindowServices> m_fsmWindows;
+    // The list and text editors (not while scripted: nobody would answer them).
+    std::unique_ptr<CPropertyObjectDialogs> m_objectDialogs;
+    std::unique_ptr<CPropertyDocDialogs> m_textDialogs;
 };
 
 // The services of the application object, as the other layers call them.

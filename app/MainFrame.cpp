@@ -16,6 +16,7 @@
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
+#include "properties/ObjectPropPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -171,8 +172,13 @@ void CMainFrame::CreatePanels() {
     addDockWidget(Qt::LeftDockWidgetArea, m_pNameListBar);
     m_pObjectPropBar = new CSizingDialogBar(ToQt(GetString(IDS_OBJECT_PROPERTIES_TITLE)), this);
     m_pObjectPropBar->setObjectName(QStringLiteral("ObjectPropBar"));
+    m_pObjectPropBar->m_bStretchHeight = TRUE;
     m_pObjectPropBar->Create(this, TRUE);
+    m_pObjectPropBar->m_bStretchWidth = TRUE;
+    m_pObjectPropPanel = new CObjectPropPanel(m_pObjectPropBar);
+    m_pObjectPropPanel->Create(m_pObjectPropBar);
     if (docked) {
+        SetObjectPropertyPanel(m_pObjectPropPanel);
         m_pObjectPropBar->setAllowedAreas(Qt::AllDockWidgetAreas);
         addDockWidget(Qt::LeftDockWidgetArea, m_pObjectPropBar);
         std::vector<unsigned char> state;
@@ -199,15 +205,18 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_PROJECT_VFSM_FILES, projectOpen);
     OnCommand(ID_PROJECT_UNIT_FILES, [this] { ShowMemberPopup(false); });
     OnUpdateCommand(ID_PROJECT_UNIT_FILES, projectOpen);
-    // The member dialog, the options and the description come with the project window and the
-    // property grid; until then the commands stay disabled.
+    // The member dialog and the options come with the project window; until then they stay disabled.
     OnUpdateCommand(ID_PROJECT_EDIT, [this](CCmdUI& ui) {
         if (CPrjDoc* project = Project())
             ui.SetText(GetString(IDS_EDIT_PROJECT_MENU) + project->GetTitle());
         ui.Enable(FALSE);
     });
     OnUpdateCommand(ID_PROJECT_OPTIONS, [](CCmdUI& ui) { ui.Enable(FALSE); });
-    OnUpdateCommand(ID_PROJECT_DESCRIPTION, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnCommand(ID_PROJECT_DESCRIPTION, [this] {
+        if (CPrjDoc* project = Project())
+            project->EditDescription();
+    });
+    OnUpdateCommand(ID_PROJECT_DESCRIPTION, projectOpen);
     OnCommand(ID_NO_HANDLER, [] {});
     auto anyWindow = [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); };
     OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
@@ -522,18 +531,25 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         }
     }
     m_app.WriteProfileBinary("Settings", "MainFrame Rect", FrameRectBytes());
-    if (CDocument* project = m_app.GetCurrentProjectDoc()) {
+    CDocument* project = m_app.GetCurrentProjectDoc();
+    // The project's question has been answered; its unsaved changes stay flagged should a later
+    // document's question be cancelled.
+    BOOL projectModified = FALSE;
+    if (project != nullptr) {
         auto* prjDoc = DynamicDowncast<CPrjDoc>(project);
         if ((prjDoc != nullptr && !prjDoc->CommitPropertyEdits()) ||
             (project->IsModified() && !project->SaveModified())) {
             event->ignore();
             return;
         }
+        projectModified = project->IsModified();
         project->SetModifiedFlag(FALSE);
     }
     if (!AppSettings().oldObjectProperties)
         m_app.WriteProfileBinary(kBarStateSection, kBarStateEntry, ToBytes(saveState()));
     if (!m_app.DocManager().SaveAllModified()) {
+        if (project != nullptr && m_app.GetCurrentProjectDoc() == project)
+            project->SetModifiedFlag(projectModified);
         event->ignore();
         return;
     }

@@ -16,6 +16,7 @@
 class CFsmApp;
 class CCodePageInput;
 class CFileInPrjLB;
+class CObjectPropPanel;
 class CPrjDoc;
 class CSizingDialogBar;
 class CMdiChildWnd;
@@ -43,6 +44,7 @@ public:
     // The two panels that share one place: the one shown takes the other's sizes and side.
     CSizingDialogBar* NameListBar() const { return m_pNameListBar; }
     CSizingDialogBar* ObjectPropBar() const { return m_pObjectPropBar; }
+    CObjectPropPanel* ObjectPropPanel() const { return m_pObjectPropPanel; }
     void ShowNameListBar(BOOL show);
     void ShowObjectPropBar(BOOL show);
 
@@ -113,6 +115,7 @@ private:
     QToolBar* m_toolBar;
     CSizingDialogBar* m_pNameListBar = nullptr;
     CSizingDialogBar* m_pObjectPropBar = nullptr;
+    CObjectPropPanel* m_pObjectPropPanel = nullptr;
     QLabel* m_statusLabel;
     QLabel* m_indicatorLabel;
     std::vector<QLabel*> m_panes;

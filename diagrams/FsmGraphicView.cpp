@@ -4,6 +4,7 @@
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "model/diagram/FsmGraphicObject.h"
+#include "model/services/AppServices.h"
 #include "model/support/StringTable.h"
 #include "model/table/AlwaysTable.h"
 #include "model/table/Field.h"
@@ -228,6 +229,12 @@ void CFsmGraphicView::OnInitialUpdate() {
                                stored.Height());
         else
             frame->resize(600, 400);
+        // Where the user left this file's window last; never above or left of the area.
+        const CRect remembered = App().GetWindowRect(doc->GetPathName());
+        if (remembered.Width() != 0 && frame->parentWidget() != nullptr) {
+            const QPoint at = frame->parentWidget()->mapFromGlobal(QPoint(remembered.left, remembered.top));
+            frame->setGeometry(std::max(at.x(), 0), std::max(at.y(), 0), remembered.Width(), remembered.Height());
+        }
         // Where the frame stands now is what the document keeps; only a later move is a change.
         doc->ViewSettings().diagramWindowRect = ToCRect(frame->geometry());
     }
@@ -254,6 +261,8 @@ void CFsmGraphicView::SaveFrameRect() {
     }
     const QPoint screen = frame->mapToGlobal(QPoint(0, 0));
     doc->SetDiagramFrameRect(ToCRect(QRect(screen, g.size())));
+    if (!doc->GetPathName().empty())
+        App().SetWindowRect(doc->GetPathName(), ToCRect(QRect(screen, g.size())));
 }
 
 void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {

@@ -61,6 +61,17 @@ int CHeadlessDocDialogs::RunNewFsmDialog(CView*, std::string& templateName) {
     return shown.answer;
 }
 
+int CHeadlessDocDialogs::RunTextEdit(const std::string& caption, std::string& text, bool) {
+    Shown shown{"text-edit", text, caption, IDCANCEL};
+    if (!m_texts.empty()) {
+        text = std::move(m_texts.front());
+        m_texts.pop_front();
+        shown.answer = IDOK;
+    }
+    m_history.push_back(shown);
+    return shown.answer;
+}
+
 CScopedHeadlessDocDialogs::CScopedHeadlessDocDialogs() : m_previous(g_dialogs) {
     g_dialogs = &m_dialogs;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The dialogs the documents open: the prefix dialog and the new-machine dialog. The program installs
-// its windows behind IDocDialogs; tests and the driver use the headless implementation, which
+// The dialogs the documents open: the prefix dialog, the new-machine dialog and the text editor. The program
+// installs its windows behind IDocDialogs; tests and the driver use the headless implementation, which
 // answers from a queue and cancels when the queue is empty.
 
 #include "platform/core/Types.h"
@@ -21,6 +21,9 @@ public:
     // The "Base template for this VFSM" dialog: IDOK with the template's name (empty: none), or
     // IDCANCEL.
     virtual int RunNewFsmDialog(CView* pParent, std::string& templateName) = 0;
+    // The multi-line "Text edit" dialog with the caption (empty: "Text edit"), in the program's text
+    // font when textFont is set: IDOK with the edited text, or IDCANCEL with the text unchanged.
+    virtual int RunTextEdit(const std::string& caption, std::string& text, bool textFont) = 0;
 };
 
 // The installed dialogs; the headless ones until the program installs its own.
@@ -31,7 +34,7 @@ void SetDocDialogs(IDocDialogs* dialogs);
 class CHeadlessDocDialogs : public IDocDialogs {
 public:
     struct Shown {
-        std::string dialog; // "prefix" or "new-fsm"
+        std::string dialog; // "prefix", "new-fsm" or "text-edit" (the caption as filePath)
         std::string proposal;
         std::string filePath;
         int answer = 0;
@@ -42,11 +45,14 @@ public:
     int RunPrefixDialog(CView* pParent, std::string& prefix, const std::string& filePath) override;
     // Without a queued answer the dialog is accepted with no template.
     int RunNewFsmDialog(CView* pParent, std::string& templateName) override;
+    // Without a queued text the editor is cancelled.
+    int RunTextEdit(const std::string& caption, std::string& text, bool textFont) override;
 
     void QueuePrefix(std::string prefix) { m_prefixes.push_back(std::move(prefix)); }
     void QueuePrefixCancel() { m_prefixes.push_back(kCancel); }
     void QueueTemplate(std::string name) { m_templates.push_back(std::move(name)); }
     void QueueTemplateCancel() { m_templates.push_back(kCancel); }
+    void QueueText(std::string text) { m_texts.push_back(std::move(text)); }
 
     const std::vector<Shown>& History() const { return m_history; }
 
@@ -54,6 +60,7 @@ private:
     static inline const std::string kCancel = std::string("\0cancel", 7);
     std::deque<std::string> m_prefixes;
     std::deque<std::string> m_templates;
+    std::deque<std::string> m_texts;
     std::vector<Shown> m_history;
 };
 

@@ -17,6 +17,7 @@ const CStringEntry kDocStrings[] = {
     {IDS_BUILD_XML_FAILED, "XML file export failed!"},
     {IDS_BAD_OBJECTS, "File \"%s\" contains objects not allowed in this version"},
     {IDS_FILES_BUILT, "File(s) built succesfully !"},
+    {IDS_PROJECT_PROPERTIES_CAPTION, "Project properties"},
     {IDS_XML_SUPPORT_NOT_COPIED,
      "The files \"vfsmml.dtd\" and \"vfsmml.xsl\" could not be copied to \"%1\"; the XML file was written "
      "without them."},

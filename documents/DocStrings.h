@@ -18,6 +18,9 @@ enum : UINT {
     IDS_BAD_OBJECTS = 8012,      // "%s": the file's path
     IDS_FILES_BUILT = 250,       // "File(s) built succesfully !"
 
+    // The caption of the project description's editor.
+    IDS_PROJECT_PROPERTIES_CAPTION = 9730,
+
     // XML export and import, and the unit build.
     // The export wrote its file but not the support files beside it; %1 the directory.
     IDS_XML_SUPPORT_NOT_COPIED = 9701,

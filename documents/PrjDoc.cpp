@@ -1,7 +1,10 @@
 #include "documents/PrjDoc.h"
 
+#include "documents/DocDialogs.h"
+#include "documents/DocStrings.h"
 #include "documents/IdDoc.h"
 #include "documents/PrefixDoc.h"
+#include "documents/PropertyPanel.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/FsmElement.h"
 #include "model/objects/GenericDict.h"
@@ -9,9 +12,11 @@
 #include "model/services/AppServices.h"
 #include "model/support/PathOps.h"
 #include "model/support/PrjFileVersion.h"
+#include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/UiServices.h"
 
 #include <array>
 #include <cstdio>
@@ -63,6 +68,9 @@ BOOL CPrjDoc::OnNewDocument() {
 }
 
 void CPrjDoc::DeleteContents() {
+    if (IObjectPropertyPanel* panel = ObjectPropertyPanel();
+        panel != nullptr && panel->GetShownObject() != nullptr && GetCurrentPrjDoc() == this)
+        panel->ClearObject();
     ClearDiagram();
     m_members.RemoveAll();
     m_types.DeleteAll();
@@ -86,6 +94,8 @@ BOOL CPrjDoc::OnSaveDocument(const std::string& path) {
 void CPrjDoc::OnCloseDocument() {
     if (!CommitPropertyEdits())
         return;
+    if (IObjectPropertyPanel* panel = ObjectPropertyPanel())
+        panel->ClearObject();
     CDocument::OnCloseDocument();
 }
 
@@ -94,6 +104,36 @@ void CPrjDoc::OnFileClose() {
         return;
     SetModifiedFlag(FALSE); // the question has been answered
     OnCloseDocument();
+}
+
+BOOL CPrjDoc::CommitPropertyEdits() {
+    IObjectPropertyPanel* panel = ObjectPropertyPanel();
+    if (panel == nullptr)
+        return TRUE;
+    if (!IsModified())
+        SetModifiedFlag(panel->IsModified());
+    // Showing the same object again applies its edits.
+    return panel->ShowObject(panel->GetShownObject());
+}
+
+BOOL CPrjDoc::ShowObjectProperties(CGenericElement* pElement) {
+    IObjectPropertyPanel* panel = ObjectPropertyPanel();
+    return panel != nullptr ? panel->ShowObject(pElement) : FALSE;
+}
+
+void CPrjDoc::OnObjectPropertiesApplied(CGenericElement* pElement) {
+    UpdateAllViews(2, pElement);
+    UpdateNodeConnections(pElement);
+    SetModifiedFlag();
+}
+
+void CPrjDoc::EditDescription() {
+    std::string text = m_strDescription;
+    if (DocDialogs().RunTextEdit(GetString(IDS_PROJECT_PROPERTIES_CAPTION), text, true) != IDOK ||
+        text == m_strDescription)
+        return;
+    m_strDescription = text;
+    SetModifiedFlag();
 }
 
 void CPrjDoc::SetProjectPath(const std::string& path) {
@@ -166,6 +206,10 @@ CGenericElement* CPrjDoc::CreateNamedObject(WORD typeId, const std::string& name
 void CPrjDoc::RemoveObject(CGenericElement* pElement) {
     if (pElement == nullptr)
         return;
+    // The panel must not keep an object that goes; its pending edits go with it.
+    if (IObjectPropertyPanel* panel = ObjectPropertyPanel();
+        panel != nullptr && panel->GetShownObject() == pElement)
+        panel->ClearObject();
     const CObjRef ref = pElement->GetRef();
     const WORD typeId = ref.GetTypeId();
     if (typeId == 2)
@@ -437,4 +481,16 @@ void CPrjDoc::LoadDiagramRecords(CArchive& ar) {
         m_strXmlDir = "Xml";
         m_strConfDir = "Conf";
     }
+}
+
+namespace {
+IObjectPropertyPanel* g_propertyPanel = nullptr;
+} // namespace
+
+IObjectPropertyPanel* ObjectPropertyPanel() {
+    return g_propertyPanel;
+}
+
+void SetObjectPropertyPanel(IObjectPropertyPanel* panel) {
+    g_propertyPanel = panel;
 }

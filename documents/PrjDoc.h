@@ -81,8 +81,17 @@ public:
     void OnFileSaveAs() override { OnSaveProjectAs(); }
     // Close: the property edits are committed first; a modified project asks whether to save.
     void OnFileClose() override;
-    // Whether pending property edits allow a save, close or scan; TRUE while no editor holds any.
-    virtual BOOL CommitPropertyEdits() { return TRUE; }
+    // Applies the pending edits of the "Object properties" panel; FALSE when they are refused (the
+    // panel then selects the faulty row), so that a save, close or scan does not go on without them.
+    // TRUE without a panel.
+    BOOL CommitPropertyEdits();
+    // Hands the element to the "Object properties" panel; FALSE without a panel or when the edits
+    // of the object shown before are refused.
+    BOOL ShowObjectProperties(CGenericElement* pElement);
+    // After the panel applied edits to the element: views, diagram connections, modified.
+    void OnObjectPropertiesApplied(CGenericElement* pElement);
+    // The description in the text editor; modified only when the text changed.
+    void EditDescription();
     // TRUE for the project file and for every member's full path.
     BOOL ContainsFile(const std::string& path) const;
 

@@ -109,7 +109,9 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
     std::error_code ec;
     if (!actualDir.empty())
         std::filesystem::current_path(actualDir, ec);
-    const std::string storedDir = m_strProjectDir;
+    // A project as shipped holds no directory of the machine that made it: an empty stored
+    // directory is the one it lies in now.
+    const std::string storedDir = m_strProjectDir.empty() ? actualDir : m_strProjectDir;
     BOOL changed = storedDir != actualDir ? TRUE : FALSE;
     if (changed)
         SetModifiedFlag(TRUE);
@@ -123,7 +125,10 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
                 ++i;
                 continue;
             }
-            if (changed)
+            // Likewise a member without a directory lies beside the project.
+            if (member.GetDir().empty())
+                member.SetDir(actualDir);
+            else if (changed)
                 RelocateMember(member, storedDir, actualDir);
             if (member.Exists()) {
                 if (member.HasChangedOnDisk()) {

@@ -1,17 +1,21 @@
 #include "resources/Resources.h"
 
 #include "model/support/StringTable.h"
+#include "platform/qt/CommandIcons.h"
 #include "platform/qt/CommandTable.h"
 
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern const char g_stringTableData[];
 extern const std::size_t g_stringTableData_size;
 extern const char g_commandTableData[];
 extern const std::size_t g_commandTableData_size;
+extern const std::pair<const char*, std::string_view> g_iconPictures[];
+extern const std::size_t g_iconPictures_size;
 
 bool RegisterResourceStrings() {
     static const bool registered = [] {
@@ -36,6 +40,15 @@ std::string_view CommandTableData() {
     return {g_commandTableData, g_commandTableData_size};
 }
 
+bool RegisterResourcePictures() {
+    static const bool registered = [] {
+        RegisterIconPictures(g_iconPictures, g_iconPictures_size);
+        return true;
+    }();
+    return registered;
+}
+
 namespace {
 const bool s_registered = RegisterResourceStrings();
+const bool s_pictures = RegisterResourcePictures();
 } // namespace

@@ -52,6 +52,7 @@ bool CEditField::IsAllowedChar(unsigned char c, bool onComment) {
 void CEditField::SetText(const std::string& text) {
     m_text = text;
     m_loaded = text;
+    m_undo.clear();
     m_caret = m_anchor = 0;
     m_currentLine = 0;
     m_modified = false;
@@ -139,7 +140,7 @@ int CEditField::PositionOnLine(int line, int x) const {
 }
 
 int CEditField::PositionAt(QPoint point) const {
-    const int line = (point.y() - m_lineHeight / 2) / std::max(m_lineHeight, 1);
+    const int line = (point.y() - TextTop()) / std::max(m_lineHeight, 1);
     return PositionOnLine(line, point.x());
 }
 
@@ -163,7 +164,24 @@ void CEditField::TextChanged() {
         m_owner->OnEditUpdate();
 }
 
+void CEditField::RememberForUndo() {
+    m_undo.push_back({m_text, m_caret});
+}
+
+void CEditField::Undo() {
+    if (m_undo.empty() || m_readOnly)
+        return;
+    m_text = std::move(m_undo.back().first);
+    m_caret = m_anchor = std::min(m_undo.back().second, static_cast<int>(m_text.size()));
+    m_undo.pop_back();
+    TextChanged();
+    // Undone back to the cell's own text: leaving it is no edit.
+    if (m_text == m_loaded)
+        m_modified = false;
+}
+
 void CEditField::ReplaceSel(const std::string& text) {
+    RememberForUndo();
     const int from = GetSelStart();
     m_text.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(GetSelEnd() - from), text);
     m_caret = m_anchor = from + static_cast<int>(text.size());
@@ -179,6 +197,7 @@ void CEditField::InsertTyped(const std::string& text) {
 void CEditField::DeleteRange(int from, int to) {
     if (to <= from)
         return;
+    RememberForUndo();
     m_text.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     m_caret = m_anchor = from;
     TextChanged();
@@ -220,10 +239,13 @@ void CEditField::TypeChar(unsigned char c) {
     } else if (c == '\r') {
         InsertTyped("\r\n");
     } else if (c == 27) {
+        m_undo.clear();
         m_text = m_loaded;
         m_caret = m_anchor = 0;
         m_currentLine = 0;
         TextChanged();
+        // The cell's own text again: leaving it must not count as an edit.
+        m_modified = false;
     }
 }
 
@@ -383,6 +405,10 @@ void CEditField::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
+    if (ctrl && event->key() == Qt::Key_Z && !m_stateNameLock) {
+        Undo();
+        return;
+    }
     if (ctrl)
         return;
     bool replaced = false;
@@ -405,7 +431,7 @@ void CEditField::paintEvent(QPaintEvent*) {
             dc.SelectObject(m_font);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-        const int top = m_lineHeight / 2;
+        const int top = TextTop();
         for (int i = 0; i < GetLineCount(); ++i) {
             const WrappedLine& l = m_lines[i];
             const int y = top + i * m_lineHeight;
@@ -423,7 +449,7 @@ void CEditField::paintEvent(QPaintEvent*) {
     if (hasFocus()) {
         const int line = GetCaretLine();
         const int x = XOf(m_caret);
-        const int y = m_lineHeight / 2 + line * m_lineHeight;
+        const int y = TextTop() + line * m_lineHeight;
         painter.fillRect(QRect(x, y, 1, m_lineHeight), Qt::black);
     }
 }
@@ -432,6 +458,17 @@ void CEditField::mousePressEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (event->button() == Qt::LeftButton && p.y() >= height() - m_lineHeight / 2) {
         m_owner->ClickAt(0, CPoint(m_place.left + p.x(), m_place.top + p.y()));
+        return;
+    }
+    // A middle click pastes the primary selection there, as text fields on this desktop do.
+    if (event->button() == Qt::MiddleButton && !m_readOnly && !m_stateNameLock &&
+        QApplication::clipboard()->supportsSelection()) {
+        const std::string text = FromQt(QApplication::clipboard()->text(QClipboard::Selection));
+        if (!text.empty()) {
+            setFocus();
+            MoveCaret(PositionAt(p), false);
+            ReplaceSel(WithCellLineBreaks(text));
+        }
         return;
     }
     if (event->button() != Qt::LeftButton) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CFsmView;
@@ -53,6 +54,8 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    // Ctrl+Z: back one edit of the text since it was loaded.
+    void Undo();
 
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
@@ -102,8 +105,14 @@ private:
     bool m_stateNameLock = false;
     bool m_onComment = true;
     bool m_dragging = false;
+    std::vector<std::pair<std::string, int>> m_undo; // text and caret before each edit
+
+    void RememberForUndo();
 
     int WrapWidth() const { return std::max<int>(m_place.Width() - 2, 1); }
+    // Where the first line stands, as in the cell below: the comment's text at its top, a field's
+    // half a line down.
+    int TextTop() const { return m_onComment ? 0 : m_lineHeight / 2; }
     void Relayout();
     // The text wrapped at the editor's width, with the caret's line after a final line break.
     std::vector<WrappedLine> LinesOf(const std::string& text) const;

@@ -489,7 +489,8 @@ BOOL CFsmTableView::RenameStateIfChanged(std::string& text) {
     CStateDict& states = doc->GetAllDict().GetStateDict();
     const WORD slot = states.Find(cell);
     bool renamed = false;
-    if (slot != kNoSlot) {
+    // A state without a name is refused before the dictionary is touched.
+    if (slot != kNoSlot && !FirstWord(text).empty()) {
         if (Ui().MessageBox(GetString(IDS_CHANGE_STATE_NAME), MB_YESNO | MB_ICONQUESTION) == IDYES) {
             CStateName copy(*states.GetStateAt(slot));
             copy.SetName(text);

@@ -1,6 +1,6 @@
 // The machine's windows on the QPainter back end: painting a table of 500 input and 500
 // transition rows into a window-sized image, a keystroke in one of its cells (edit, re-layout,
-// repaint of the editor), the diagram of a 400-state machine, a diagram hit test that hits
+// repaint of the editor), also in a cell holding one long word, the diagram of a 400-state machine, a diagram hit test that hits
 // nothing while curved arrows and loops are there, one step of dragging a node of that diagram (the
 // move event and the repaint of its outline over the press image), and "Zoom to all states". The
 // pictures: the metafile of the large table measured on a screen-like device (goal: under 20 ms),
@@ -76,16 +76,22 @@ void BM_PaintLargeTable(benchmark::State& state) {
         CEditField* edit = view.GetEditField();
         for (int i = 0; i < 4; ++i)
             view.NextField();
+        const char typed = state.range(0) == 2 ? 'w' : 'a';
+        if (state.range(0) == 2)
+            for (int i = 0; i < 2000; ++i)
+                edit->TypeChar(typed);
         QImage editor(edit->size(), QImage::Format_ARGB32_Premultiplied);
         int n = 0;
         for (auto _ : state) {
-            edit->TypeChar((n++ % 2) ? '\b' : 'a');
+            edit->TypeChar((n++ % 2) ? '\b' : typed);
             edit->render(&editor);
         }
     }
     doc->RemoveView(&view);
 }
-BENCHMARK(BM_PaintLargeTable)->Arg(0)->Arg(1)->ArgName("keystroke")->Unit(benchmark::kMicrosecond);
+// keystroke 2: at the end of a cell holding one word of 2,000 characters, which every key wraps
+// again.
+BENCHMARK(BM_PaintLargeTable)->Arg(0)->Arg(1)->Arg(2)->ArgName("keystroke")->Unit(benchmark::kMicrosecond);
 
 // 400 states on a grid, each with an arrow to the next; every third arrow bent, every fifth state
 // with a self loop.

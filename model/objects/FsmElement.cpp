@@ -214,11 +214,12 @@ int CFsmElement::ReadXml(CXmlNode& node) {
 BOOL CFsmElement::AddAttribRow(WORD position, CPropCtrl& grid) {
     const CFsmAttrib* attrib = GetAttrib(position);
     if (attrib == nullptr) {
-        grid.AddProp(position, "", "", PROP_CHOICE);
+        grid.AddProp(AttribRowId(position), "", "", PROP_CHOICE);
         return TRUE;
     }
     const CObjRef value = GetAttribValue(position);
-    CPropInfo* row = grid.AddProp(position, attrib->m_strName, GetObjectName(value), PROP_CHOICE);
+    CPropInfo* row =
+        grid.AddProp(AttribRowId(position), attrib->m_strName, GetObjectName(value), PROP_CHOICE);
     row->SetValueData(static_cast<int>(value.GetValue()));
     const CFsmTypesDict* machines = GetCurrentFsmTypesDict();
     if (attrib->m_nTypeId == ATTRIB_BASED_ON_TEMPLATE) {
@@ -238,7 +239,7 @@ void CFsmElement::AddAttribRows(CPropCtrl& grid, bool sortChoices) {
     for (int p = 0; p < count; ++p) {
         AddAttribRow(static_cast<WORD>(p), grid);
         if (sortChoices)
-            if (CPropInfo* row = grid.FindProp(static_cast<UINT>(p)))
+            if (CPropInfo* row = grid.FindProp(AttribRowId(static_cast<WORD>(p))))
                 row->SortChoices();
     }
 }
@@ -257,7 +258,7 @@ BOOL CFsmElement::ReadBackEdits(CPropCtrl& grid, int* pFailedId) {
         if (GetAttrib(position) == nullptr)
             continue;
         CObjRef ref;
-        if (!ReadRefRow(grid, position, &ref, pFailedId))
+        if (!ReadRefRow(grid, AttribRowId(position), &ref, pFailedId))
             return FALSE;
         SetValueAt(GetAttribIndex(position), ref);
     }

@@ -7,6 +7,13 @@
 #include <vector>
 
 class CFsmAttrib;
+
+// Attribute rows of the property grid sit above every fixed row id (the largest is 20106), so that
+// a type with many object ids never gives an attribute row the id of "Phys Address" or another row.
+inline constexpr UINT PROPID_ATTRIB_FIRST = 0x10000;
+inline constexpr UINT AttribRowId(WORD position) {
+    return PROPID_ATTRIB_FIRST + position;
+}
 class CFsmDict;
 class IListBox;
 

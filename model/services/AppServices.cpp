@@ -185,6 +185,16 @@ void CHeadlessApp::RenameWindowRect(const std::string& oldPath, const std::strin
     Record("RenameWindowRect", oldPath + "|" + newPath);
 }
 
+void CHeadlessApp::SetWindowRect(const std::string& key, const CRect& rect) {
+    Record("SetWindowRect", key);
+    m_windowRects[key] = rect;
+}
+
+CRect CHeadlessApp::GetWindowRect(const std::string& key) const {
+    const auto it = m_windowRects.find(key);
+    return it != m_windowRects.end() ? it->second : CRect();
+}
+
 CDocument* CHeadlessApp::OpenDocumentFile(const std::string& path) {
     Record("OpenDocumentFile", path);
     auto it = m_opened.find(path);

@@ -51,6 +51,9 @@ public:
     // The window rectangles remembered per file.
     virtual void LoadWindowRects(const std::string& fileName) = 0;
     virtual void RenameWindowRect(const std::string& oldPath, const std::string& newPath) = 0;
+    // The last screen rectangle of a document's window by its key (the path); empty when none.
+    virtual void SetWindowRect(const std::string& key, const CRect& rect) = 0;
+    virtual CRect GetWindowRect(const std::string& key) const = 0;
     // Opens a file in its document template with a window; null when it cannot be opened.
     virtual CDocument* OpenDocumentFile(const std::string& path) = 0;
 };
@@ -103,6 +106,9 @@ public:
     void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) override;
     void LoadWindowRects(const std::string& fileName) override;
     void RenameWindowRect(const std::string& oldPath, const std::string& newPath) override;
+    // Kept by key as given.
+    void SetWindowRect(const std::string& key, const CRect& rect) override;
+    CRect GetWindowRect(const std::string& key) const override;
     // Records the call; the document the test queued for the path, else null.
     CDocument* OpenDocumentFile(const std::string& path) override;
 
@@ -124,6 +130,7 @@ private:
     CTmplMap m_templates;
     std::map<std::pair<std::string, std::string>, std::string> m_settings;
     std::map<std::string, CDocument*> m_opened;
+    std::map<std::string, CRect> m_windowRects;
     std::string m_supportDir;
     BOOL m_bSaving = FALSE;
     std::vector<Call> m_calls;

@@ -10,6 +10,7 @@ CPropInfo* CPropCtrl::AddProp(UINT id, const std::string& name, const std::strin
     m_rows.push_back(std::make_unique<CPropInfo>(id, name, stored, rowType));
     CPropInfo* row = m_rows.back().get();
     m_byId[id] = row;
+    OnRowAdded(*row);
     return row;
 }
 
@@ -19,6 +20,7 @@ CPropInfo* CPropCtrl::AddBool(UINT id, const std::string& name, BOOL flag, int r
     row->AddChoice("True", 1);
     row->SetValueData(flag);
     row->SortChoices();
+    row->SelectChoiceByText();
     return row;
 }
 

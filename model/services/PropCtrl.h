@@ -54,6 +54,7 @@ public:
 
 protected:
     // Hooks for the grid window.
+    virtual void OnRowAdded(CPropInfo&) {}
     virtual void OnRowChanged(CPropInfo&) {}
     virtual void OnCleared() {}
 

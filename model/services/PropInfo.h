@@ -38,6 +38,10 @@ public:
     // By text, byte for byte; equal texts keep their order.
     void SortChoices();
     void SetValueData(int data) { m_value.data = data; }
+    // The first choice whose text equals the value text ignoring case, -1 for none.
+    void SelectChoiceByText();
+    // The first choice from index `from` whose text equals the text ignoring case, or -1.
+    int FindChoice(const std::string& text, int from = 0) const;
 
     UINT m_nId;
     std::string m_strName;
@@ -46,6 +50,8 @@ public:
     std::vector<CPropValue> m_choices;
     std::vector<CPropValue> m_rows; // list entries
     BOOL m_bNumbered = FALSE;       // list entries shown with "[ %d ] " before each
+    BOOL m_bNumeric = FALSE;        // the in-place editor takes digits only
+    int m_nChoiceIndex = 0;         // the current value's choice, -1 for none
     int m_nTextLimit = 0;           // characters of the in-place editor; 0: its default
     BOOL m_bDisabled = FALSE;
     BOOL m_bIndent = FALSE;

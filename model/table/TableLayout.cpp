@@ -118,10 +118,15 @@ void CTable::GetCursorRect(CRect* out, int line, int column, const CSize* cell) 
     if (IsCursorOnComment()) {
         CPoint origin(x0, line * cell->cy);
         m_comment->GetCursorRect(origin, cell, out);
+        // Up to the first row's top line, which stays in sight.
+        out->bottom = origin.y + m_comment->GetTextHeight() * cell->cy + cell->cy / 2 - 1;
         return;
     }
-    CPoint origin(x0, (line + GetRowLine(m_cursorRow)) * cell->cy);
+    // The rows are drawn half a line higher than whole lines below the comment (Draw): the cell
+    // starts where its row is drawn, and ends above the next row's top line.
+    CPoint origin(x0, (line + GetRowLine(m_cursorRow)) * cell->cy - (cell->cy - cell->cy / 2));
     m_cursorRow->GetCursorRect(origin, cell, out);
+    out->bottom -= 1;
 }
 
 void CTable::AddRowHitRegions(std::vector<HitRegion>& out, int first, int end, LONG left, LONG& top,

@@ -20,7 +20,14 @@ public:
     CWrapper(CDC* dc, std::string_view text, const CRect& rect, bool measureOnly, int lineHeight,
              std::vector<WrappedLine>* lines = nullptr)
         : m_dc(dc), m_text(text), m_rect(rect), m_measureOnly(measureOnly), m_lineHeight(lineHeight),
-          m_ranges(lines) {}
+          m_ranges(lines) {
+        TEXTMETRIC tm;
+        m_dc->GetTextMetrics(&tm);
+        m_averageWidth = std::max<LONG>(tm.tmAveCharWidth, 1);
+        // Generous: narrow letters are a third of the average width or so.
+        m_probeChars = static_cast<int>(std::min<LONG>(2 * rect.Width() / m_averageWidth + 8, 1 << 20));
+        m_probeChars = std::max(m_probeChars, 1);
+    }
 
     int Run() {
         const int length = static_cast<int>(m_text.size());
@@ -30,15 +37,23 @@ public:
         while (i < length) {
             // The rest fits on this line as it is: the word-by-word walk would end the same way.
             if (i == s && m_text.find(kCR, static_cast<std::size_t>(s)) == std::string_view::npos &&
-                Width(s, length) <= width) {
+                Fits(s, length, width)) {
                 Output(s, length);
                 break;
             }
             while (i < length && m_text[i] != kCR && !IsWordChar(m_text[i]))
                 ++i;
+            const int word = i;
+            if (m_wordBegin <= i && i < m_wordEnd) // within the long word met on an earlier line
+                i = m_wordEnd;
             while (i < length && m_text[i] != kCR && IsWordChar(m_text[i]))
                 ++i;
-            if (Width(s, i) <= width) {
+            if (i - word > m_probeChars && !(m_wordBegin <= word && i <= m_wordEnd)) {
+                m_wordExtents = m_dc->GetPartialExtents(m_text.substr(word, i - word));
+                m_wordBegin = word;
+                m_wordEnd = i;
+            }
+            if (Fits(s, i, width)) {
                 if (i == length) {
                     Output(s, i);
                     s = ++i;
@@ -58,9 +73,8 @@ public:
             while (i >= s && IsWordChar(m_text[i]))
                 --i;
             if (i < s) {
-                i = e - 1;
-                while (i >= s && IsWordChar(m_text[i]) && Width(s, i + 1) > width)
-                    --i;
+                // One word wider than the line: cut it after as many characters as fit.
+                i = s + FitCount(s, e, width) - 1;
             } else if (Width(s, i + 1) > width) {
                 while (i >= s && !IsWordChar(m_text[i]) && Width(s, i + 1) > width)
                     --i;
@@ -83,9 +97,64 @@ private:
     int m_lineHeight;
     std::vector<WrappedLine>* m_ranges;
     int m_lines = 0;
+    int m_probeChars = 0;
+    // A word longer than a line is measured once, its prefixes all at a time.
+    int m_wordBegin = 0;
+    int m_wordEnd = 0;
+    std::vector<LONG> m_wordExtents;
+    LONG m_averageWidth = 1;
+    mutable int m_lastFrom = 0;
+    mutable int m_lastTo = 0;
+    mutable LONG m_lastWidth = 0;
 
     LONG Width(int from, int to) const {
-        return to <= from ? 0 : m_dc->GetTextExtent(m_text.substr(from, to - from)).cx;
+        if (to <= from)
+            return 0;
+        if (m_wordBegin <= from && to <= m_wordEnd)
+            return m_wordExtents[to - 1 - m_wordBegin] -
+                   (from > m_wordBegin ? m_wordExtents[from - 1 - m_wordBegin] : 0);
+        // The steps of one line often ask for the same span twice.
+        if (from != m_lastFrom || to != m_lastTo) {
+            m_lastFrom = from;
+            m_lastTo = to;
+            m_lastWidth = m_dc->GetTextExtent(m_text.substr(from, to - from)).cx;
+        }
+        return m_lastWidth;
+    }
+    // How many characters of [from, to) fit into the width. The guesses follow the measured
+    // widths, so that a few probes no longer than a line find it: a long word costs time in
+    // proportion to its length, not to its square per line.
+    int FitCount(int from, int to, LONG width) const {
+        int fits = 0;                // Width(from, from + fits) <= width
+        int tooWide = to - from + 1; // past the span: none known to be too wide
+        int guess = std::clamp(static_cast<int>(width / m_averageWidth), 1, to - from);
+        for (int round = 0; round < 4 && tooWide - fits > 1; ++round) {
+            const LONG w = Width(from, from + guess);
+            if (w <= width)
+                fits = guess;
+            else
+                tooWide = guess;
+            if (tooWide - fits <= 1)
+                break;
+            // Where the width per character measured says the line ends.
+            const long long next = w > 0 ? static_cast<long long>(guess) * width / w : 2LL * guess;
+            guess = static_cast<int>(std::clamp<long long>(next + (w <= width ? 1 : 0), fits + 1, tooWide - 1));
+        }
+        while (tooWide - fits > 1) {
+            const int middle = fits + (tooWide - fits) / 2;
+            if (Width(from, from + middle) <= width)
+                fits = middle;
+            else
+                tooWide = middle;
+        }
+        return std::min(fits, to - from);
+    }
+    // Whether [from, to) fits into the width. A span much longer than a line can hold is first
+    // tried by a prefix a line's length or so: most often that is too wide already.
+    bool Fits(int from, int to, LONG width) const {
+        if (to - from > m_probeChars && Width(from, from + m_probeChars) > width)
+            return false;
+        return Width(from, to) <= width;
     }
     void Output(int from, int to) {
         if (m_ranges != nullptr)
@@ -165,6 +234,9 @@ void DrawCursorFrame(IFsmView* view, CTable* table, COLORREF color) {
     view->GetCursorOrigin(line, column);
     CRect rect;
     table->GetCursorRect(&rect, line, column, &cell);
+    // The frame keeps to whole lines below the comment, where the cell's own rectangle does not.
+    rect.OffsetRect(0, cell.cy - cell.cy / 2);
+    rect.bottom += 1;
     const int m = std::max(cell.cx / 2, 4);
     rect.left -= m - 3;
     rect.right += m - 3;

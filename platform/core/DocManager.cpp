@@ -1,5 +1,6 @@
 #include "platform/core/DocManager.h"
 
+#include "platform/core/DocTemplate.h"
 #include "platform/core/Document.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
@@ -85,7 +86,7 @@ BOOL CDocManager::DoPromptFileName(std::string& path, bool save, CDocTemplate* p
             if (request.defaultExtension.empty())
                 request.defaultExtension = pEach->GetDefaultExtension();
         }
-        request.filter += "All Files (*.*)|*.*";
+        request.filter += kAllFilesFilter;
         if (!save)
             request.defaultExtension.clear(); // a file to open is taken as named
     }

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kFailedToCreate = "Failed to create empty document.";
-constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*";
 
 std::string Lower(std::string text) {
     for (char& c : text)

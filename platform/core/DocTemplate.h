@@ -15,6 +15,9 @@ class CDocManager;
 class CDocument;
 class CFrameWnd;
 
+// The last entry of every file filter. "*" and not "*.*": on Linux a name need not have a dot.
+inline constexpr const char* kAllFilesFilter = "All Files (*)|*";
+
 class CDocTemplate {
 public:
     // The fields of the document string, separated by '\n' in this order.

@@ -156,7 +156,13 @@ std::string DocumentErrorText(const std::exception_ptr& error, bool saving) {
         // Archive format causes and file exceptions with a text of their own say it themselves;
         // everything else (other causes, invalid argument, memory) gets the framework's text.
         std::string text;
-        return e.GetErrorMessage(text) ? text : failed;
+        if (e.GetErrorMessage(text))
+            return text;
+        // A failed save is worth knowing why and where: the disk may be full, the folder gone.
+        if (saving && (dynamic_cast<const CFileException*>(&e) != nullptr ||
+                       dynamic_cast<const CArchiveException*>(&e) != nullptr))
+            return failed + "\n" + e.what();
+        return failed;
     } catch (...) {
         return failed;
     }

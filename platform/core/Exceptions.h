@@ -81,5 +81,6 @@ inline constexpr const char* SaveChanges = "Save changes to %1?";
 
 // What the user is told when opening (or saving) a document ended in the exception:
 // "Unexpected file format." for the archive causes 3, 5, 6 and 7, a file exception's own message
-// where it has one, otherwise the framework's text for the operation.
+// where it has one, otherwise the framework's text for the operation; a failed save adds the
+// cause and the file of a file or archive exception on a line of its own.
 std::string DocumentErrorText(const std::exception_ptr& error, bool saving);

@@ -211,6 +211,9 @@ public:
     int DrawText(const char* text, int count, CRect* rect, UINT format); // count -1: up to the zero byte
     CSize GetTextExtent(std::string_view text) const;
     CSize GetTextExtent(const char* text, int count) const;
+    // The width of each prefix of the text: element i is the extent of its first i + 1 characters,
+    // measured in one pass as the text would be drawn.
+    std::vector<LONG> GetPartialExtents(std::string_view text) const { return DoGetPartialExtents(text); }
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
 
     // Print job: positive values on success, SP_ERROR out of order or where the device prints nothing.
@@ -282,6 +285,8 @@ protected:
     // Metrics of the selected font, in logical units.
     virtual CSize DoGetTextExtent(std::string_view text) const = 0;
     virtual void DoGetTextMetrics(TEXTMETRIC& metrics) const = 0;
+    // By default the sum of the characters' own extents.
+    virtual std::vector<LONG> DoGetPartialExtents(std::string_view text) const;
 
     bool IsPathOpen() const { return m_pathState == PathState::Open; }
     void SetPrinting(bool printing) { m_printing = printing; }

@@ -292,6 +292,14 @@ CSize CDC::GetTextExtent(const char* text, int count) const {
     return GetTextExtent(Counted(text, count));
 }
 
+std::vector<LONG> CDC::DoGetPartialExtents(std::string_view text) const {
+    std::vector<LONG> extents(text.size());
+    LONG x = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        extents[i] = x += DoGetTextExtent(text.substr(i, 1)).cx;
+    return extents;
+}
+
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
     if (!metrics)
         return FALSE;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/TextCodec.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -77,8 +78,19 @@ CDeviceCaps QueryScreenDeviceCaps() {
     return caps;
 }
 
+QString DesktopFontFamily(const std::string& faceName) {
+    const std::string face = faceName.empty() ? "Arial" : faceName;
+    // The dialog font of the other platform is this desktop's user-interface font.
+    if (face == "MS Sans Serif" || face == "MS Shell Dlg" || face == "MS Shell Dlg 2" || face == "System")
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // Other names stay as stored, so that a font read and written back keeps its name; fontconfig's
+    // aliases, which Qt's font matching asks, find the installed font for them (Arial: a
+    // metric-compatible sans).
+    return QString::fromLatin1(face.c_str());
+}
+
 QFont MakeQFont(const LOGFONT& lf, double heightScale) {
-    QFont font(QString::fromLatin1(lf.lfFaceName.empty() ? "Arial" : lf.lfFaceName.c_str()));
+    QFont font(DesktopFontFamily(lf.lfFaceName));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferMatch | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     const double height = std::abs(double(lf.lfHeight)) * heightScale;
@@ -376,45 +388,79 @@ void CQtDC::DoDrawFocusRect(const CRect& rect) {
     }
 }
 
-QFont CQtDC::CurrentQFont() const {
+CQtDC::CachedFont& CQtDC::CurrentFont() const {
     const CFont& font = GetCurrentFont();
     LOGFONT lf;
     if (font.IsCreated())
         lf = font.GetLog();
     if (lf.lfFaceName.empty())
         lf.lfFaceName = "Arial";
-    return MakeQFont(lf, HeightScale());
+    lf.lfEscapement = lf.lfOrientation = 0;
+    const double scale = HeightScale();
+    const QPaintDevice* device = m_painter.device();
+    auto matches = [&](const CachedFont& f) { return f.scale == scale && f.device == device && f.logFont == lf; };
+    if (m_lastFont < m_fonts.size() && matches(m_fonts[m_lastFont]))
+        return m_fonts[m_lastFont];
+    for (std::size_t i = 0; i < m_fonts.size(); ++i)
+        if (matches(m_fonts[i])) {
+            m_lastFont = i;
+            return m_fonts[i];
+        }
+    // A drawing uses a handful of fonts; a zoom sweep must not grow the cache without end.
+    if (m_fonts.size() >= 32)
+        m_fonts.clear();
+    QFont made = MakeQFont(lf, scale);
+    // The metrics belong to the device: a printer's resolution is not the screen's.
+    QFontMetrics metrics = device != nullptr ? QFontMetrics(made, device) : QFontMetrics(made);
+    m_fonts.push_back({lf, scale, device, made, metrics, {}});
+    m_lastFont = m_fonts.size() - 1;
+    return m_fonts.back();
 }
 
 void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, std::string_view text,
                       const int* dx) {
     if (!Prepare(false))
         return;
-    const QFont font = CurrentQFont();
-    const QFontMetrics fm(font, m_painter.device());
+    const CachedFont& cached = CurrentFont();
+    const QFontMetrics& fm = cached.metrics;
     if (rect != nullptr && (options & ETO_OPAQUE) != 0)
         m_painter.fillRect(DeviceRect(*rect), ToColor(GetBkColor()));
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
         const QRect clip = DeviceRect(*rect);
         m_painter.setClipRect(clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
-    const QRect box = DeviceRect(TextBox(at, align, text));
+    // The text's width only places it when it is not left-aligned and fills behind it when opaque;
+    // measuring it for nothing cost a second shaping of every line drawn.
+    const bool needsWidth = (align & TA_HORIZONTAL_MASK) != TA_LEFT || GetBkMode() == OPAQUE;
+    QRect box = DeviceRect(TextBox(at, align, needsWidth ? text : std::string_view()));
+    // Escapement turns the text counterclockwise about its reference point, in tenths of a degree;
+    // the alignment places it within the turned frame.
+    const LONG escapement = GetCurrentFont().IsCreated() ? GetCurrentFont().GetLog().lfEscapement % 3600 : 0;
+    const QPoint origin = Device(at);
+    if (escapement != 0) {
+        m_painter.save();
+        m_painter.translate(origin);
+        m_painter.rotate(-escapement / 10.0);
+        box.translate(-origin);
+    }
     if (GetBkMode() == OPAQUE)
         m_painter.fillRect(box, ToColor(GetBkColor()));
-    m_painter.setFont(font);
+    m_painter.setFont(cached.font);
     m_painter.setPen(ToColor(GetTextColor()));
     const int baseline = box.top() + fm.ascent();
     const QString qtext = ToQt(text);
     if (dx == nullptr) {
         m_painter.drawText(QPoint(box.left(), baseline), qtext);
-        return;
+    } else {
+        long long x = 0;
+        for (qsizetype i = 0; i < qtext.size(); ++i) {
+            const QPoint p = Device(CPoint(LONG(at.x + x), at.y));
+            m_painter.drawText(QPoint(box.left() + (p.x() - origin.x()), baseline), QString(qtext[i]));
+            x += dx[i];
+        }
     }
-    long long x = 0;
-    for (qsizetype i = 0; i < qtext.size(); ++i) {
-        const QPoint p = Device(CPoint(LONG(at.x + x), at.y));
-        m_painter.drawText(QPoint(box.left() + (p.x() - Device(at).x()), baseline), QString(qtext[i]));
-        x += dx[i];
-    }
+    if (escapement != 0)
+        m_painter.restore();
 }
 
 void CQtDC::FillPolygonPath(const QPainterPath& path, bool fill, bool stroke) {
@@ -488,15 +534,37 @@ void CQtDC::DoAbortDoc() {
 }
 
 CSize CQtDC::DoGetTextExtent(std::string_view text) const {
-    const QFontMetrics fm(CurrentQFont(), m_painter.device());
+    const QFontMetrics& fm = CurrentFont().metrics;
     CSize size(fm.horizontalAdvance(ToQt(text)), fm.height());
     size = GetMapping().DPtoLP(size);
     return CSize(std::abs(size.cx), std::abs(size.cy));
 }
 
+std::vector<LONG> CQtDC::DoGetPartialExtents(std::string_view text) const {
+    // The characters' own advances, which the font engine keeps: shaping a long text once per
+    // prefix is what this is for avoiding.
+    CachedFont& cached = CurrentFont();
+    if (cached.advances.empty())
+        cached.advances.assign(256, -1);
+    std::vector<LONG> extents(text.size());
+    long long pixels = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int& advance = cached.advances[static_cast<unsigned char>(text[i])];
+        if (advance < 0) {
+            const QString character = ToQt(text.substr(i, 1));
+            advance = character.size() == 1 ? cached.metrics.horizontalAdvance(character[0])
+                                            : cached.metrics.horizontalAdvance(character);
+        }
+        pixels += advance;
+        extents[i] = std::abs(GetMapping().DPtoLP(CSize(LONG(pixels), 0)).cx);
+    }
+    return extents;
+}
+
 void CQtDC::DoGetTextMetrics(TEXTMETRIC& tm) const {
-    const QFont font = CurrentQFont();
-    const QFontMetrics fm(font, m_painter.device());
+    const CachedFont& cached = CurrentFont();
+    const QFont& font = cached.font;
+    const QFontMetrics& fm = cached.metrics;
     auto logical = [this](int pixels) { return std::abs(GetMapping().DPtoLP(CSize(0, pixels)).cy); };
     tm = TEXTMETRIC();
     tm.tmAscent = logical(fm.ascent());

@@ -8,7 +8,11 @@
 #include "platform/gdi/DC.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <string>
+#include <vector>
 
 class QPaintDevice;
 class QPrinter;
@@ -27,6 +31,10 @@ CDeviceCaps DeviceCapsOf(const QPaintDevice& device, int technology);
 // The primary screen's values (the defaults where there is no screen).
 CDeviceCaps QueryScreenDeviceCaps();
 
+// The desktop's font family for a face name of the stored files and drawing code: the dialog faces
+// ("MS Sans Serif") give the desktop's user-interface font, other names go to fontconfig's matching
+// as they stand. The one place where face names meet the desktop's fonts.
+QString DesktopFontFamily(const std::string& faceName);
 // A logical font made into a Qt font for a device whose pixels are the given height in logical units
 // (heightScale: device pixels per logical unit on the y axis).
 QFont MakeQFont(const LOGFONT& logFont, double heightScale);
@@ -68,6 +76,7 @@ protected:
 
     CSize DoGetTextExtent(std::string_view text) const override;
     void DoGetTextMetrics(TEXTMETRIC& metrics) const override;
+    std::vector<LONG> DoGetPartialExtents(std::string_view text) const override;
 
 private:
     // Sets clip and (with useRop) the raster operation for the next primitive; false when nothing
@@ -80,11 +89,23 @@ private:
     // A line by the device-context rule: its last pixel left out.
     void DrawLine(QPoint a, QPoint b, QPen pen);
     QBrush MakeBrush(const CBrush& brush) const;
-    QFont CurrentQFont() const;
+    // The selected font made for this device, with its metrics; made once per logical font and
+    // scale, since building a font and its metrics costs more than most texts drawn with it.
+    struct CachedFont {
+        LOGFONT logFont; // without escapement: one font serves every angle
+        double scale;
+        const QPaintDevice* device; // a printer's painter starts with its first page
+        QFont font;
+        QFontMetrics metrics;
+        std::vector<int> advances; // of each 8-bit character, -1 until asked for
+    };
+    CachedFont& CurrentFont() const;
     double HeightScale() const;
     void FillPolygonPath(const QPainterPath& path, bool fill, bool stroke);
 
     QPainter m_painter;
+    mutable std::vector<CachedFont> m_fonts;
+    mutable std::size_t m_lastFont = 0;
     QPrinter* m_printer = nullptr;
     int m_pages = 0;
 };

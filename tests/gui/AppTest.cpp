@@ -7,7 +7,10 @@
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
 #include "app/WindowPlacement.h"
+#include "diagrams/FsmGraphicView.h"
 #include "documents/FsmDoc.h"
+#include "model/table/Table.h"
+#include "tableeditor/FsmTableView.h"
 #include "platform/core/Document.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/SingleInstance.h"
@@ -21,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QScreen>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -84,7 +88,7 @@ TEST_F(AppTest, IdleUpdateEnablesOnlyHandledCommands) {
     EXPECT_TRUE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
 }
 
-TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
+TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitleAndFollowsItsChanges) {
     CMainFrame* frame = app->MainFrame();
     QApplication::setActiveWindow(frame);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
@@ -96,6 +100,9 @@ TEST_F(AppTest, CaptionCarriesTheActiveWindowsTitle) {
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->MdiArea()->activeSubWindow(), child);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - tank.fsm"));
+    // The caption followed only a change of window, not a change of its title.
+    child->setWindowTitle(QStringLiteral("pump.fsm : State: Run"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet - pump.fsm : State: Run"));
     child->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Korbanet"));
@@ -206,3 +213,79 @@ TEST(SingleInstanceTest, LockAndSocketLiveInTheUsersRuntimeFolder) {
     else
         qputenv("XDG_RUNTIME_DIR", before);
 }
+
+namespace {
+
+// The table font and the diagram colours of the settings were read and never used, and Change
+// font was not written back.
+struct AppSettingsTest : RunningAppTest {
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        QSettings settings(dir.filePath(QStringLiteral("Telvorin/Pendral.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Font/FaceName"), QStringLiteral("DejaVu Sans Mono"));
+        settings.setValue(QStringLiteral("Font/Height"), -22);
+        for (const auto& [section, rgb] :
+             {std::pair<const char*, QRgb>{"FColor", qRgb(200, 30, 40)}, {"FColorSel", qRgb(30, 40, 200)}}) {
+            settings.setValue(QLatin1String(section) + QStringLiteral("/R"), qRed(rgb));
+            settings.setValue(QLatin1String(section) + QStringLiteral("/G"), qGreen(rgb));
+            settings.setValue(QLatin1String(section) + QStringLiteral("/B"), qBlue(rgb));
+        }
+        settings.sync();
+        RunningAppTest::SetUp();
+    }
+    template <class View> View* FindView() const {
+        for (QMdiSubWindow* window : app->MainFrame()->MdiArea()->subWindowList())
+            for (View* view : window->findChildren<View*>())
+                return view;
+        return nullptr;
+    }
+    static int CountColour(const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    }
+};
+
+TEST_F(AppSettingsTest, TableFontAndDiagramColoursOfTheSettingsAreUsedAndChangeFontIsKept) {
+    const std::string path = dir.filePath(QStringLiteral("tank.fsm")).toStdString();
+    ASSERT_TRUE(WriteNewMachine(path));
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    QCoreApplication::processEvents();
+    auto* diagram = FindView<CFsmGraphicView>();
+    ASSERT_NE(diagram, nullptr);
+    const QImage picture = diagram->grab().toImage();
+    // The state node of the current state is filled with the selected colour, others with the plain one.
+    EXPECT_GT(CountColour(picture, qRgb(200, 30, 40)) + CountColour(picture, qRgb(30, 40, 200)), 100);
+    EXPECT_EQ(CountColour(picture, qRgb(120, 200, 170)) + CountColour(picture, qRgb(150, 230, 200)), 0);
+
+    auto* doc = dynamic_cast<CFsmDoc*>(diagram->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    CTable* init = doc->GetTableAt(1);
+    std::string name;
+    init->GetStateName(name);
+    ASSERT_TRUE(doc->OpenTableView(name, init, init, TRUE));
+    QCoreApplication::processEvents();
+    auto* table = dynamic_cast<CFsmTableView*>(doc->FindTableView(init));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetLogFont().lfFaceName, "DejaVu Sans Mono");
+    EXPECT_LE(table->GetLogFont().lfHeight, -22);
+    // Drawn with it: a 22-pixel font makes lines of more than 22 pixels.
+    EXPECT_GE(table->GetCharCellSize().cy, 22);
+
+    // Change font is what the next start reads.
+    LOGFONT chosen = table->GetLogFont();
+    chosen.lfFaceName = "DejaVu Serif";
+    chosen.lfHeight = -16;
+    CFsmView::ApplyTableFontToAll(app->MainFrame()->MdiArea(), chosen);
+    app->MainFrame()->close();
+    app->ExitInstance();
+    app.reset();
+    QSettings settings(dir.filePath(QStringLiteral("Telvorin/Pendral.ini")), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("Font/FaceName")).toString(), QStringLiteral("DejaVu Serif"));
+    EXPECT_LE(settings.value(QStringLiteral("Font/Height")).toInt(), -16);
+}
+
+} // namespace

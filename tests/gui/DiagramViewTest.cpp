@@ -259,6 +259,31 @@ TEST_F(DiagramView, MovedFrameIsStoredSoThatClosingOffersToSave) {
     EXPECT_TRUE(m_doc->IsModified());
 }
 
+// The diagram window's rectangle was neither given to the application nor taken from it, so the
+// window never came back where the user had left it.
+TEST_F(DiagramView, TheApplicationKeepsTheWindowRectangleOfTheFile) {
+    auto* frame = dynamic_cast<CFsmChild*>(m_view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->setGeometry(70, 40, 420, 300);
+    m_view->SaveFrameRect();
+    const CRect kept = m_app->GetWindowRect(m_doc->GetPathName());
+    const QPoint screen = frame->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(kept, CRect(screen.x(), screen.y(), screen.x() + 420, screen.y() + 300));
+
+    // Reopened, the window takes that rectangle, however the file's own one says.
+    m_doc->SetModifiedFlag(FALSE);
+    frame->close();
+    QCoreApplication::processEvents();
+    m_doc = dynamic_cast<CFsmDoc*>(m_diagramTemplate.OpenDocumentFile(Path("tank.fsm")));
+    QCoreApplication::processEvents();
+    ASSERT_NE(m_doc, nullptr);
+    m_view = Diagram(m_doc);
+    ASSERT_NE(m_view, nullptr);
+    auto* reopened = dynamic_cast<CFsmChild*>(m_view->GetParentFrame());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->geometry(), QRect(70, 40, 420, 300));
+}
+
 } // namespace
 
 class GeneratedDiagram : public MachineWindows {};

@@ -13,6 +13,8 @@
 #include "app/WindowPlacement.h"
 #include "documents/PrjDoc.h"
 #include "platform/core/Document.h"
+#include "platform/qt/CommandIcons.h"
+#include "platform/qt/CommandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +34,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -157,6 +161,47 @@ TEST_F(MainFrameTest, ToolbarSaveButtonAndPanelsFollowTheWindowKind) {
     // The swapped button keeps the Save picture.
     frame->UpdateToolbars(5);
     EXPECT_FALSE(frame->Commands().Action(32823)->icon().isNull());
+}
+
+// 13 of the machine toolbars' buttons were grey text tiles, and the windows showed the toolkit's
+// logo. Each button has a drawn picture of its own, one per command, and the program its own icon.
+TEST_F(MainFrameTest, EveryToolbarButtonHasADrawnIconAndTheProgramItsOwn) {
+    const QByteArray grabs = qgetenv("PENDRAL_GRAB_DIR");
+    std::set<std::string> names;
+    for (int kind : {3, 5, 6, 7, 11, 2134, 2159, 2, 2135}) {
+        frame->UpdateToolbars(kind);
+        for (QAction* action : frame->ToolBar()->actions()) {
+            if (action->isSeparator())
+                continue;
+            const CCommandInfo* info = app->CommandTable().Find(action->data().toUInt());
+            ASSERT_NE(info, nullptr);
+            EXPECT_FALSE(IconPicture(info->icon).empty()) << kind << " " << info->id << " " << info->icon;
+            names.insert(info->icon);
+            // Drawn, not blank: some ink, and some of it coloured or dark.
+            const QImage image = action->icon().pixmap(16, 16).toImage();
+            int ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ink += qAlpha(image.pixel(x, y)) > 128;
+            EXPECT_GT(ink, 20) << info->icon;
+        }
+        if (!grabs.isEmpty()) { // the buttons at toolbar size and enlarged, for a look
+            const QList<QAction*> actions = frame->ToolBar()->actions();
+            QImage strip(int(actions.size()) * 36 + 4, 60, QImage::Format_ARGB32);
+            strip.fill(QColor(240, 240, 240));
+            QPainter painter(&strip);
+            for (qsizetype i = 0; i < actions.size(); ++i) {
+                painter.drawPixmap(int(i) * 36 + 10, 4, actions[i]->icon().pixmap(16, 16));
+                painter.drawPixmap(int(i) * 36 + 2, 24, actions[i]->icon().pixmap(32, 32));
+            }
+            painter.end();
+            strip.save(QString::fromLocal8Bit(grabs) + QStringLiteral("/toolbar-%1.png").arg(kind));
+        }
+    }
+    EXPECT_GE(names.size(), 30u) << "one picture a command";
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(IconPicture("pendral").empty());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(48, 48).toImage().pixel(24, 4) & 0xFFFFFF, 0x2f4f6fu);
 }
 
 TEST_F(MainFrameTest, ActivatedWindowsSwitchTheToolbarOncePerKind) {
@@ -292,6 +337,26 @@ TEST_F(MainFrameTest, ClosingWithAModifiedProjectAndCancelKeepsTheProgram) {
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(app->GetProfileBinary("Settings", "MainFrame Rect", bytes)) << "written all the same";
     EXPECT_EQ(UnpackLongs(bytes, 4), (std::vector<LONG>{40, 50, 740, 550}));
+}
+
+// Closing cleared the project's flag after its question, so a Cancel at a later document's
+// question left the project's changes unflagged.
+TEST_F(MainFrameTest, CancelAtALaterDocumentKeepsTheProjectModified) {
+    const std::string path = CopyExample("a");
+    frame->OpenProject(path);
+    ASSERT_NE(Project(), nullptr);
+    CDocument* machine = app->OpenDocumentFile((fs::path(path).parent_path() / "pump.fsm").string());
+    ASSERT_NE(machine, nullptr);
+    machine->SetModifiedFlag(TRUE);
+    Project()->SetModifiedFlag(TRUE);
+    Ui().Clear();
+    Ui().QueueAnswer(IDNO);     // the project: not now
+    Ui().QueueAnswer(IDCANCEL); // the machine: stay
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(Ui().Messages().size(), 2u);
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_TRUE(Project()->IsModified());
+    machine->SetModifiedFlag(FALSE);
 }
 
 TEST_F(MainFrameTest, MemberPopupsListTheProjectsFilesAndOpenTheOneChosen) {

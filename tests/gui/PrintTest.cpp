@@ -9,6 +9,7 @@
 #include "diagrams/FsmPrintPageView.h"
 #include "model/table/AlwaysTable.h"
 #include "model/table/Comment.h"
+#include "platform/gdi/RecordingDC.h"
 #include "print/PrintDialogs.h"
 #include "tableeditor/FsmTableView.h"
 
@@ -343,6 +344,34 @@ TEST_F(PrintJobs, TheDiagramOverPagesAndFittedToOne) {
     view->RunCommand(ID_DIAGRAM_PRINT);
     EXPECT_EQ(doc->ViewSettings().printOnePage, 1);
     EXPECT_EQ(doc->ViewSettings().printerZoom, 3);
+}
+
+// A long state index lists every state once, however many pages it takes (sixty lines a page, the
+// heading's three counted, would leave the last states below the fifth page's foot).
+TEST_F(PrintJobs, TheStateIndexListsEveryStateOnce) {
+    CFsmDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    // 296 states: five pages by the sixty-line rule, holding 295 lines.
+    for (int i = 0; i < 294; ++i) {
+        doc->GetAllDict().GetStateDict().AddOwned(std::make_unique<CStateName>("S" + std::to_string(i), short(-1)));
+        ASSERT_TRUE(doc->AddStateAt("S" + std::to_string(i), 100 + (i % 20) * 150, 300 + (i / 20) * 150));
+    }
+    CRecordingDC dc(CDeviceCaps::Printer(600, 210, 297), true);
+    DOCINFO info;
+    ASSERT_GT(dc.StartDoc(&info), 0);
+    const int pages = Diagram(doc)->PrintPart(&dc, 3);
+    dc.EndDoc();
+    EXPECT_EQ(pages, 6);
+    std::string all;
+    int headings = 0;
+    for (const CDrawRecord* r : dc.Find("DrawText"))
+        all += r->text;
+    for (const CDrawRecord* r : dc.Find("TextOut"))
+        headings += r->text.rfind("State Index (", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(headings, pages);
+    for (int i = 0; i < 294; ++i)
+        EXPECT_NE(all.find("S" + std::to_string(i) + " - "), std::string::npos) << i;
+    EXPECT_NE(all.find("Run - 2\n"), std::string::npos);
 }
 
 TEST_F(PrintJobs, ThePageViewDialogKeepsItsSettingsAndPagesCountRowByRow) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -165,6 +167,63 @@ TEST(QtDCTest, OpaqueTextFillsItsBoxByTheAlignment) {
     EXPECT_TRUE(inked);
 }
 
+// The ink's bounds.
+QRect InkBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Labels along arrows were drawn level: the escapement was left out.
+TEST(QtDCTest, EscapementTurnsTheTextAboutItsReferencePoint) {
+    const struct {
+        LONG escapement;
+        bool upright; // the text runs up or down the image
+    } cases[] = {{0, false}, {900, true}, {2700, true}, {450, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escapement);
+        QImage image = WhiteImage(200, 200);
+        CSize extent;
+        {
+            CQtDC dc(&image);
+            CFont font;
+            font.CreateFont(-14, 0, c.escapement, c.escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                            "Arial");
+            dc.SelectObject(font);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+            extent = dc.GetTextExtent("WWWWWW");
+            dc.TextOut(100, 100, "WWWWWW");
+        }
+        const QRect ink = InkBounds(image);
+        ASSERT_FALSE(ink.isEmpty());
+        if (c.upright) {
+            EXPECT_GT(ink.height(), extent.cx * 3 / 4);
+            EXPECT_LT(ink.width(), extent.cy + 2);
+        } else {
+            EXPECT_GT(ink.width(), extent.cx / 2);
+        }
+        switch (c.escapement) {
+        case 900: // counterclockwise: from the reference point upwards
+            EXPECT_LE(ink.bottom(), 101);
+            break;
+        case 2700:
+            EXPECT_GE(ink.top(), 99);
+            break;
+        case 450: // up to the right
+            EXPECT_LT(ink.top(), 100 - extent.cx / 2);
+            EXPECT_GT(ink.right(), 100 + extent.cx / 2);
+            break;
+        default:
+            EXPECT_LT(ink.bottom(), 104);
+            EXPECT_GT(ink.top(), 100 - extent.cy);
+        }
+    }
+}
+
 TEST(QtDCTest, ExclusiveOrDrawingTwiceRestoresTheImage) {
     QImage image = WhiteImage();
     image.setPixel(5, 5, 0xFF123456);
@@ -234,6 +293,69 @@ TEST(QtDCTest, LogFontAndQtFontRoundTrip) {
     EXPECT_EQ(back.lfWeight, FW_BOLD);
     EXPECT_EQ(back.lfItalic, 1);
     EXPECT_EQ(back.lfFaceName, "Arial");
+}
+
+} // namespace
+
+namespace {
+
+// The face names of the other platform reached Qt as they stood: "MS Sans Serif" is no font here.
+TEST(QtDCTest, WindowsFaceNamesMapToTheDesktopsFonts) {
+    TestApp();
+    EXPECT_EQ(DesktopFontFamily("MS Sans Serif"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(DesktopFontFamily("MS Shell Dlg 2"), DesktopFontFamily("MS Sans Serif"));
+    LOGFONT dialog;
+    dialog.lfFaceName = "MS Sans Serif";
+    EXPECT_EQ(MakeQFont(dialog, 1.0).family(), DesktopFontFamily("MS Sans Serif"));
+    // Other names keep theirs, so that a font read and written back is the same; the desktop's
+    // matching finds an installed font for each.
+    for (const char* face : {"Arial", "Courier New", "Saint Serif"}) {
+        EXPECT_EQ(DesktopFontFamily(face), QString::fromLatin1(face));
+        LOGFONT lf;
+        lf.lfFaceName = face;
+        lf.lfHeight = -12;
+        EXPECT_FALSE(QFontInfo(MakeQFont(lf, 1.0)).family().isEmpty()) << face;
+    }
+    EXPECT_EQ(DesktopFontFamily(""), QStringLiteral("Arial")) << "no face: Arial";
+}
+
+} // namespace
+
+namespace {
+
+// Every text call made a new font and its metrics; the cached ones must answer as fresh ones do,
+// whatever font was selected in between, at any angle and after a change of mapping.
+TEST(QtDCTest, CachedFontsAnswerAsFreshOnes) {
+    QImage image = WhiteImage(100, 100);
+    CFont small;
+    small.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont large;
+    large.CreateFont(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont turned;
+    turned.CreateFont(-12, 0, 900, 900, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    auto measure = [](CQtDC& dc, const CFont& font) {
+        dc.SelectObject(font);
+        TEXTMETRIC tm;
+        dc.GetTextMetrics(&tm);
+        return std::pair(dc.GetTextExtent("Measured text").cx, tm.tmHeight);
+    };
+    CQtDC fresh(&image);
+    const auto smallFresh = measure(fresh, small);
+    CQtDC other(&image);
+    const auto largeFresh = measure(other, large);
+    CQtDC dc(&image);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(measure(dc, small), smallFresh);
+        EXPECT_EQ(measure(dc, large), largeFresh);
+        EXPECT_EQ(measure(dc, turned), smallFresh) << "the angle changes no metric";
+    }
+    EXPECT_GT(largeFresh.first, smallFresh.first);
+    // Zoomed by two, the same logical font is measured for twice the pixels.
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(CSize(100, 100));
+    dc.SetViewportExt(CSize(200, 200));
+    const auto zoomed = measure(dc, small);
+    EXPECT_NEAR(zoomed.first, smallFresh.first, smallFresh.first / 5);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <filesystem>
 #include <set>
@@ -42,6 +43,15 @@ protected:
         m_ui->Clear();
     }
     CTable* Table() const { return m_view->GetTable(); }
+    // The table of the state Run, with its cursor on the state name, as the view under test.
+    CFsmTableView* OpenRunStateName() {
+        CFsmTableView* run = OpenTable(m_doc, 2);
+        EXPECT_NE(run, nullptr);
+        m_view = run;
+        m_edit = run->GetEditField();
+        GoTo(FIELD_STATE_NAME);
+        return run;
+    }
     // The cursor's field kind and row number.
     std::pair<int, int> Where() const { return {Table()->GetCursorKind(), Table()->GetCursorRowNumber()}; }
     // Puts the cursor on the first field of the kind, from the comment.
@@ -79,6 +89,51 @@ TEST_F(TableView, DrawsTheTableWithTheEditorOverTheCursorCell) {
     EXPECT_EQ(QColor(picture.pixel(inDummy)), QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
     // The editor stands over the cursor cell.
     EXPECT_EQ(m_edit->geometry(), QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+// The editor sat half a line below its cell and covered the next row's top line; on first open
+// it hid the table's top border.
+TEST_F(TableView, EditorLiesExactlyOverItsCell) {
+    const int cy = m_view->GetCharCellSize().cy;
+    auto darkAt = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 100; };
+    // On the comment: the table's top line just below the editor, in sight.
+    const int topLine = cy + cy / 2 - 1;
+    EXPECT_EQ(m_edit->geometry().bottom(), topLine - 1);
+    EXPECT_TRUE(darkAt(m_view->grab().toImage(), 60, topLine));
+    // On a cell: from the line below its frame's top line to above the next row's top line, its
+    // text where the row's other cells have theirs.
+    GoTo(FIELD_INPUT_CONDITION);
+    const QRect placed = m_edit->geometry();
+    const QImage picture = m_view->grab().toImage();
+    const int x = placed.left() + 3;
+    EXPECT_TRUE(darkAt(picture, x, placed.top() - 1)) << "the frame's top line above the editor";
+    EXPECT_TRUE(darkAt(picture, x, placed.bottom() + 1)) << "the next row's line below it";
+    EXPECT_FALSE(darkAt(picture, x, placed.top())) << "the editor's own first row";
+}
+
+// The cell editor lacked what a text field on this desktop has: Ctrl+Z and the middle-click paste.
+TEST_F(TableView, CellEditorUndoesWithCtrlZAndPastesTheSelectionOnAMiddleClick) {
+    GoTo(FIELD_TRANS_CONDITION);
+    const std::string before = m_edit->GetText();
+    m_edit->SetSel(int(before.size()), int(before.size()));
+    Type(m_edit, "&Stop");
+    ASSERT_EQ(m_edit->GetText(), before + "&Stop");
+    Key(m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->GetText(), before + "&Sto");
+    for (int i = 0; i < 10; ++i)
+        Key(m_edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_edit->GetText(), before);
+    EXPECT_FALSE(m_edit->IsModified()) << "undone to the cell's own text";
+
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return; // the platform has no primary selection
+    clipboard->setText(QStringLiteral("Stop"), QClipboard::Selection);
+    const QPointF at(2, m_edit->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_edit->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(m_edit, &press);
+    EXPECT_EQ(m_edit->GetText(), "Stop" + before);
 }
 
 TEST_F(TableView, FontLineHeightIsEvenAndSharedByEveryView) {
@@ -378,12 +433,42 @@ TEST_F(TableView, RenamingAStateAsks) {
     EXPECT_EQ(m_doc->GetAllDict().GetStateDict().Find("Run"), kNoSlot);
 }
 
+// The renaming replaced the dictionary entry before the empty name was refused, leaving a state
+// without a name.
+TEST_F(TableView, EmptyStateNameIsRefusedBeforeTheDictionaryChanges) {
+    CFsmTableView* run = OpenRunStateName();
+    m_edit->SetStateNameLock(false); // as after a jump onto the name
+    m_edit->SetSel(0, int(m_edit->GetText().size()));
+    m_edit->TypeChar('\b');
+    ASSERT_EQ(m_edit->GetText(), "");
+    m_ui->Clear();
+    m_ui->QueueAnswer(IDYES);
+    EXPECT_FALSE(run->NextField());
+    EXPECT_THAT(m_ui->Messages(), ElementsAre("Can't change state name!"));
+    const CStateDict& states = m_doc->GetAllDict().GetStateDict();
+    EXPECT_NE(states.Find("Run"), kNoSlot);
+    EXPECT_EQ(states.Find(""), kNoSlot);
+    std::string name;
+    Table()->GetStateName(name);
+    EXPECT_EQ(name, "Run");
+}
+
+// Escape marked the editor modified, so leaving the cell counted as an edit.
+TEST_F(TableView, EscapeLeavesTheCellUnedited) {
+    GoTo(FIELD_TRANS_CONDITION);
+    const std::string before = CellText();
+    m_edit->TypeChar('x');
+    EXPECT_TRUE(m_edit->IsModified());
+    m_edit->TypeChar(27);
+    EXPECT_EQ(m_edit->GetText(), before);
+    EXPECT_FALSE(m_edit->IsModified());
+    m_doc->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(m_view->NextField());
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
 TEST_F(TableView, FocusLossStoresNoStateName) {
-    CFsmTableView* run = OpenTable(m_doc, 2);
-    ASSERT_NE(run, nullptr);
-    m_view = run;
-    m_edit = run->GetEditField();
-    GoTo(FIELD_STATE_NAME);
+    CFsmTableView* run = OpenRunStateName();
     m_edit->SetSel(0, 3);
     run->InsertText("Init", 2);
     run->StoreEditOnFocusLoss();
@@ -570,6 +655,7 @@ TEST_F(TableView, AlwaysTableEditsItsRows) {
     EXPECT_TRUE(Table()->IsCursorOnLastRow());
     m_view->ClickAt(0, CPoint(5, 2));
     EXPECT_EQ(m_view->GetCursorKind(), FIELD_COMMENT);
+    Keep(m_view, "always.png");
 }
 
 TEST_F(TableView, TableWindowCannotBeMaximised) {

@@ -31,7 +31,16 @@ TEST(DocTemplateTest, DocStringFieldsFilterAndExtension) {
 
     CDocTemplate bare(1, RUNTIME_CLASS(CDocTestDocument), "");
     EXPECT_EQ(bare.GetFilter(), "");
-    EXPECT_EQ(bare.MakeFileRequest(false, {}).filter, "All Files (*.*)|*.*");
+    EXPECT_EQ(bare.MakeFileRequest(false, {}).filter, "All Files (*)|*");
+}
+
+// "*.*" hid every file without a dot in its name.
+TEST(DocTemplateTest, AllFilesFilterShowsFilesWithoutADot) {
+    CDocTemplate tmpl(5, RUNTIME_CLASS(CDocTestDocument), kDocString);
+    for (bool save : {false, true}) {
+        const std::string filter = tmpl.MakeFileRequest(save, {}).filter;
+        EXPECT_EQ(filter.substr(filter.rfind('|')), "|*") << filter;
+    }
 }
 
 TEST(DocTemplateTest, MatchesItsExtensionWithoutCaseAndOpenPathsExactly) {

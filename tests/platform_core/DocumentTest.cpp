@@ -146,7 +146,9 @@ TEST_F(DocumentTest, SaveFailingPartWayLeavesTheOldFileAndTheDocumentModified) {
         CSafeFile::InjectWriteFailureAfter(-1);
         EXPECT_EQ(ReadBytes("m.tst"), old);
         EXPECT_TRUE(pDoc->IsModified());
-        EXPECT_THAT(m_ui->Messages(), ElementsAre("Failed to save document."));
+        EXPECT_THAT(m_ui->Messages(),
+                    ElementsAre("Failed to save document.\nFile error (disk full, No space left on device): " +
+                                PathOf("m.tst")));
         EXPECT_THAT(Entries(), ElementsAre("m.tst"));
     }
     EXPECT_TRUE(pDoc->DoFileSave()); // and works again afterwards
@@ -157,7 +159,9 @@ TEST_F(DocumentTest, SaveIntoMissingFolderFailsWithMessage) {
     CDocTestDocument* pDoc = NewDoc();
     pDoc->SetModifiedFlag();
     EXPECT_FALSE(pDoc->DoSave(PathOf("no/such/folder/m.tst")));
-    EXPECT_THAT(m_ui->Messages(), ElementsAre("Failed to save document."));
+    EXPECT_THAT(m_ui->Messages(), ElementsAre("Failed to save document.\nFile error (file not found, No such "
+                                              "file or directory): " +
+                                              PathOf("no/such/folder/m.tst")));
     EXPECT_TRUE(pDoc->IsModified());
     EXPECT_EQ(pDoc->GetPathName(), "");
 }
@@ -259,7 +263,7 @@ TEST_F(DocumentTest, SaveAsProposesTheTitleWithTheDefaultExtension) {
     ASSERT_EQ(ui.m_requests.size(), 2u);
     EXPECT_TRUE(ui.m_requests[0].save);
     EXPECT_EQ(ui.m_requests[0].initialPath, "a.tst");
-    EXPECT_EQ(ui.m_requests[0].filter, "Test Files (*.tst)|*.tst|All Files (*.*)|*.*");
+    EXPECT_EQ(ui.m_requests[0].filter, "Test Files (*.tst)|*.tst|All Files (*)|*");
     EXPECT_EQ(ui.m_requests[0].defaultExtension, "tst");
     EXPECT_EQ(ui.m_requests[1].initialPath, PathOf("here.tst"));
     EXPECT_THAT(Entries(), IsEmpty());

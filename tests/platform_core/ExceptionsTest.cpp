@@ -14,14 +14,16 @@ TEST(DocumentErrorText, ArchiveFormatCausesAreUnexpectedFormat) {
         auto error = std::make_exception_ptr(CArchiveException(cause, "/x.fsm"));
         EXPECT_EQ(DocumentErrorText(error, false),
                   format ? "Unexpected file format." : "Failed to open document.");
-        EXPECT_EQ(DocumentErrorText(error, true),
-                  format ? "Unexpected file format." : "Failed to save document.");
+        EXPECT_EQ(DocumentErrorText(error, true), format ? std::string("Unexpected file format.")
+                                                         : "Failed to save document.\n" +
+                                                               std::string(CArchiveException(cause, "/x.fsm").what()));
         std::string text;
         EXPECT_EQ(CArchiveException(cause).GetErrorMessage(text), format);
     }
 }
 
-TEST(DocumentErrorText, OtherFailures) {
+// A failed save named neither the file nor why.
+TEST(DocumentErrorText, FailedSaveNamesTheFileAndTheCause) {
     struct Case {
         const char* name;
         std::exception_ptr error;
@@ -30,7 +32,7 @@ TEST(DocumentErrorText, OtherFailures) {
     };
     const Case cases[] = {
         {"file exception", std::make_exception_ptr(CFileException(CFileException::diskFull, 28, "/x")),
-         "Failed to open document.", "Failed to save document."},
+         "Failed to open document.", "Failed to save document.\nFile error (disk full, No space left on device): /x"},
         {"file exception with its own text",
          std::make_exception_ptr(
              CFileException(CFileException::genericException, "/x", "Objects do not match.")),

@@ -368,7 +368,12 @@ int Make(const std::string& dir) {
     CRecordingDC dc;
     doc.UpdateLabelTexts(&dc);
     doc.ArrangeLabels(FALSE);
-    return doc.OnSaveDocument(base + "plant.prj") ? 0 : 1;
+    // No path of this machine goes into the file: the project and its members take the folder
+    // the project is opened from.
+    for (std::size_t i = 0; i < doc.GetMembers().GetCount(); ++i)
+        doc.GetMembers().GetAt(i)->SetDir("");
+    fs::current_path(base);
+    return doc.OnSaveDocument("plant.prj") ? 0 : 1;
 }
 
 } // namespace

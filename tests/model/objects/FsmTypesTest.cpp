@@ -395,11 +395,11 @@ TEST_F(FsmTypesTest, GridRowsAndReadBack) {
     ASSERT_NE(grid.FindProp(PROPID_PHYS_ADDR), nullptr);
     EXPECT_EQ(grid.FindProp(PROPID_PHYS_ADDR)->m_strName, "Phys Address");
     EXPECT_EQ(grid.FindProp(PROPID_COMM_PORT)->m_strName, "Comm Port");
-    // Row id p is the attribute at position p of the order.
+    // The attribute at position p of the order has the row id AttribRowId(p).
     CPropInfo* row = nullptr;
     for (WORD p = 0; p < 2; ++p)
         if (io.GetAttribIndex(p) == SlotOf(*unitIds, "In"))
-            row = grid.FindProp(p);
+            row = grid.FindProp(AttribRowId(p));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->m_strName, "In");
     EXPECT_EQ(row->m_value, CPropValue("b", static_cast<int>(b->GetRef().GetValue())));
@@ -422,6 +422,36 @@ TEST_F(FsmTypesTest, GridRowsAndReadBack) {
     EXPECT_EQ(u1->m_nPhysAddr, 300);
     std::string typed = "70000";
     EXPECT_FALSE(u1->ValidateEdit(grid, PROPID_PHYS_ADDR, typed));
+}
+
+// With 213 or more ids a row id by position would clash with "Phys Address" (212).
+TEST_F(FsmTypesTest, AttributeRowsOfAUnitWith220IdsReadBack) {
+    std::vector<std::string> names;
+    std::vector<IdSpec> specs{{"Io", TYPE_CMD_IN, ""}};
+    for (int i = 1; i < 220; ++i)
+        names.push_back("In" + std::to_string(1000 + i));
+    for (const std::string& name : names)
+        specs.push_back({name.c_str(), TYPE_DI, ""});
+    auto unitIds = MakeIds(specs);
+    CUnitDict& io = AddUnit("Io", *unitIds);
+    ASSERT_EQ(io.GetAttribCount(), 220);
+    CUnitElement* u1 = AddTo<CUnitElement>(io, "U1");
+    CGenericElement* a = AddObject(TYPE_DI, "a");
+    u1->m_nPhysAddr = 7;
+    CPropCtrl grid;
+    u1->FillPropertyGrid(grid);
+    EXPECT_EQ(grid.FindProp(PROPID_PHYS_ADDR)->m_strName, "Phys Address");
+    for (WORD p = 0; p < 220; ++p) {
+        CPropInfo* row = grid.FindProp(AttribRowId(p));
+        ASSERT_NE(row, nullptr) << p;
+        if (io.GetAttribAt(io.GetAttribIndex(p)) != nullptr)
+            row->m_value = CPropValue("a", static_cast<int>(a->GetRef().GetValue()));
+    }
+    grid.FindProp(PROPID_PHYS_ADDR)->m_value.text = "300";
+    int failed = 0;
+    EXPECT_TRUE(u1->ReadBackEdits(grid, &failed)) << failed;
+    EXPECT_EQ(u1->m_nPhysAddr, 300);
+    EXPECT_EQ(u1->GetValueAt(SlotOf(*unitIds, "In1212")), a->GetRef());
 }
 
 TEST_F(FsmTypesTest, TemplateBasedChoicesAndLookups) {

@@ -198,15 +198,17 @@ TEST_F(Layout, CursorRectangle) {
     CRect rect;
     table->SetCursor(CURSOR_FIRST, TRUE);
     table->GetCursorRect(&rect, 3, 2, &kCell);
-    EXPECT_EQ(rect, CRect(2 - 18, 48, 2 - 18 + 720, 48 + 32)) << "the comment";
+    // The editor lay half a line below its cell and covered the next row's top line.
+    EXPECT_EQ(rect, CRect(2 - 18, 48, 2 - 18 + 720, 48 + 24 - 1)) << "the comment, above the first row's line";
 
     table->UpdateStateRowSpan();
+    // Each from where its row is drawn (the frames of Draw: top line at 23) to above the next line.
     const CRect expected[] = {
-        {6, 32, 187, 96},    // name: its text and the span beside the input row
-        {472, 32, 716, 64},  // entry
-        {472, 64, 716, 96},  // exit: down to the row's bottom
-        {194, 96, 465, 128}, // input condition
-        {472, 96, 716, 128}, // input action
+        {6, 24, 187, 87},    // name: its text and the span beside the input row
+        {472, 24, 716, 55},  // entry
+        {472, 56, 716, 87},  // exit: down to the row's bottom
+        {194, 88, 465, 119}, // input condition
+        {472, 88, 716, 119}, // input action
     };
     for (const CRect& r : expected) {
         table->MoveCursorHorizontal(+1);

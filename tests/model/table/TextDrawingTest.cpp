@@ -115,6 +115,34 @@ TEST(WrappedText, PutsTheTextAlignmentBack) {
     EXPECT_EQ(texts[1]->points[0], CPoint(0, 16));
 }
 
+// Counts the characters measured, the work of the wrapping.
+class CMeasureCountingDC : public CRecordingDC {
+public:
+    mutable long long measured = 0;
+
+protected:
+    CSize DoGetTextExtent(std::string_view text) const override {
+        measured += static_cast<long long>(text.size());
+        return CRecordingDC::DoGetTextExtent(text);
+    }
+};
+
+// Every key in a cell re-wraps it; a long word measured prefix by prefix took seconds a key.
+TEST(WrappedText, LongWordWrapsInTimeGrowingWithItsLength) {
+    for (const int length : {400, 2000}) {
+        CMeasureCountingDC dc;
+        dc.SetFontMetrics(CFixedFontMetrics{});
+        const std::string text = "x " + std::string(static_cast<std::size_t>(length), 'w') + " y";
+        const auto lines = WrapTextLines(&dc, text, 80); // ten characters a line
+        ASSERT_EQ(lines.size(), std::size_t(length / 10 + 2)) << length;
+        EXPECT_EQ(lines[0].begin, 0);
+        EXPECT_EQ(lines[0].end, 2);
+        EXPECT_EQ(lines[1].end - lines[1].begin, 10);
+        EXPECT_EQ(lines.back().end, static_cast<int>(text.size()));
+        EXPECT_LT(dc.measured, 40LL * length) << length;
+    }
+}
+
 TEST(PadConditionOperators, PutsBlanksAroundOperators) {
     const std::pair<std::string, std::string> cases[] = {
         {"a&b|c", "a & b | c"},
