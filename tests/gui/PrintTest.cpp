@@ -50,6 +50,15 @@ struct AskingUi : CHeadlessUi {
     }
 };
 
+// With PENDRAL_GRAB_DIR set, a picture of the dialog goes there.
+void Grab(QWidget& dialog, const char* name) {
+    const QByteArray dir = qgetenv("PENDRAL_GRAB_DIR");
+    if (!dir.isEmpty()) {
+        dialog.adjustSize();
+        dialog.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromLatin1(name));
+    }
+}
+
 std::string Keep(const std::string& name) {
     return "/tmp/pendral_print_" + name;
 }
@@ -106,6 +115,7 @@ TEST(PrintDialogs, FitToPageDisablesTheZoomAndTellsTheOwner) {
     CFsmGraphPrintDlg dialog(settings, nullptr, [&hints](int hint) { hints.push_back(hint); });
     ScopedRunner runner([&](QDialog&) {
         EXPECT_TRUE(dialog.m_zoom->isEnabled());
+        Grab(dialog, "print_diagram_dialog.png");
         dialog.m_fit->click();
         EXPECT_FALSE(dialog.m_zoom->isEnabled());
         EXPECT_TRUE(settings.fitToPage);
@@ -155,6 +165,8 @@ TEST(PrintDialogs, SelectedStatesEnableTheStateListOnlyWithPrintStatesAndACallba
                 dialog.m_states->click();
             (c.selected ? dialog.m_selected : dialog.m_all)->click();
             EXPECT_EQ(dialog.m_showStateList->isEnabled(), c.listEnabled);
+            if (c.listEnabled)
+                Grab(dialog, "print_table_dialog.png");
             EXPECT_EQ(dialog.m_all->isEnabled(), c.printStates);
             dialog.m_showStateList->click();
             dialog.accept();
@@ -382,6 +394,7 @@ TEST_F(PrintJobs, ThePageViewDialogKeepsItsSettingsAndPagesCountRowByRow) {
     SetPrintDialogRunner([](QDialog& d) {
         auto& pageView = dynamic_cast<CFsmPrintPageView&>(d);
         EXPECT_EQ(pageView.m_zoom->currentIndex(), -1);
+        Grab(pageView, "print_page_view.png");
         pageView.m_cutLinesCheck->setChecked(true);
         pageView.m_fitCheck->click();
         EXPECT_FALSE(pageView.m_zoom->isEnabled());
