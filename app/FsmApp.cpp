@@ -28,6 +28,7 @@
 #include "platform/qt/SvgPicture.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
+#include "print/PrintDialogs.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
@@ -129,6 +130,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // The documents' dialogs are real windows, scripted too: the script types into them.
     m_docDialogs = std::make_unique<CAppDocDialogs>();
     SetDocDialogs(m_docDialogs.get());
+    // Scripted runs never wait: the print dialogs take their default button.
+    if (scripted)
+        SetPrintDialogRunner(AnswerPrintDialogByDefault);
 
     // 1. One instance per user: a second start tells the first and ends without touching settings.
     if (!m_instance.Acquire())

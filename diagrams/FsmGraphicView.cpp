@@ -1,6 +1,6 @@
 #include "diagrams/FsmGraphicView.h"
 
-#include "diagrams/DiagramPrinter.h"
+#include "print/PrinterCore.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "model/diagram/FsmGraphicObject.h"
@@ -158,6 +158,7 @@ CFsmGraphicView::CFsmGraphicView(QWidget* parent)
     setMouseTracking(true);
     RegisterCommands();
     RegisterDiagramPictureCommands();
+    RegisterPrintCommands();
 }
 
 void CFsmGraphicView::resizeEvent(QResizeEvent* event) {
@@ -253,6 +254,8 @@ void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
             node->m_selectedTrans = nullptr;
     if (hint == 0 && doc != nullptr)
         doc->UpdateStateGraphics(nullptr);
+    if (hint == 100 || hint == 200)
+        OnPrintSettingsHint(hint);
     CFsmView::OnUpdate(pSender, hint, pHint);
     update();
 }

@@ -1,4 +1,5 @@
 #include "tableeditor/FsmView.h"
+#include "tableeditor/TablePrintJob.h"
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
@@ -72,6 +73,7 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     m_recalc = true;
     OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
     RegisterPictureCommands();
+    RegisterPrintCommands();
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;

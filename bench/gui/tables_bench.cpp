@@ -26,6 +26,8 @@
 #include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
 
+#include "BenchMachine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -39,35 +41,6 @@
 #include <string>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_tables";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-void Parse(CTokenList* list, const std::string& text) {
-    list->Parse(text, FALSE, FALSE);
-}
-
-// A machine with the inputs Start and Stop and the given states S0.. (S0 the initial one).
-std::unique_ptr<CFsmDoc> MakeMachine(int states) {
-    auto doc = std::make_unique<CFsmDoc>();
-    doc->m_bAutoDelete = FALSE;
-    doc->OnNewDocument();
-    CAllDict& dicts = doc->GetAllDict();
-    const WORD di = doc->GetIdDict()->AddOwned(std::make_unique<CIdName>("Keys", TYPE_DI, ""));
-    dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("Start", di, 1, FALSE, FALSE));
-    dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("Stop", di, 0, FALSE, FALSE));
-    for (int i = 1; i < states; ++i)
-        dicts.GetStateDict().AddOwned(std::make_unique<CStateName>("S" + std::to_string(i), short(-1)));
-    return doc;
-}
 
 // The machine's Init table with 500 input and 500 transition rows.
 CTable* MakeLargeTable(CFsmDoc& doc) {
@@ -84,7 +57,7 @@ CTable* MakeLargeTable(CFsmDoc& doc) {
 }
 
 void BM_PaintLargeTable(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
@@ -161,7 +134,7 @@ CFont DiagramFont() {
 }
 
 void BM_PaintLargeDiagram(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
@@ -178,7 +151,7 @@ void BM_PaintLargeDiagram(benchmark::State& state) {
 BENCHMARK(BM_PaintLargeDiagram)->Unit(benchmark::kMillisecond);
 
 void BM_MetafileOfLargeTable(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
@@ -206,7 +179,7 @@ void BM_MetafileOfLargeTable(benchmark::State& state) {
 BENCHMARK(BM_MetafileOfLargeTable)->Unit(benchmark::kMillisecond);
 
 void BM_JpegOfLargeDiagram(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
@@ -233,7 +206,7 @@ void BM_JpegOfLargeDiagram(benchmark::State& state) {
 BENCHMARK(BM_JpegOfLargeDiagram)->Unit(benchmark::kMillisecond);
 
 void BM_DiagramHitTestMiss(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
@@ -273,7 +246,7 @@ struct DiagramWindow {
 };
 
 void BM_DiagramDragStep(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     DiagramWindow window;
@@ -297,7 +270,7 @@ void BM_DiagramDragStep(benchmark::State& state) {
 BENCHMARK(BM_DiagramDragStep)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomToAllStates(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     DiagramWindow window;

@@ -5,7 +5,7 @@
 #include "MachineWindows.h"
 #include "documents/FsmFixture.h"
 
-#include "diagrams/DiagramPrinter.h"
+#include "print/PrinterCore.h"
 #include "model/diagram/DiagramColors.h"
 #include "platform/gdi/Colors.h"
 #include "platform/gdi/RecordingDC.h"

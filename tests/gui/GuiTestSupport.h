@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +38,15 @@ inline QApplication& TestApp() {
 
 inline QString ProgramPath(const char* relative) {
     return QStringLiteral(PENDRAL_BINARY_DIR "/") + QString::fromLatin1(relative);
+}
+
+// Starts pendral-script on the script, offscreen, its settings under folder/cfg.
+inline void StartScript(QProcess& process, const QString& script, const QString& folder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(ProgramPath("tools/script/pendral-script"), {script});
 }
 
 // Opens the field's context menu and chooses its Paste entry; false when the menu has none.

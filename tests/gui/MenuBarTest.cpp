@@ -123,7 +123,9 @@ const MenuCase kCases[] = {
       "(off)P&rint Setup... | - | (off)Recent &Files{} | (off)Recent &Projects{} | - | E&xit",
       kProject, kHelp}},
     {2159,
-     {kFileHead + kSave + kBuild + "(off)&Print ST table...\tCtrl+P | (off)Print ST diagram... | " + kRecentAndExit,
+     {kFileHead + kSave + kBuild +
+          "&Print ST table...\tCtrl+P | Print Pre&view | Print ST diagram... | Print Setup (ST diagram)... | " +
+          kRecentAndExit,
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Copy ST diagram as Metafile | "
                    "Save ST diagram as graphics | Save all as graphics | - | Change font",
       "&State: (off)Insert\tF10 | (off)Delete\tShift+F8", kDictionary,
@@ -131,7 +133,7 @@ const MenuCase kCases[] = {
       "Zoom to all states | (off)Fit to page}",
       kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kHelp}},
     {3,
-     {kFileHead + kSave + kBuild + "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + kBuild + "&Print...\tCtrl+P | Print Pre&view | " + kRecentAndExit,
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Save all as graphics | "
                    "Copy Dictionaries as &Rtf | - | (off)&Insert  expression\tF9 | (off)&Append expression\tShift+F9 | "
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
@@ -142,22 +144,22 @@ const MenuCase kCases[] = {
       kDictionary, kProject, kTwoWindows, kHelp}},
     {5,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
-                  "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+                  "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
     {2134,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
-                  "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+                  "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
     {6,
-     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)&Insert item\tEnter | (off)&Append | (off)&Modify item\tCtrl+Return | "
                    "(off)&Delete item\tCtrl+Del | - | (off)Move &Up | (off)Move D&own | - | (off)Commands",
       kProject, kTwoWindows, kHelp}},
     {7,
-     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard, kProject, kTwoWindows, kHelp}},
     {11,
-     {kFileHead + kSave + "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "&Print...\tCtrl+P | " + kRecentAndExit,
       "&Edit: (off)Insert string | (off)Add string | (off)Delete string | (off)Move Up | (off)Move Down", kProject,
       kTwoWindows, kHelp}},
 };
