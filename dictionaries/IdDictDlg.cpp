@@ -103,7 +103,7 @@ CIdDictDlg::CIdDictDlg(CFsmDoc* doc, QWidget* parent) : CNameDictDlg("I/O Object
             m_type->addItem(ToQt(g_DictTypes.GetTypeName(code)), int(pos));
     }
     m_type->setCurrentIndex(-1);
-    connect(m_type, &QComboBox::activated, this, [this] { OnTypeChanged(); });
+    connect(m_type, &QComboBox::currentIndexChanged, this, [this] { OnTypeChanged(); });
     connect(m_id, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(m_description, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(m_template, &QComboBox::activated, this, [this] { m_edited = true; });

@@ -41,8 +41,9 @@ public:
     void SelectType(WORD typeCode);
     bool IsTemplateChanged() const { return m_templateChanged; }
 
-protected:
     bool Open() override;
+
+protected:
     void RestoreBackup() override;
     bool CommitOk() override;
     void LoadRow(int row) override;

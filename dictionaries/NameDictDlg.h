@@ -79,9 +79,10 @@ public:
     void OnCancel();
     QPushButton* Button(WORD id) const;
 
-protected:
     // The backup and the first filling; false ends the dialog before it is seen.
     virtual bool Open() = 0;
+
+protected:
     virtual void RestoreBackup() = 0;
     // After the edited question: keeps the changes; false keeps the dialog open.
     virtual bool CommitOk() = 0;

@@ -37,8 +37,9 @@ public:
     CSelectedEdit* NameEdit() const { return m_name; }
     bool IsActed() const { return m_acted; }
 
-protected:
     bool Open() override;
+
+protected:
     void RestoreBackup() override;
     bool CommitOk() override;
     void LoadRow(int row) override;
