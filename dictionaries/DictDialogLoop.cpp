@@ -1,5 +1,6 @@
 #include "dictionaries/DictDialogLoop.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 #include <QEventLoop>
@@ -26,9 +27,19 @@ int RunDictionaryDialog(QDialog& dialog) {
     QObject::connect(&dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
     QPointer<QDialog> guard(&dialog);
     dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
     if (dialog.isVisible())
         loop.exec(QEventLoop::DialogExec);
     if (host != nullptr && host == g_host)
         host->CountDictDialog(FALSE);
+    // The window under the dialog takes the keys again, as the window manager would do it.
+    // At once, not when the platform reports it: the next key may come before that.
+    if (guard && guard->parentWidget() != nullptr) {
+        QWidget* owner = guard->parentWidget()->window();
+        if (QApplication::activeWindow() == guard || QApplication::activeWindow() == nullptr)
+            QApplication::setActiveWindow(owner);
+        owner->activateWindow();
+    }
     return guard ? guard->result() : QDialog::Rejected;
 }

@@ -4,6 +4,8 @@
 #include "dictionaries/StateNameDlg.h"
 #include "documents/FsmDoc.h"
 
+#include <QPointer>
+
 namespace {
 IDictionaryDialogs* g_dialogs = nullptr;
 }
@@ -13,18 +15,22 @@ IDictionaryDialogs* GetDictionaryDialogs() { return g_dialogs; }
 
 BOOL CDictionaryDialogs::EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
                                         std::string* name) {
+    // On the heap: the parent may go while the dialog runs (the program closing), and takes it along.
     if (kind == 3) {
-        CIdDictDlg dialog(&doc, parent);
-        dialog.SetPrefix(doc.GetPrefix());
-        dialog.SetInitialSelection(row, controlId);
-        return dialog.DoModal() == QDialog::Accepted;
+        QPointer<CIdDictDlg> dialog = new CIdDictDlg(&doc, parent);
+        dialog->SetPrefix(doc.GetPrefix());
+        dialog->SetInitialSelection(row, controlId);
+        const bool ok = dialog->DoModal() == QDialog::Accepted;
+        delete dialog;
+        return ok;
     }
     if (kind == 2) {
-        CStateNameDlg dialog(&doc, parent);
-        dialog.SetInitialSelection(row, controlId);
-        const bool ok = dialog.DoModal() == QDialog::Accepted;
+        QPointer<CStateNameDlg> dialog = new CStateNameDlg(&doc, parent);
+        dialog->SetInitialSelection(row, controlId);
+        const bool ok = dialog->DoModal() == QDialog::Accepted && dialog != nullptr;
         if (ok && name != nullptr)
-            *name = dialog.m_strName;
+            *name = dialog->m_strName;
+        delete dialog;
         return ok;
     }
     return FALSE;

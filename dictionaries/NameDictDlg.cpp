@@ -6,6 +6,7 @@
 #include "platform/core/UiServices.h"
 #include "platform/gdi/Colors.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/TextLayout.h"
 #include "platform/qt/QtDC.h"
@@ -101,6 +102,11 @@ void CDictListBox::RedrawNow() {
 
 void CDictListBox::paintEvent(QPaintEvent* event) {
     CQtDC dc(viewport());
+    // The list's own font rather than the device's default one.
+    const LOGFONT logFont = MakeLogFont(font(), 1.0);
+    CFont rowFont;
+    rowFont.CreateFontIndirect(&logFont);
+    const CFont oldFont = dc.SelectObject(rowFont);
     dc.FillSolidRect(CRect(0, 0, viewport()->width(), viewport()->height()), GetSysColor(COLOR_WINDOW));
     const QRect area = event->rect();
     for (int row = 0; row < count(); ++row) {
@@ -114,6 +120,7 @@ void CDictListBox::paintEvent(QPaintEvent* event) {
             state |= DICT_ROW_FOCUS;
         DrawDictRow(dc, CRect(0, r.top(), viewport()->width(), r.bottom() + 1), RowLook(row), m_boundaries, state);
     }
+    dc.SelectObject(oldFont);
 }
 
 CNameDictDlg::CNameDictDlg(const std::string& caption, QWidget* parent) : QDialog(parent), m_caption(caption) {

@@ -29,6 +29,11 @@
 #include "tableeditor/FsmView.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -502,6 +507,38 @@ TEST(DictRowTest, RowsPaintTheirColoursColumnsAndLines) {
     }
 }
 
+// Pictures of the dialogs, kept in $PENDRAL_GRAB_DIR when it is set.
+TEST_F(DictionaryDialogsTest, DialogPictures) {
+    AddTemplate("alpha", {"A"}, {"Go"});
+    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
+    auto save = [&keep](QWidget& w, const char* name) {
+        w.show();
+        QCoreApplication::processEvents();
+        const QImage image = w.grab().toImage();
+        EXPECT_FALSE(image.isNull()) << name;
+        if (!keep.isEmpty())
+            image.save(QString::fromLocal8Bit(keep) + "/" + name);
+    };
+    CIdDictDlg ids(&doc, nullptr);
+    ASSERT_TRUE(ids.Open());
+    ids.OnCreateNames();
+    ids.List()->setCurrentRow(Row("Motor"));
+    save(ids, "dict_ids.png");
+    ids.List()->setCurrentRow(Row("alpha0"));
+    save(ids, "dict_ids_template.png");
+    ids.OnCancel();
+    CStateNameDlg states(&doc, nullptr);
+    ASSERT_TRUE(states.Open());
+    states.List()->setCurrentRow(1);
+    save(states, "dict_states.png");
+    states.OnCancel();
+    CSListDlg list(nullptr);
+    list.SetTables({doc.GetTableAt(0), doc.GetTableAt(1), doc.GetTableAt(2)});
+    list.m_nSelected = 1;
+    list.m_aSelected[0] = 1;
+    save(list, "dict_state_list.png");
+}
+
 // The real program: F5 opens the dialog, which counts as open; the main frame refuses a click
 // with a beep meanwhile; OK closes it and the count returns.
 struct DictionaryCommandTest : RunningAppTest {};
@@ -544,6 +581,52 @@ TEST_F(DictionaryCommandTest, F5OpensTheObjectDialogWhileTheFrameRefusesInput) {
     EXPECT_NE(machine->GetIdDict()->Find("Lamp"), kNoSlot);
     EXPECT_TRUE(machine->IsModified());
     machine->SetModifiedFlag(FALSE);
+}
+
+// The road through the real program, scripted: F5 in the example pump's diagram, a new object id
+// of a digital-output type added (its name typed, its type chosen by typing, Enter for Add), OK
+// pressed from the keyboard, Ctrl+S; the file as the headless driver reads it holds the object.
+const char* const kAddObjectScript = R"(open %1
+keys {F5}
+keys Lamp{Tab}DO{Enter}
+keys {Tab}{Tab}{Tab}{Tab}{Space}
+keys {Ctrl+S}
+dump %2/dump.json
+)";
+
+TEST(DictionaryScript, F5AddsAnObjectIdThatCtrlSSaves) {
+    TestApp();
+    CTestDir dir("dict-script");
+    const std::string path = dir.Path("pump.fsm");
+    std::filesystem::copy_file(PENDRAL_SOURCE_DIR "/data/example/pump.fsm", path);
+    const QString folder = QString::fromStdString(dir.Path(""));
+    std::string errors;
+    ASSERT_EQ(RunScriptInFolder(folder, QString::fromLatin1(kAddObjectScript).arg(QString::fromStdString(path), folder),
+                                errors),
+              0)
+        << errors;
+
+    QFile dumpFile(folder + "/dump.json");
+    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
+    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    EXPECT_EQ(dump[QStringLiteral("windows")].toArray().size(), 1) << "the dialog is closed";
+    const QJsonArray documents = dump[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_FALSE(documents[0].toObject()[QStringLiteral("modified")].toBool()) << "saved by Ctrl+S";
+
+    QProcess driver;
+    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(path)});
+    ASSERT_TRUE(driver.waitForFinished(60000));
+    ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    const QJsonObject file = QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
+    bool found = false;
+    for (const QJsonValue& object :
+         file[QStringLiteral("dictionaries")].toObject()[QStringLiteral("objects")].toArray())
+        if (object.toObject()[QStringLiteral("name")].toString() == QStringLiteral("Lamp")) {
+            found = true;
+            EXPECT_EQ(object.toObject()[QStringLiteral("type")].toInt(), TYPE_DO);
+        }
+    EXPECT_TRUE(found);
 }
 
 } // namespace

@@ -65,25 +65,11 @@ ExampleMachine CopyExamplePump(CTestDir& dir) {
 // markers the fills) in the folder; the exit status, with the errors the program wrote.
 int RunMachineScript(const char* text, const ExampleMachine& pump, const QString& folder, const QStringList& fills,
                      std::string& errors) {
-    QFile script(folder + "/script.txt");
-    if (!script.open(QIODevice::WriteOnly))
-        return -1;
     QString filled =
         QString::fromLatin1(text).arg(QString::fromStdString(pump.path), folder).arg(pump.point.x()).arg(pump.point.y());
     for (const QString& fill : fills)
         filled = filled.arg(fill);
-    script.write(filled.toUtf8());
-    script.close();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
-    if (!process.waitForFinished(60000))
-        return -1;
-    errors = process.readAllStandardError().toStdString();
-    return process.exitCode();
+    return RunScriptInFolder(folder, filled, errors);
 }
 
 TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
