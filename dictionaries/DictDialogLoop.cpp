@@ -2,16 +2,20 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QWidget>
 #include <QEventLoop>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 IDictDialogHost* g_host = nullptr;
 }
 
-void SetDictDialogHost(IDictDialogHost* host) { g_host = host; }
-IDictDialogHost* GetDictDialogHost() { return g_host; }
+void SetDictDialogHost(IDictDialogHost* host) {
+    g_host = host;
+}
+IDictDialogHost* GetDictDialogHost() {
+    return g_host;
+}
 
 int RunDictionaryDialog(QDialog& dialog) {
     IDictDialogHost* host = g_host;

@@ -10,8 +10,12 @@ namespace {
 IDictionaryDialogs* g_dialogs = nullptr;
 }
 
-void SetDictionaryDialogs(IDictionaryDialogs* dialogs) { g_dialogs = dialogs; }
-IDictionaryDialogs* GetDictionaryDialogs() { return g_dialogs; }
+void SetDictionaryDialogs(IDictionaryDialogs* dialogs) {
+    g_dialogs = dialogs;
+}
+IDictionaryDialogs* GetDictionaryDialogs() {
+    return g_dialogs;
+}
 
 BOOL CDictionaryDialogs::EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
                                         std::string* name) {

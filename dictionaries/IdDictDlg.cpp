@@ -45,10 +45,13 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool HasTemplateDescription(WORD type) { return type == TYPE_VFSM || type == TYPE_CMD_OUT; }
+bool HasTemplateDescription(WORD type) {
+    return type == TYPE_VFSM || type == TYPE_CMD_OUT;
+}
 } // namespace
 
-CIdDictDlg::CIdDictDlg(CFsmDoc* doc, QWidget* parent) : CNameDictDlg("I/O Object Dictionary", parent), m_doc(doc) {
+CIdDictDlg::CIdDictDlg(CFsmDoc* doc, QWidget* parent)
+    : CNameDictDlg("I/O Object Dictionary", parent), m_doc(doc) {
     auto* grid = new QGridLayout;
     m_id = new CSelectedEdit(static_cast<WORD>(~kNameRefused), this);
     m_id->setMaxLength(25);
@@ -85,13 +88,13 @@ CIdDictDlg::CIdDictDlg(CFsmDoc* doc, QWidget* parent) : CNameDictDlg("I/O Object
     grid->setRowStretch(2, 1);
 
     QVBoxLayout* buttons = MakeButtonColumn({{1, "O&K", [this] { OnOk(); }},
-                                              {2, "Cancel", [this] { OnCancel(); }},
-                                              {102, "&Add", [this] { OnAdd(); }},
-                                              {103, "&Modify", [this] { OnModify(); }},
-                                              {109, "&Delete", [this] { OnDelete(); }},
-                                              {7050, "Create names", [this] { OnCreateNames(); }},
-                                              {7051, "Delete unused", [this] { OnDeleteUnused(); }}},
-                                             102);
+                                             {2, "Cancel", [this] { OnCancel(); }},
+                                             {102, "&Add", [this] { OnAdd(); }},
+                                             {103, "&Modify", [this] { OnModify(); }},
+                                             {109, "&Delete", [this] { OnDelete(); }},
+                                             {7050, "Create names", [this] { OnCreateNames(); }},
+                                             {7051, "Delete unused", [this] { OnDeleteUnused(); }}},
+                                            102);
     auto* top = new QHBoxLayout(this);
     top->addLayout(grid, 1);
     top->addLayout(buttons);
@@ -152,7 +155,8 @@ void CIdDictDlg::resizeEvent(QResizeEvent* event) {
 
 DictRowLook CIdDictDlg::Look(int row) const {
     DictRowLook look;
-    const CIdName* object = m_dict != nullptr ? dynamic_cast<CIdName*>(m_dict->GetAtSorted(WORD(row))) : nullptr;
+    const CIdName* object =
+        m_dict != nullptr ? dynamic_cast<CIdName*>(m_dict->GetAtSorted(WORD(row))) : nullptr;
     if (object == nullptr)
         return look;
     look.texts = {object->GetName(), g_DictTypes.GetTypeName(object->GetType()), object->GetDescription()};
@@ -195,7 +199,8 @@ void CIdDictDlg::OnTypeChanged() {
 }
 
 void CIdDictDlg::LoadRow(int row) {
-    const CIdName* object = m_dict != nullptr ? dynamic_cast<CIdName*>(m_dict->GetAtSorted(WORD(row))) : nullptr;
+    const CIdName* object =
+        m_dict != nullptr ? dynamic_cast<CIdName*>(m_dict->GetAtSorted(WORD(row))) : nullptr;
     if (object == nullptr)
         return;
     m_id->setText(ToQt(object->GetName()));
@@ -358,8 +363,8 @@ void CIdDictDlg::OnCreateNames() {
         const WORD code = g_DictTypes.GetIdTypeOrder()[pos];
         if (code == TYPE_NOTYPE || !IsKnownObjectType(code) || code == TYPE_VFSM || code == TYPE_CMD_OUT)
             continue;
-        add(code == TYPE_CMD_IN ? FirstFree("CmdIn%d", {}) : FirstFree("%s%d", g_DictTypes.GetTypeName(code)), code,
-            {});
+        add(code == TYPE_CMD_IN ? FirstFree("CmdIn%d", {}) : FirstFree("%s%d", g_DictTypes.GetTypeName(code)),
+            code, {});
     }
 }
 
@@ -403,7 +408,8 @@ void CIdDictDlg::RemapTemplates() {
             for (WORD slotOut : outputs.SortedSlots()) {
                 auto* name = dynamic_cast<COutName*>(outputs.GetAt(slotOut));
                 if (name != nullptr && name->GetIdSlot() == slot)
-                    name->SetValue(newTemplate->GetCommandIdByName(oldTemplate->GetCommandName(name->GetValue())));
+                    name->SetValue(
+                        newTemplate->GetCommandIdByName(oldTemplate->GetCommandName(name->GetValue())));
             }
         } else if (now->GetType() == TYPE_VFSM) {
             CInputDict& inputs = all.GetInputDict();

@@ -15,13 +15,14 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 BOOL IsValidName(const char* name) {
     for (const char* p = name; *p != '\0'; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool ok =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
         if (!ok)
             return FALSE;
     }
@@ -118,12 +119,14 @@ void CDictListBox::paintEvent(QPaintEvent* event) {
             state |= DICT_ROW_SELECTED;
         if (row == currentRow() && hasFocus())
             state |= DICT_ROW_FOCUS;
-        DrawDictRow(dc, CRect(0, r.top(), viewport()->width(), r.bottom() + 1), RowLook(row), m_boundaries, state);
+        DrawDictRow(dc, CRect(0, r.top(), viewport()->width(), r.bottom() + 1), RowLook(row), m_boundaries,
+                    state);
     }
     dc.SelectObject(oldFont);
 }
 
-CNameDictDlg::CNameDictDlg(const std::string& caption, QWidget* parent) : QDialog(parent), m_caption(caption) {
+CNameDictDlg::CNameDictDlg(const std::string& caption, QWidget* parent)
+    : QDialog(parent), m_caption(caption) {
     setWindowTitle(QString::fromLatin1(caption.c_str()));
 }
 
@@ -169,7 +172,9 @@ QVBoxLayout* CNameDictDlg::MakeButtonColumn(const std::vector<DictButton>& butto
     return column;
 }
 
-QPushButton* CNameDictDlg::Button(WORD id) const { return qobject_cast<QPushButton*>(Control(id)); }
+QPushButton* CNameDictDlg::Button(WORD id) const {
+    return qobject_cast<QPushButton*>(Control(id));
+}
 
 QWidget* CNameDictDlg::Control(WORD id) const {
     for (QWidget* child : findChildren<QWidget*>())
@@ -178,7 +183,9 @@ QWidget* CNameDictDlg::Control(WORD id) const {
     return nullptr;
 }
 
-void CNameDictDlg::SetControlId(QWidget* control, WORD id) { control->setProperty("controlId", int(id)); }
+void CNameDictDlg::SetControlId(QWidget* control, WORD id) {
+    control->setProperty("controlId", int(id));
+}
 
 bool CNameDictDlg::ConfirmUnappliedEdit() {
     return !m_edited || Ui().MessageBox(GetString(IDS_EDIT_NOT_TERMINATED), MB_YESNO) == IDYES;

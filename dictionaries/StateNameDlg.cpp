@@ -41,14 +41,14 @@ CStateNameDlg::CStateNameDlg(CFsmDoc* doc, QWidget* parent)
     left->addWidget(m_name);
     left->addWidget(m_list, 1);
     QVBoxLayout* buttons = MakeButtonColumn({{1, "O&K", [this] { OnOk(); }},
-                                              {2, "Cancel", [this] { OnCancel(); }},
-                                              {251, "&Insert", [this] { OnInsert(); }},
-                                              {250, "&Append", [this] { OnAppend(); }},
-                                              {252, "&Modify", [this] { OnModify(); }},
-                                              {253, "&Delete", [this] { OnDelete(); }},
-                                              {254, "Move &Up", [this] { OnMoveUp(); }},
-                                              {255, "Move D&own", [this] { OnMoveDown(); }}},
-                                             251);
+                                             {2, "Cancel", [this] { OnCancel(); }},
+                                             {251, "&Insert", [this] { OnInsert(); }},
+                                             {250, "&Append", [this] { OnAppend(); }},
+                                             {252, "&Modify", [this] { OnModify(); }},
+                                             {253, "&Delete", [this] { OnDelete(); }},
+                                             {254, "Move &Up", [this] { OnMoveUp(); }},
+                                             {255, "Move D&own", [this] { OnMoveDown(); }}},
+                                            251);
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(buttons);
@@ -273,7 +273,9 @@ void CSListDlg::showEvent(QShowEvent* event) {
             m_list->item(m_aSelected[i])->setSelected(true);
 }
 
-int CSListDlg::DoModal() { return RunDictionaryDialog(*this); }
+int CSListDlg::DoModal() {
+    return RunDictionaryDialog(*this);
+}
 
 void CSListDlg::OnOk() {
     m_nSelected = 0;

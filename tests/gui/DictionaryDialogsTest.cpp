@@ -2,11 +2,11 @@
 // set and template remap, the state names in their order, the state list, the marks and questions
 // of OK, Cancel and the title bar, and the lock of the main frame while a dialog is open.
 
+#include "dictionaries/DictionaryDialogs.h"
 #include "GuiTestSupport.h"
 #include "TestDir.h"
 #include "dictionaries/DictDialogLoop.h"
 #include "dictionaries/DictStrings.h"
-#include "dictionaries/DictionaryDialogs.h"
 #include "dictionaries/IdDictDlg.h"
 #include "dictionaries/StateNameDlg.h"
 #include "model/dict/AllDict.h"
@@ -33,8 +33,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +68,8 @@ struct DictionaryDialogsTest : ::testing::Test {
     void TearDown() override { SetAppServices(nullptr); }
 
     // Adds a template of states and commands to the application's map.
-    void AddTemplate(const std::string& name, std::vector<std::string> states, std::vector<std::string> commands) {
+    void AddTemplate(const std::string& name, std::vector<std::string> states,
+                     std::vector<std::string> commands) {
         auto data = std::make_unique<CTemplateData>();
         for (const std::string& s : states)
             data->AddState(s);
@@ -108,8 +109,8 @@ TEST(NameRuleTest, LettersDigitsAndUnderscoreOfAsciiOnly) {
     const struct {
         const char* name;
         bool valid;
-    } cases[] = {{"", true},       {"_1", true},      {"1abc", true},  {"Motor_On2", true},
-                 {"a b", false},   {"a-b", false},    {"\xE8rv", false}, {"a&b", false}};
+    } cases[] = {{"", true},     {"_1", true},   {"1abc", true},    {"Motor_On2", true},
+                 {"a b", false}, {"a-b", false}, {"\xE8rv", false}, {"a&b", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsValidName(c.name) != FALSE, c.valid) << c.name;
 
@@ -134,9 +135,9 @@ TEST_F(DictionaryDialogsTest, AddProposesNamesAddsAndRefusesDuplicates) {
         WORD type;
         const char* templateText;
         const char* proposal;
-    } cases[] = {{TYPE_CMD_IN, "", "CmdIn2"},      {TYPE_CMD_OUT, "motor", "Motor0Cmd"},
-                 {TYPE_CMD_OUT, "", "CmdOut0"},    {TYPE_VFSM, "", ""},
-                 {TYPE_VFSM, "motor", "Motor0"},   {TYPE_TI, "", "TI0"}};
+    } cases[] = {{TYPE_CMD_IN, "", "CmdIn2"},    {TYPE_CMD_OUT, "motor", "Motor0Cmd"},
+                 {TYPE_CMD_OUT, "", "CmdOut0"},  {TYPE_VFSM, "", ""},
+                 {TYPE_VFSM, "motor", "Motor0"}, {TYPE_TI, "", "TI0"}};
     for (const auto& c : cases) {
         const std::size_t before = IdNames().size();
         Fill(dlg, "", c.type, c.templateText);
@@ -213,8 +214,8 @@ TEST_F(DictionaryDialogsTest, CreateNamesTwiceNumbersOnAndDeleteUnusedKeepsUsedA
     dlg.OnCreateNames();
     dlg.OnCreateNames();
     const CIdDict& ids = *doc.GetIdDict();
-    for (const char* name : {"alpha0", "alpha1", "alphaCmd", "alphaCmd0", "CmdOut0", "CmdOut1", "CmdIn0", "CmdIn1",
-                             "TI0", "TI1", "DO0", "DO1", "STR1"})
+    for (const char* name : {"alpha0", "alpha1", "alphaCmd", "alphaCmd0", "CmdOut0", "CmdOut1", "CmdIn0",
+                             "CmdIn1", "TI0", "TI1", "DO0", "DO1", "STR1"})
         EXPECT_NE(ids.Find(name), kNoSlot) << name;
     EXPECT_EQ(ids.GetIdAt(ids.Find("alpha1"))->GetType(), TYPE_VFSM);
     EXPECT_EQ(ids.GetIdAt(ids.Find("alphaCmd0"))->GetDescription(), "alpha");
@@ -280,8 +281,8 @@ TEST_F(DictionaryDialogsTest, OkCarriesNameValuesOverToTheNewTemplate) {
     dlg.OnOk();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_TRUE(doc.IsModified());
-    const auto* name = DynamicDowncast<CFsmName>(doc.GetAllDict().GetInputDict().GetAt(
-        doc.GetAllDict().GetInputDict().Find("M1Busy")));
+    const auto* name = DynamicDowncast<CFsmName>(
+        doc.GetAllDict().GetInputDict().GetAt(doc.GetAllDict().GetInputDict().Find("M1Busy")));
     ASSERT_NE(name, nullptr);
     ASSERT_EQ(name->GetPairCount(), 2);
     for (WORD i = 0; i < 2; ++i)
@@ -289,8 +290,8 @@ TEST_F(DictionaryDialogsTest, OkCarriesNameValuesOverToTheNewTemplate) {
             EXPECT_EQ(name->GetPairValue(i), beta->GetStateIdByName("Busy"));
         else
             EXPECT_EQ(name->GetPairValue(i), 1) << "another object's pair is kept";
-    const auto* halt = DynamicDowncast<COutName>(doc.GetAllDict().GetOutputDict().GetAt(
-        doc.GetAllDict().GetOutputDict().Find("Halt1")));
+    const auto* halt = DynamicDowncast<COutName>(
+        doc.GetAllDict().GetOutputDict().GetAt(doc.GetAllDict().GetOutputDict().Find("Halt1")));
     EXPECT_EQ(halt->GetValue(), beta->GetCommandIdByName("Halt"));
 }
 
@@ -497,10 +498,9 @@ TEST(DictRowTest, RowsPaintTheirColoursColumnsAndLines) {
         std::vector<std::vector<CPoint>> lines;
         for (const CDrawRecord* r : dc.Find("LineTo"))
             lines.push_back(r->points);
-        EXPECT_EQ(lines, (std::vector<std::vector<CPoint>>{
-                             {CPoint(100, 10), CPoint(100, 30)},
-                             {CPoint(200, 10), CPoint(200, 30)},
-                             {CPoint(0, 29), CPoint(300, 29)}}));
+        EXPECT_EQ(lines, (std::vector<std::vector<CPoint>>{{CPoint(100, 10), CPoint(100, 30)},
+                                                           {CPoint(200, 10), CPoint(200, 30)},
+                                                           {CPoint(0, 29), CPoint(300, 29)}}));
         const auto focus = dc.Find("DrawFocusRect");
         ASSERT_EQ(focus.size(), 1u);
         EXPECT_EQ(focus[0]->rect, CRect(0, 10, 300, 29));
@@ -583,6 +583,42 @@ TEST_F(DictionaryCommandTest, F5OpensTheObjectDialogWhileTheFrameRefusesInput) {
     machine->SetModifiedFlag(FALSE);
 }
 
+// F7 in the table view opens the state names; the build's EditDictionary opens the object ids on
+// the row it names with the description focused.
+TEST_F(DictionaryCommandTest, F7AndEditDictionaryOpenTheirDialogsPreset) {
+    CTestDir files("dict-f7");
+    const std::string path = files.Path("m.fsm");
+    ASSERT_TRUE(WriteNewMachine(path));
+    auto* machine = dynamic_cast<CFsmDoc*>(app->OpenDocumentFile(path));
+    ASSERT_NE(machine, nullptr);
+    auto* view = dynamic_cast<CFsmView*>(OpenFirstStateTable(machine));
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    std::string seen;
+    auto answer = [&seen] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* states = qobject_cast<CStateNameDlg*>(w)) {
+                seen = "states";
+                states->OnCancel();
+            } else if (auto* ids = qobject_cast<CIdDictDlg*>(w)) {
+                seen = "ids row " + std::to_string(ids->List()->currentRow()) +
+                       (ids->focusWidget() == ids->DescriptionEdit() ? " description" : "");
+                ids->OnCancel();
+            }
+        }
+    };
+    QTimer::singleShot(0, answer);
+    QTest::keyClick(view, Qt::Key_F7);
+    EXPECT_EQ(seen, "states");
+    machine->GetIdDict()->AddOwned(std::make_unique<CIdName>("Keys", TYPE_DI, ""));
+    QTimer::singleShot(0, answer);
+    view->EditDictionary(3, 1, 0);
+    EXPECT_EQ(seen, "ids row 1 description");
+    EXPECT_TRUE(app->NoDictDialogOpen());
+}
+
 // The road through the real program, scripted: F5 in the example pump's diagram, a new object id
 // of a digital-output type added (its name typed, its type chosen by typing, Enter for Add), OK
 // pressed from the keyboard, Ctrl+S; the file as the headless driver reads it holds the object.
@@ -601,9 +637,10 @@ TEST(DictionaryScript, F5AddsAnObjectIdThatCtrlSSaves) {
     std::filesystem::copy_file(PENDRAL_SOURCE_DIR "/data/example/pump.fsm", path);
     const QString folder = QString::fromStdString(dir.Path(""));
     std::string errors;
-    ASSERT_EQ(RunScriptInFolder(folder, QString::fromLatin1(kAddObjectScript).arg(QString::fromStdString(path), folder),
-                                errors),
-              0)
+    ASSERT_EQ(
+        RunScriptInFolder(
+            folder, QString::fromLatin1(kAddObjectScript).arg(QString::fromStdString(path), folder), errors),
+        0)
         << errors;
 
     QFile dumpFile(folder + "/dump.json");
@@ -615,7 +652,8 @@ TEST(DictionaryScript, F5AddsAnObjectIdThatCtrlSSaves) {
     EXPECT_FALSE(documents[0].toObject()[QStringLiteral("modified")].toBool()) << "saved by Ctrl+S";
 
     QProcess driver;
-    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(path)});
+    driver.start(ProgramPath("tools/driver/pendral-driver"),
+                 {QStringLiteral("dump"), QString::fromStdString(path)});
     ASSERT_TRUE(driver.waitForFinished(60000));
     ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
     const QJsonObject file = QJsonDocument::fromJson(driver.readAllStandardOutput()).object();

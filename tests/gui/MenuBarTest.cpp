@@ -102,10 +102,12 @@ const std::string kFileHead = "&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Cl
 const std::string kSave = "&Save\tCtrl+S | Save &As... | (off)Save a&ll | - | (off)Import | - | ";
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
 // The diagram's F7 picks a state, which comes with its state commands.
-const std::string kDictionary = "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
-                                "I/O O&bject ...\tF5";
-const std::string kTableDictionary = "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
-                                     "I/O O&bject ...\tF5";
+const std::string kDictionary =
+    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
+    "I/O O&bject ...\tF5";
+const std::string kTableDictionary =
+    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
+    "I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
 const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Labels on/off | - | "
                              "(off)Zoom to all VFSM | - | (off)Page lines | (off)Printer zoom out | "
@@ -126,7 +128,8 @@ const MenuCase kCases[] = {
       "(off)P&rint Setup... | - | (off)Recent &Files{} | (off)Recent &Projects{} | - | E&xit",
       kProject, kHelp}},
     {2159,
-     {kFileHead + kSave + kBuild + "(off)&Print ST table...\tCtrl+P | (off)Print ST diagram... | " + kRecentAndExit,
+     {kFileHead + kSave + kBuild + "(off)&Print ST table...\tCtrl+P | (off)Print ST diagram... | " +
+          kRecentAndExit,
       kClipboard + " | - | Change font", "&State: (off)Insert\tF10 | (off)Delete\tShift+F8", kDictionary,
       "&View: ST Diagram{Show page lines | (off)Printer zoom + | (off)Printer zoom - | "
       "Zoom to all states | (off)Fit to page}",
@@ -141,25 +144,31 @@ const MenuCase kCases[] = {
                    "Change font",
       kTableDictionary, kProject, kTwoWindows, kHelp}},
     {5,
-     {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
-                  "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead +
+          "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
+          "(off)&Print...\tCtrl+P | " +
+          kRecentAndExit,
       kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
     {2134,
-     {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
-                  "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead +
+          "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
+          "(off)&Print...\tCtrl+P | " +
+          kRecentAndExit,
       kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
     {6,
-     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " +
+          kRecentAndExit,
       kClipboard + " | - | (off)&Insert item\tEnter | (off)&Append | (off)&Modify item\tCtrl+Return | "
                    "(off)&Delete item\tCtrl+Del | - | (off)Move &Up | (off)Move D&own | - | (off)Commands",
       kProject, kTwoWindows, kHelp}},
     {7,
-     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " +
+          kRecentAndExit,
       kClipboard, kProject, kTwoWindows, kHelp}},
     {11,
      {kFileHead + kSave + "(off)&Print...\tCtrl+P | " + kRecentAndExit,
-      "&Edit: (off)Insert string | (off)Add string | (off)Delete string | (off)Move Up | (off)Move Down", kProject,
-      kTwoWindows, kHelp}},
+      "&Edit: (off)Insert string | (off)Add string | (off)Delete string | (off)Move Up | (off)Move Down",
+      kProject, kTwoWindows, kHelp}},
 };
 
 TEST_F(MenuBarTest, EachWindowKindHasItsMenuBar) {
