@@ -28,6 +28,7 @@
 #include "resources/Resources.h"
 #include "tableeditor/FsmView.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QJsonArray>
@@ -165,6 +166,25 @@ TEST_F(DictionaryDialogsTest, AddProposesNamesAddsAndRefusesDuplicates) {
     dlg.OnAdd();
     EXPECT_EQ(ui->Messages().back(), GetString(IDS_INVALID_NAME));
     EXPECT_EQ(doc.GetIdDict()->Find("a-b"), kNoSlot);
+}
+
+TEST_F(DictionaryDialogsTest, APastedNameWithARefusedCharacterIsRefusedWhole) {
+    CIdDictDlg dlg(&doc, nullptr);
+    ASSERT_TRUE(dlg.Open());
+    QClipboard* clipboard = QApplication::clipboard();
+    const struct {
+        const char* pasted;
+        const char* result;
+    } cases[] = {{"Lamp", "Lamp"}, {"La mp", ""}, {"a|b", ""}, {"a(b)", ""}};
+    for (const auto& c : cases) {
+        dlg.IdEdit()->clear();
+        ui->Clear();
+        clipboard->setText(c.pasted);
+        dlg.IdEdit()->Paste();
+        EXPECT_EQ(dlg.IdEdit()->text().toStdString(), c.result) << c.pasted;
+        EXPECT_EQ(ui->History().size(), std::string(c.result).empty() ? 1u : 0u) << "a beep for a refusal";
+    }
+    clipboard->clear();
 }
 
 TEST_F(DictionaryDialogsTest, ModifyAndDeleteWithTheirRefusals) {
@@ -581,6 +601,12 @@ TEST_F(DictionaryCommandTest, F5OpensTheObjectDialogWhileTheFrameRefusesInput) {
     EXPECT_NE(machine->GetIdDict()->Find("Lamp"), kNoSlot);
     EXPECT_TRUE(machine->IsModified());
     machine->SetModifiedFlag(FALSE);
+    // The count never goes below none: one more close, then one open, counts one open dialog.
+    app->CountDictDialog(FALSE);
+    app->CountDictDialog(TRUE);
+    EXPECT_FALSE(app->NoDictDialogOpen());
+    app->CountDictDialog(FALSE);
+    EXPECT_TRUE(app->NoDictDialogOpen());
 }
 
 // F7 in the table view opens the state names; the build's EditDictionary opens the object ids on
