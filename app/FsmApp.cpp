@@ -81,6 +81,8 @@ bool IsInputEvent(QEvent::Type type) {
 CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     g_pApp = this;
     RegisterResourceStrings();
+    SetDictDialogHost(this);
+    SetDictionaryDialogs(&m_dictionaryDialogs);
     m_docManager = std::make_unique<CAppDocManager>(*this);
 
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -116,8 +118,16 @@ CFsmApp::~CFsmApp() {
     if ((m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get()) ||
         (m_textDialogs != nullptr && &DocDialogs() == m_textDialogs.get()))
         SetDocDialogs(nullptr);
+    if (GetDictDialogHost() == this)
+        SetDictDialogHost(nullptr);
+    if (GetDictionaryDialogs() == &m_dictionaryDialogs)
+        SetDictionaryDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
+}
+
+QWidget* CFsmApp::GetDialogOwner() {
+    return m_pMainFrame;
 }
 
 CFsmApp* CFsmApp::Get() {

@@ -34,8 +34,9 @@ public:
 
     // ---- IFsmView
     BOOL ShowErrorAt(WORD tableIndex, WORD listIndex, WORD position, WORD errorCode) override;
-    // The name dictionary dialogs come with their own windows.
-    void EditDictionary(WORD, WORD, WORD) override {}
+    // Opens a name dictionary dialog by kind (0 input, 1 output, 2 state, 3 object ids), preset to
+    // a row and a control; for object ids the control is always the description.
+    void EditDictionary(WORD dictKind, WORD row, WORD column) override;
     BOOL CommitEdit(BOOL) override { return TRUE; }
     BOOL CanFind() const override { return TRUE; }
     CTable* GetTable() const override;
@@ -90,6 +91,9 @@ public:
     static LOGFONT WithEvenLineHeight(LOGFONT font);
     // Makes the font the application's table font and gives it to every machine view in the area.
     static void ApplyTableFontToAll(QMdiArea* area, const LOGFONT& font);
+
+    // The dictionary commands: TRUE when the dialog closed with OK.
+    BOOL OpenDictionary(WORD dictKind, WORD row, WORD controlId);
 
     // ---- the Build command
     void OnBuild();

@@ -101,8 +101,13 @@ const std::string kRecentAndExit = "(off)P&rint Setup... | - | Recent &Files{} |
 const std::string kFileHead = "&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
 const std::string kSave = "&Save\tCtrl+S | Save &As... | (off)Save a&ll | - | (off)Import | - | ";
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
-const std::string kDictionary = "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
-                                "(off)I/O O&bject ...\tF5";
+// The diagram's F7 picks a state, which comes with its state commands.
+const std::string kDictionary =
+    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
+    "I/O O&bject ...\tF5";
+const std::string kTableDictionary =
+    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
+    "I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
 const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Labels on/off | - | "
                              "(off)Zoom to all VFSM | - | (off)Page lines | (off)Printer zoom out | "
@@ -141,7 +146,7 @@ const MenuCase kCases[] = {
                    "(off)Delete this state\tShift+F8 | - | &Debug View\tF11 | E&xpand expresions | "
                    "(off)&Context...\tCtrl+Space | - | Generate template... | (off)Change template... | "
                    "Change font",
-      kDictionary, kProject, kTwoWindows, kHelp}},
+      kTableDictionary, kProject, kTwoWindows, kHelp}},
     {5,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
