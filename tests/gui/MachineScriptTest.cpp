@@ -180,9 +180,10 @@ TEST(MachineScript, DraggedAndZoomedDiagramIsSaved) {
 
     const QJsonObject diagram = DriverDump(pump.path)[QStringLiteral("diagram")].toObject();
     const QJsonArray moved = diagram[QStringLiteral("states")][0][QStringLiteral("centre")].toArray();
-    EXPECT_EQ(moved[0].toInt(), centre[0].toInt() + 60);
-    EXPECT_EQ(moved[1].toInt(), centre[1].toInt());
-    EXPECT_EQ(diagram[QStringLiteral("view")][QStringLiteral("viewportExtent")].toArray()[0].toInt(), 120);
+    EXPECT_EQ(moved.at(0).toInt(), centre.at(0).toInt() + 60);
+    EXPECT_EQ(moved.at(1).toInt(), centre.at(1).toInt());
+    const QJsonArray extent = diagram[QStringLiteral("view")][QStringLiteral("viewportExtent")].toArray();
+    EXPECT_EQ(extent.at(0).toInt(), 120);
     const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
     if (!keep.isEmpty())
         for (const char* picture : {"drag-before.png", "drag-after.png"})
