@@ -169,14 +169,22 @@ CFindStr::CFindStr(QWidget* parent) : QDialog(parent, Qt::Dialog) {
     connect(m_find, &QPushButton::clicked, this, [this] { Search(true); });
     connect(m_findNext, &QPushButton::clicked, this, [this] { Search(false); });
     connect(close, &QPushButton::clicked, this, [this] { CloseDialog(); });
-    if (CFsmApp* app = CFsmApp::Get(); app != nullptr && app->MainFrame() != nullptr) {
-        app->MainFrame()->RefuseInputWhileDictDialogOpen(this);
-        app->MainFrame()->KeepToCodePage(m_text->lineEdit());
-    }
+}
+
+void CFindStr::JoinMainFrame() {
+    // While a name dictionary dialog is open the frame refuses input here too.
+    CFsmApp* app = CFsmApp::Get();
+    CMainFrame* frame = app != nullptr ? app->MainFrame() : nullptr;
+    if (frame == nullptr || frame == m_frame)
+        return;
+    m_frame = frame;
+    frame->RefuseInputWhileDictDialogOpen(this);
+    frame->KeepToCodePage(m_text->lineEdit());
 }
 
 void CFindStr::Open(CFsmView* view, const std::string& initialText) {
     SetTarget(view);
+    JoinMainFrame();
     if (m_openCount == 0) {
         ++m_openCount;
         FillControls(initialText);

@@ -83,7 +83,9 @@ private:
 
     static CFindStr*& Existing();
     void SetTarget(CFsmView* view);
+    void JoinMainFrame();
 
+    QPointer<QWidget> m_frame; // the main frame that refuses input here
     QPointer<CFsmView> m_target;
     QMetaObject::Connection m_targetGone;
     std::vector<std::string> m_history; // newest first
