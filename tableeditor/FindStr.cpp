@@ -13,6 +13,7 @@
 #include "platform/qt/TextCodec.h"
 #include "tableeditor/FsmView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -108,8 +109,14 @@ CFindStr*& CFindStr::Existing() {
 
 CFindStr& CFindStr::Instance() {
     // Lives while the program runs, with its history; only its window comes and goes.
-    if (Existing() == nullptr)
+    if (Existing() == nullptr) {
         Existing() = new CFindStr(nullptr);
+        // Gone with the program's event loop, before the application object.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] {
+            delete Existing();
+            Existing() = nullptr;
+        });
+    }
     return *Existing();
 }
 
