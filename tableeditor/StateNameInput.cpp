@@ -20,6 +20,8 @@ bool AddStateNameToDict(CFsmDoc& doc, const std::string& name) {
     states.AddOwned(std::make_unique<CStateName>(name, short(-1)));
     if (states.Find(name) == kNoSlot)
         return false;
+    // The nodes show their states' places in the dictionary, which the new name moves.
+    doc.UpdateStateGraphics(nullptr);
     doc.SetModifiedFlag();
     return true;
 }

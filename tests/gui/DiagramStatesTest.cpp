@@ -118,6 +118,9 @@ TEST_F(DiagramStates, InsertPlacesTheNamedStateInTheMiddleOfTheVisibleArea) {
         EXPECT_EQ(m_doc->GetTableCount(), 5) << c.what;
     }
     EXPECT_TRUE(m_ui->Messages().empty());
+    // The numbers on the nodes follow the dictionary that the new names changed.
+    for (int i = 1; i < m_doc->GetTableCount(); ++i)
+        EXPECT_EQ(Node(i)->m_stateId, m_doc->GetTableAt(i)->GetStateId()) << i;
     m_main.grab().save(QString::fromStdString(Grabs() + "/pendral_diagram_inserted.png"));
 }
 
