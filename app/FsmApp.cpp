@@ -1,4 +1,5 @@
 #include "app/FsmApp.h"
+#include "tableeditor/StateNameInput.h"
 
 #include "app/AppDocDialogs.h"
 #include "app/AppStrings.h"
@@ -168,6 +169,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     CFsmView::AppTableFont() = AppSettings().tableFont;
     // 10.
     CreateTemplates();
+    // The diagram's state commands ask for names through a plain input box for now.
+    static CStateNameInput stateNames;
+    CFsmView::StateNameAsker() = &stateNames;
 
     // 11-12.
     WaitForFontWarmUp(); // the frame's first text needs the fonts

@@ -30,14 +30,13 @@ const Qt::CursorShape kCursorOnTarget = Qt::PointingHandCursor;
 const Qt::CursorShape kCursorNode = Qt::SizeAllCursor;
 const Qt::CursorShape kCursorArrow = Qt::SizeBDiagCursor;
 
-// Tells that the table view's cell text does not parse, with that view in front.
+} // namespace
+
 void ReportCommitFailure(CView* view) {
     if (CFrameWnd* frame = view->GetParentFrame())
         frame->ActivateFrame();
     Ui().MessageBox(GetString(IDS_ERROR_IN_EXPRESSION), MB_OK | MB_ICONSTOP);
 }
-
-} // namespace
 
 CFsmGraphicObjectState* CFsmGraphicView::CurrentNode() const {
     const CFsmDoc* doc = GetFsmDoc();
@@ -495,11 +494,19 @@ BOOL CFsmGraphicView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     switch (key) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace: {
-        // Deleting a state comes with the state commands.
         CFsmGraphicObjectState* node = CurrentNode();
-        if (node == nullptr || node->m_selectedTrans == nullptr)
+        if (node != nullptr && node->m_selectedTrans != nullptr) {
+            DeleteSelectedTrans();
+            return TRUE;
+        }
+        const CTable* current = doc->GetCurrentTable();
+        if (current == nullptr)
             return FALSE;
-        DeleteSelectedTrans();
+        // The "Always" table and the first state stay.
+        if (current->GetStateKind() != 0)
+            Ui().MessageBox(GetString(IDS_STATE_NOT_DELETABLE), MB_OK | MB_ICONEXCLAMATION);
+        else
+            DeleteState(nullptr);
         return TRUE;
     }
     case Qt::Key_Space:

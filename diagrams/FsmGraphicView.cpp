@@ -159,6 +159,7 @@ CFsmGraphicView::CFsmGraphicView(QWidget* parent)
     RegisterCommands();
     RegisterDiagramPictureCommands();
     RegisterPrintCommands();
+    RegisterStateCommands();
 }
 
 void CFsmGraphicView::resizeEvent(QResizeEvent* event) {
@@ -303,8 +304,10 @@ void CFsmGraphicView::OpenTableAt(CPoint point, bool keepOpenView) {
         return;
     bool onArrow = false;
     CTable* table = DiagramTableAt(*doc, point, &onArrow);
-    if (table == nullptr)
-        return; // inserting a state on empty space comes with the state commands
+    if (table == nullptr) {
+        InsertStateAt(point.x, point.y);
+        return;
+    }
     doc->SetCurrentPos(table);
     doc->OpenTableView(DiagramTableName(table), table, table, keepOpenView ? TRUE : FALSE);
     if (onArrow) {

@@ -37,6 +37,7 @@ enum : UINT {
     ID_DIAGRAM_PRINT_PAGE_VIEW = 32866,
     IDS_STATE_INDEX_HEADING = 164,
     IDS_ASK_DELETE_TRANSITION = 160,
+    IDS_STATE_NOT_DELETABLE = 161,
 };
 
 // How the diagram is drawn: on the screen, into a printer page, or into a picture.
@@ -66,6 +67,8 @@ std::string DiagramTableName(const CTable* table);
 // The table whose node (or, when onArrow is set, one of whose arrows) lies at the point; the
 // "Always" table for its box; null for empty space.
 CTable* DiagramTableAt(const CFsmDoc& doc, CPoint point, bool* onArrow);
+// Tells that the table view's cell text does not parse, with that view in front.
+void ReportCommitFailure(CView* view);
 
 class CFsmGraphicView : public CFsmView, public IFsmGraphicView {
     Q_OBJECT
@@ -157,6 +160,20 @@ public:
     void SaveDiagramPicture();
     void SaveAllPictures() override;
 
+    // ---- the state commands (FsmGraphicStates.cpp)
+    // A state named through the state-name asker, centred at the point (diagram units).
+    BOOL InsertStateAt(int x, int y);
+    // Insert at the middle of the visible area.
+    BOOL InsertStateAtCentre();
+    // After the question, the state with its arrows and their rows; null: the current table.
+    // FALSE when there is no such table or it may not go.
+    BOOL DeleteState(CTable* table);
+    BOOL CanPickState() const override { return TRUE; }
+    // The chosen state becomes current and is brought into the middle of the window.
+    void PickState() override;
+    // The "Name lists" panel inserts nothing into the diagram.
+    BOOL CanInsertName() const override { return FALSE; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -179,6 +196,7 @@ private:
 
     void RegisterCommands();
     void RegisterDiagramPictureCommands();
+    void RegisterStateCommands();
     // The diagram as a picture shows it (no page lines, no highlight), on a mapping already set.
     void DrawPicture(CDC* pDC);
     void TakePressImage();

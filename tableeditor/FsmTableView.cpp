@@ -709,3 +709,26 @@ BOOL CFsmTableView::GotoPosition(int table, int field, int position) {
     update();
     return TRUE;
 }
+
+void CFsmTableView::GetSelectedText(std::string& out) const {
+    out = m_edit != nullptr ? m_edit->GetSelectedText() : std::string();
+}
+
+CFsmView* CFsmTableView::FindTarget() {
+    if (CFsmDoc* doc = GetFsmDoc())
+        for (CView* view : doc->GetViews())
+            if (dynamic_cast<IFsmGraphicView*>(view) != nullptr)
+                if (auto* diagram = dynamic_cast<CFsmView*>(view))
+                    return diagram;
+    return this;
+}
+
+void CFsmTableView::FindTableRange(int& first, int& last) const {
+    const CFsmDoc* doc = GetFsmDoc();
+    first = last = -1;
+    if (doc == nullptr)
+        return;
+    for (int i = 0; i < doc->GetTableCount(); ++i)
+        if (doc->GetTableAt(i) == m_table)
+            first = last = i;
+}

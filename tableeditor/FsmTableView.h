@@ -46,6 +46,10 @@ public:
     void SetTableFont(const LOGFONT& font) override;
     void GetCursorOrigin(int& line, int& column) const override;
     BOOL ReloadEditText() override;
+    // Find: the editor's selection opens the dialog, which searches all the machine's tables
+    // through the diagram view; searched here directly, only the view's own table.
+    void GetSelectedText(std::string& out) const override;
+    CFsmView* FindTarget() override;
 
     void ScrollLines(int lines);
     void ScrollColumns(int columns);
@@ -85,6 +89,7 @@ protected:
 
 private:
     CTable* m_table = nullptr;    // not owned
+    void FindTableRange(int& first, int& last) const override;
     CTable* m_position = nullptr; // the table's list position
     std::unique_ptr<CTable> m_stateBuffer;
     bool m_layoutChanged = false;

@@ -9,6 +9,7 @@
 #include "documents/FsmDoc.h"
 #include "editors/GenerateTemplate.h"
 #include "model/support/StringTable.h"
+#include "model/support/TextHelpers.h"
 #include "model/table/Table.h"
 #include "model/table/TextDrawing.h"
 #include "platform/core/UiServices.h"
@@ -41,7 +42,7 @@ const Accelerator kAccelerators[] = {
     {Qt::Key_B, Qt::ControlModifier, ID_FSM_BUILD},      {Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
     {Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY}, {Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
     {Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},    {Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
-    {Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE},
+    {Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE},  {Qt::Key_F, Qt::ControlModifier, ID_FIND_STRING},
 };
 
 const Accelerator* FindAccelerator(const QKeyEvent* event) {
@@ -76,6 +77,7 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
     RegisterPictureCommands();
     RegisterPrintCommands();
+    OnCommand(ID_FIND_STRING, [this] { OpenFind(); });
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;
@@ -90,20 +92,23 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     // The dialogs and panels behind these come with their own windows: disabled until then.
     for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_CHANGE_TEMPLATE})
         OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
-    // F7 of the diagram picks a state instead, which the diagram's state commands bring.
-    const auto dictionaryCommand = [this](UINT id, WORD kind, bool tableOnly) {
-        OnCommand(id, [this, kind, tableOnly] {
-            if (!tableOnly || GetViewKind() == 3)
-                OpenDictionary(kind, 0xFFFF, 0xFFFF);
-        });
-        OnUpdateCommand(id, [this, kind, tableOnly](CCmdUI& ui) {
-            const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
-            ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(kind) &&
-                      (!tableOnly || GetViewKind() == 3));
-        });
-    };
-    dictionaryCommand(ID_DICT_OBJECT, 3, false);
-    dictionaryCommand(ID_DICT_STATE, 2, true);
+    OnCommand(ID_DICT_OBJECT, [this] { OpenDictionary(3, 0xFFFF, 0xFFFF); });
+    OnUpdateCommand(ID_DICT_OBJECT, [this](CCmdUI& ui) {
+        const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
+        ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(3));
+    });
+    // States: the dictionary in a table view; the diagram picks a state instead.
+    OnCommand(ID_DICT_STATE, [this] {
+        if (GetViewKind() == 3)
+            OpenDictionary(2, 0xFFFF, 0xFFFF);
+        else if (CanPickState())
+            PickState();
+    });
+    OnUpdateCommand(ID_DICT_STATE, [this](CCmdUI& ui) {
+        const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
+        ui.Enable(GetFsmDoc() != nullptr &&
+                  (GetViewKind() == 3 ? dialogs != nullptr && dialogs->CanEditDictionary(2) : CanPickState()));
+    });
     RegisterGenerateTemplate();
 }
 
@@ -255,6 +260,62 @@ void CFsmView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeact
             app->MainFrame()->UpdateToolbars(GetViewKind());
         app->ShowNameDialogsForView(activate, GetViewKind(), this);
     }
+    if (activate)
+        CFindStr::ViewActivatedIfOpen(this);
+}
+
+IStateNameAsker*& CFsmView::StateNameAsker() {
+    static IStateNameAsker* asker = nullptr;
+    return asker;
+}
+
+void CFsmView::OpenFind() {
+    std::string initial;
+    GetSelectedText(initial);
+    CFindStr::Instance().Open(FindTarget(), initial);
+}
+
+void CFsmView::FindTableRange(int& first, int& last) const {
+    first = 0;
+    const CFsmDoc* doc = GetFsmDoc();
+    last = doc != nullptr ? doc->GetTableCount() - 1 : -1;
+}
+
+BOOL CFsmView::FindFirst(std::string& text, BOOL matchCase, BOOL searchComments) {
+    m_findPos = CFindPosition{};
+    m_findPos.field = searchComments ? -1 : 0;
+    int last = 0;
+    FindTableRange(m_findPos.table, last);
+    return FindNext(text, matchCase, searchComments);
+}
+
+BOOL CFsmView::FindNext(std::string& text, BOOL matchCase, BOOL searchComments) {
+    CFsmDoc* doc = GetFsmDoc();
+    if (doc == nullptr)
+        return FALSE;
+    if (!matchCase)
+        text = ToUpperAscii(text);
+    int first = 0;
+    int last = -1;
+    FindTableRange(first, last);
+    int hitStart = 0;
+    if (!FindInTables(*doc, m_findPos, text, matchCase != FALSE, searchComments != FALSE, UINT(m_viewMode),
+                      first, last, hitStart))
+        return FALSE;
+    CTable* table = doc->GetTableAt(m_findPos.table);
+    if (!GotoPosition(m_findPos.table, m_findPos.field + 1, 1000 + hitStart))
+        return FALSE;
+    // The hit shows in the table's view (this one, or the one the diagram opened).
+    auto* shown = dynamic_cast<CFsmView*>(doc->FindTableView(table));
+    if (shown == nullptr)
+        shown = this;
+    if (auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(shown->GetParentFrame())))
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    const int end = m_findPos.position;
+    shown->m_edit->SetSel(std::max(0, end - static_cast<int>(text.size())), end);
+    shown->m_edit->setFocus();
+    return TRUE;
 }
 
 void CFsmView::OnDestroy() {

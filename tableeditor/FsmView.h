@@ -6,6 +6,7 @@
 #include "model/services/FsmViewServices.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
+#include "tableeditor/FindStr.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,16 @@ class CTable;
 class QKeyEvent;
 class QMdiArea;
 class QPrinter;
+
+// Asks for a state's name for the diagram's state commands. The state-name dialog answers it; the
+// application installs the one it has.
+class IStateNameAsker {
+public:
+    virtual ~IStateNameAsker() = default;
+    // pick false: the name of a new state, put into the document's state dictionary when it is
+    // not there yet; pick true: an existing state to go to. false on Cancel.
+    virtual bool AskStateName(CFsmView& view, bool pick, std::string& name) = 0;
+};
 
 class CFsmView : public CQtView, public IFsmView {
     Q_OBJECT
@@ -58,6 +69,9 @@ public:
     virtual BOOL BeepStatus(UINT stringId);
     virtual int GetCursorKind() const;
     virtual BOOL CanInsertName() const { return TRUE; }
+    // "&State..." of the Dictionary menu where a view picks a state (the diagram).
+    virtual BOOL CanPickState() const { return FALSE; }
+    virtual void PickState() {}
     virtual BOOL InsertText(const std::string&, int) { return FALSE; }
     virtual void CheckEditText() {}
     virtual void OnEditUpdate() {}
@@ -94,6 +108,19 @@ public:
 
     // The dictionary commands: TRUE when the dialog closed with OK.
     BOOL OpenDictionary(WORD dictKind, WORD row, WORD controlId);
+    // ---- finding a text in the cells ("&Find string", the dialog in FindStr.h)
+    // Searches from the start (the comment line first when comments count).
+    virtual BOOL FindFirst(std::string& text, BOOL matchCase, BOOL searchComments);
+    // Searches on from the last hit; a hit is shown in the table view with its text selected.
+    virtual BOOL FindNext(std::string& text, BOOL matchCase, BOOL searchComments);
+    // The text selected in the view's editor; empty in a view without one.
+    virtual void GetSelectedText(std::string& out) const { out.clear(); }
+    // The view the find dialog searches through.
+    virtual CFsmView* FindTarget() { return this; }
+    void OpenFind();
+    CFindPosition& FindPos() { return m_findPos; }
+    // The state-name asker the diagram's state commands use; null until one is installed.
+    static IStateNameAsker*& StateNameAsker();
 
     // ---- the Build command
     void OnBuild();
@@ -159,6 +186,9 @@ protected:
     struct CTablePrintJob;
     std::unique_ptr<CTablePrintJob> m_printJob;
     void RegisterPrintCommands();
+    CFindPosition m_findPos;
+    // The tables the search covers (indices into the document's list).
+    virtual void FindTableRange(int& first, int& last) const;
 
     // The file-version notices of an old file.
     void ShowVersionNotices();

@@ -3,6 +3,8 @@
 
 #include "app/MainFrame.h"
 #include "GuiTestSupport.h"
+#include "tableeditor/FindStr.h"
+#include "tableeditor/FsmView.h"
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
 #include "dictionaries/DictDialogLoop.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QAction>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -436,6 +439,29 @@ TEST_F(MainFrameTest, WhileADictionaryDialogIsOpenTheFrameRefusesClicksAndKeys) 
     click();
     EXPECT_EQ(Count("file"), 1);
     EXPECT_EQ(Count("beep"), 2);
+}
+
+TEST_F(MainFrameTest, WhileADictionaryDialogIsOpenTheFindDialogRefusesInput) {
+    const std::string path = dir.path().toStdString() + "/find.fsm";
+    ASSERT_TRUE(WriteNewMachine(path));
+    CDocument* doc = app->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CFsmView*>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    view->OpenFind();
+    CFindStr& find = CFindStr::Instance();
+    ASSERT_TRUE(find.IsOpen());
+    auto* close = find.findChild<QPushButton*>(QStringLiteral("IDCANCEL"));
+    ASSERT_NE(close, nullptr);
+    Ui().Clear();
+    app->ChangeDictDialogCount(1);
+    Click(close);
+    EXPECT_TRUE(find.IsOpen()) << "the click did not reach the button";
+    EXPECT_EQ(Count("beep"), 1);
+    app->ChangeDictDialogCount(-1);
+    Click(close);
+    EXPECT_FALSE(find.IsOpen());
+    doc->SetModifiedFlag(FALSE);
 }
 
 TEST_F(MainFrameTest, ADictionaryDialogRunsCountedAsOpenAndTheFrameStillSeesItsInput) {

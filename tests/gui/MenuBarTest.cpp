@@ -132,8 +132,9 @@ const MenuCase kCases[] = {
           "&Print ST table...\tCtrl+P | Print Pre&view | Print ST diagram... | Print Setup (ST diagram)... | " +
           kRecentAndExit,
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Copy ST diagram as Metafile | "
-                   "Save ST diagram as graphics | Save all as graphics | - | Change font",
-      "&State: (off)Insert\tF10 | (off)Delete\tShift+F8", kDictionary,
+                   "Save ST diagram as graphics | Save all as graphics | - | &Find string\tCtrl+F | - | Change font",
+      "&State: Insert\tF10 | (off)Delete\tShift+F8",
+      "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | (off)I/O O&bject ...\tF5",
       "&View: ST Diagram{Show page lines | (off)Printer zoom + | (off)Printer zoom - | "
       "Zoom to all states | (off)Fit to page}",
       kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kHelp}},
@@ -143,7 +144,7 @@ const MenuCase kCases[] = {
                    "Copy Dictionaries as &Rtf | - | (off)&Insert  expression\tF9 | (off)&Append expression\tShift+F9 | "
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
                    "(off)Insert new state\tF10 | (off)Append new state after current position\tShift+F10 | "
-                   "(off)Delete this state\tShift+F8 | - | &Debug View\tF11 | E&xpand expresions | "
+                   "(off)Delete this state\tShift+F8 | - | &Find string\tCtrl+F | - | &Debug View\tF11 | E&xpand expresions | "
                    "(off)&Context...\tCtrl+Space | - | Generate template... | (off)Change template... | "
                    "Change font",
       kTableDictionary, kProject, kTwoWindows, kHelp}},
