@@ -101,11 +101,8 @@ const std::string kRecentAndExit = "(off)P&rint Setup... | - | Recent &Files{} |
 const std::string kFileHead = "&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
 const std::string kSave = "&Save\tCtrl+S | Save &As... | (off)Save a&ll | - | (off)Import | - | ";
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
-// The diagram's F7 picks a state, which comes with its state commands.
+// The table's F7 opens the state names, the diagram's picks a state.
 const std::string kDictionary =
-    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
-    "I/O O&bject ...\tF5";
-const std::string kTableDictionary =
     "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
     "I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
@@ -134,7 +131,7 @@ const MenuCase kCases[] = {
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Copy ST diagram as Metafile | "
                    "Save ST diagram as graphics | Save all as graphics | - | &Find string\tCtrl+F | - | Change font",
       "&State: Insert\tF10 | (off)Delete\tShift+F8",
-      "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | (off)I/O O&bject ...\tF5",
+      kDictionary,
       "&View: ST Diagram{Show page lines | (off)Printer zoom + | (off)Printer zoom - | "
       "Zoom to all states | (off)Fit to page}",
       kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kHelp}},
@@ -147,7 +144,7 @@ const MenuCase kCases[] = {
                    "(off)Delete this state\tShift+F8 | - | &Find string\tCtrl+F | - | &Debug View\tF11 | E&xpand expresions | "
                    "(off)&Context...\tCtrl+Space | - | Generate template... | (off)Change template... | "
                    "Change font",
-      kTableDictionary, kProject, kTwoWindows, kHelp}},
+      kDictionary, kProject, kTwoWindows, kHelp}},
     {5,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
