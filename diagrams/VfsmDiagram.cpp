@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -267,11 +268,11 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
     pDC->RestoreDC(saved);
 }
 
-void CVfsmDiagram::paintEvent(QPaintEvent*) {
+void CVfsmDiagram::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         if (!m_pressImage.isNull() && IsDragging())
-            painter.drawImage(0, 0, m_pressImage);
+            painter.drawImage(event->rect(), m_pressImage, event->rect());
         else
             painter.fillRect(rect(), QColor(255, 255, 255));
     }
@@ -441,6 +442,29 @@ void CVfsmDiagram::StartDrag(CPoint d) {
     }
 }
 
+QRect CVfsmDiagram::GhostArea() const {
+    CRect area;
+    const auto add = [&area](const CRect& r) { area.UnionRect(area, r); };
+    for (const auto& copy : m_dragCopies) {
+        CRect r = copy->m_rect;
+        r.InflateRect(40, 40); // shadow, ports and pen
+        add(r);
+    }
+    for (const auto& conn : m_connCopies) {
+        CRect r(std::min(conn->m_start.x, conn->m_end.x), std::min(conn->m_start.y, conn->m_end.y),
+                std::max(conn->m_start.x, conn->m_end.x), std::max(conn->m_start.y, conn->m_end.y));
+        if (conn->m_pTarget != nullptr)
+            r.UnionRect(r, conn->m_pTarget->m_textRect);
+        if (conn->m_pSource != nullptr)
+            r.UnionRect(r, conn->m_pSource->m_textRect);
+        if (conn->m_pLabel != nullptr)
+            r.UnionRect(r, conn->m_pLabel->m_rect);
+        r.InflateRect(80, 80); // the routes' loops beside the boxes, arrow heads and markers
+        add(r);
+    }
+    return QRect(ToDevice(area.TopLeft()), ToDevice(area.BottomRight())).adjusted(-4, -4, 4, 4);
+}
+
 void CVfsmDiagram::StepDrag(CPoint step) {
     for (auto& copy : m_dragCopies)
         copy->m_rect.OffsetRect(step.x, step.y);
@@ -471,8 +495,10 @@ void CVfsmDiagram::OnMouseMove(UINT, QPoint point) {
                 const CSize g = doc->GetGridSize();
                 step = CPoint((p.x / g.cx - last.x / g.cx) * g.cx, (p.y / g.cy - last.y / g.cy) * g.cy);
             }
+            // Only where the ghosts were and are now is painted again.
+            const QRect before = GhostArea();
             StepDrag(step);
-            update();
+            update(before | GhostArea());
         }
     } else if (m_rubberBand) {
         UpdateBand(point);

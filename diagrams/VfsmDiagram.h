@@ -114,6 +114,8 @@ private:
     void TakePressImage();
     void StartDrag(CPoint delta);
     void StepDrag(CPoint step);
+    // Where the drag's ghosts lie, in device pixels.
+    QRect GhostArea() const;
     void ClearDragCopies();
     void EndDrag();
     void ApplyDrag();

@@ -50,7 +50,6 @@ const char* const kMachineXml = "<?xml version=\"1.0\" encoding=\"windows-1250\"
 
 struct Plant {
     Plant() {
-        App();
         dir = fs::temp_directory_path() / ("pendral-diagram-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -102,6 +101,7 @@ struct Plant {
         fs::remove_all(dir, ec);
     }
     static constexpr int kMachines = 50;
+    QApplication& qapp = App(); // before any widget
     CQuietUi ui;
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;
@@ -141,11 +141,13 @@ void BM_DragStep(benchmark::State& state) {
     const QPoint from = view.ToDevice(box->m_rect.CenterPoint());
     view.OnLButtonDown(0, from);
     view.OnMouseMove(0, from + QPoint(5, 5)); // the drag starts: image and copies
+    QApplication::processEvents();
     int step = 0;
     for (auto _ : state) {
         ++step;
+        // The move asks to paint where the ghosts were and are; the paint follows at once.
         view.OnMouseMove(0, from + QPoint(5 + step % 40, 5 + step % 30));
-        view.repaint();
+        QApplication::processEvents();
     }
     view.OnCaptureChanged();
 }

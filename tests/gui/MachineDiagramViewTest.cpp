@@ -229,4 +229,16 @@ TEST_F(MachineDiagramViewTest, PictureOfTheDiagram) {
         for (int x = 0; x < image.width() && !painted; x += 3)
             painted = image.pixelColor(x, y) != QColor(255, 255, 255) && x < image.width() - 30;
     EXPECT_TRUE(painted);
+    // While a box is dragged, its ghost over the image of the press; then the diagram again.
+    CGraphVfsm* box = Boxes().front();
+    const QPoint from = Centre(box);
+    view->OnLButtonDown(0, from);
+    const QImage pressed = view->grab().toImage();
+    view->OnMouseMove(0, from + QPoint(40, 30));
+    view->OnMouseMove(0, from + QPoint(80, 60));
+    const QImage dragging = view->grab().toImage();
+    dragging.save(QStringLiteral("/tmp/pendral_machine_diagram_drag.png"));
+    EXPECT_NE(dragging, pressed);
+    view->OnCaptureChanged();
+    EXPECT_EQ(view->grab().toImage(), pressed);
 }
