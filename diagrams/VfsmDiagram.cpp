@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -786,6 +787,21 @@ bool CVfsmDiagram::event(QEvent* event) {
         }
     }
     return CQtView::event(event);
+}
+
+void CFsmDiagramFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    CDocument* doc = GetActiveView() != nullptr ? GetActiveView()->GetDocument() : nullptr;
+    if (doc == nullptr) {
+        DestroyWindow();
+        return;
+    }
+    if (auto* view = dynamic_cast<CVfsmDiagram*>(GetActiveView()))
+        view->SaveFrameRect();
+    const BOOL autoDelete = doc->m_bAutoDelete;
+    doc->m_bAutoDelete = FALSE;
+    DestroyWindow();
+    doc->m_bAutoDelete = autoDelete;
 }
 
 // ---- window services

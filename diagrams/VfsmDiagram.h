@@ -129,6 +129,10 @@ class CFsmDiagramFrame : public CMdiChildWnd {
     Q_OBJECT
 public:
     using CMdiChildWnd::CMdiChildWnd;
+
+protected:
+    // Closing the diagram never closes the project, even when it is the project's last window.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 // Gives the project its machine diagram template (string id 10) with its frames in the area.

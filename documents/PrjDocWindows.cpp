@@ -40,9 +40,13 @@ void CPrjDoc::SaveSmsDiagramPlacement() {
 }
 
 BOOL CPrjDoc::CanCloseFrame(CFrameWnd* pFrame) {
-    // The diagram is one more view of the project: closing it closes nothing else.
+    // The diagram window closes alone: the project stays open. Asked for the diagram as the
+    // project's only window, the question is the project's own, since closing it there means
+    // closing the project (as opening another one does).
     if (pFrame != nullptr && DiagramViewOf(GetFrameView(pFrame)) != nullptr)
-        return TRUE;
+        for (CView* pView : GetViews())
+            if (pView->GetParentFrame() != pFrame)
+                return TRUE;
     return CDocument::CanCloseFrame(pFrame);
 }
 

@@ -106,8 +106,22 @@ TEST_F(MachineDiagramViewTest, ShowOpensOneWindowWhoseFrameClosesAlone) {
     project->OnShowSmsDiagram();
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(view->GetViewKind(), 2134);
-    EXPECT_TRUE(project->CanCloseFrame(view->GetParentFrame()));
     EXPECT_GE(Boxes().size(), 2u);
+    // As the project's only window, asking for it is asking for the project: Cancel keeps it.
+    project->SetModifiedFlag(TRUE);
+    ui->QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(project->CanCloseFrame(view->GetParentFrame()));
+    // Its close box closes only the window, without a question; the project stays open.
+    project->m_bAutoDelete = TRUE;
+    area->subWindowList().front()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(project->FindSmsDiagramView(), nullptr);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(ui->QueuedAnswers(), 0u);
+    project->m_bAutoDelete = FALSE;
+    project->OnShowSmsDiagram();
+    EXPECT_NE(project->FindSmsDiagramView(), nullptr);
+    view = dynamic_cast<CVfsmDiagram*>(project->FindSmsDiagramView());
 }
 
 TEST_F(MachineDiagramViewTest, ClickCtrlClickAndRubberBandSelect) {
@@ -118,6 +132,8 @@ TEST_F(MachineDiagramViewTest, ClickCtrlClickAndRubberBandSelect) {
     ASSERT_EQ(view->GetSelection().size(), 1u);
     EXPECT_EQ(view->GetSelection()[0], boxes[0]);
     EXPECT_EQ(panel.shown, boxes[0]->m_pElement);
+    EXPECT_EQ(view->BuildTooltip(boxes[0]->m_rect.CenterPoint()),
+              boxes[0]->GetName() + " (" + boxes[0]->GetTypeName() + ")");
     // Ctrl adds and removes without touching the others.
     Drag(Centre(boxes[1]), {Centre(boxes[1])}, CVfsmDiagram::kFlagControl);
     EXPECT_EQ(view->GetSelection().size(), 2u);
