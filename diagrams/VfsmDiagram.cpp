@@ -259,6 +259,8 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
         for (const auto& copy : m_dragCopies)
             if (copy->GetType() == 1)
                 copy->DrawGhost(pDC, &m_drawSet);
+        if (m_segmentCopy != nullptr)
+            m_segmentCopy->DrawGhost(pDC, &m_drawSet);
     } else {
         for (CGraphVfsm* item : doc->GetDiagramItems())
             item->Draw(pDC, &m_drawSet);
@@ -360,6 +362,7 @@ void CVfsmDiagram::OnLButtonDown(UINT flags, QPoint point) {
         update();
     }
     m_pressPoint = p;
+    m_draggingSegment = false;
     if (flags & kFlagControl) {
         m_draggingItems = false;
         if (hit != nullptr && hit->m_bSelected) {
@@ -381,6 +384,8 @@ void CVfsmDiagram::OnLButtonDown(UINT flags, QPoint point) {
             DeselectAll();
             m_pSelectedConn = conn;
             conn->m_bHighlighted = TRUE;
+            // Only a horizontal segment of the route can be shifted.
+            m_draggingSegment = conn->m_nSelectedSegment != -1;
             update();
         } else {
             if (!(flags & kFlagShift))
@@ -466,6 +471,24 @@ QRect CVfsmDiagram::GhostArea() const {
     return QRect(ToDevice(area.TopLeft()), ToDevice(area.BottomRight())).adjusted(-4, -4, 4, 4);
 }
 
+void CVfsmDiagram::MoveSegment(LONG dy) {
+    CPrjDoc* doc = GetPrjDoc();
+    const bool first = m_pSelectedConn->m_nSelectedSegment == 0;
+    if (m_segmentCopy == nullptr) {
+        TakePressImage();
+        m_segmentCopy = m_pSelectedConn->Clone();
+        m_segmentCopy->m_pLabel = nullptr;
+        m_segmentY = (first ? m_segmentCopy->m_nFirstOffset : m_segmentCopy->m_nSecondOffset) + dy;
+    } else {
+        m_segmentY += dy;
+    }
+    LONG y = m_segmentY;
+    if (doc->GetSnapToGrid())
+        y = SnapValue(y, doc->GetGridSize().cy);
+    (first ? m_segmentCopy->m_nFirstOffset : m_segmentCopy->m_nSecondOffset) = y;
+    update();
+}
+
 void CVfsmDiagram::StepDrag(CPoint step) {
     for (auto& copy : m_dragCopies)
         copy->m_rect.OffsetRect(step.x, step.y);
@@ -480,7 +503,10 @@ void CVfsmDiagram::OnMouseMove(UINT, QPoint point) {
     const CPoint p = ToDiagram(point);
     const CPoint last = ToDiagram(m_lastMouse);
     const CPoint d(p.x - last.x, p.y - last.y);
-    if (m_draggingItems && m_captured && !m_selection.empty()) {
+    if (m_draggingSegment && m_captured && m_pSelectedConn != nullptr) {
+        if (d.y != 0)
+            MoveSegment(d.y);
+    } else if (m_draggingItems && m_captured && !m_selection.empty()) {
         if (m_dragCopies.empty()) {
             const QPoint delta = point - m_lastMouse;
             if (std::abs(delta.x()) > 2 || std::abs(delta.y()) > 2) {
@@ -541,6 +567,20 @@ void CVfsmDiagram::OnLButtonUp(UINT flags, QPoint point) {
         return;
     m_lastMouse = point;
     const CPoint p = ToDiagram(point);
+    if (m_draggingSegment) {
+        m_draggingSegment = false;
+        if (m_segmentCopy != nullptr && m_pSelectedConn != nullptr) {
+            m_pSelectedConn->m_nFirstOffset = m_segmentCopy->m_nFirstOffset;
+            m_pSelectedConn->m_nSecondOffset = m_segmentCopy->m_nSecondOffset;
+            m_segmentCopy.reset();
+            m_pressImage = QImage();
+            doc->SetModifiedFlag();
+        }
+        update();
+        UpdateScrollBars();
+        m_captured = false;
+        return;
+    }
     if (m_rubberBand) {
         m_rubberBand = false;
         m_band = QRect();
@@ -587,6 +627,8 @@ void CVfsmDiagram::ClearDragCopies() {
 
 void CVfsmDiagram::EndDrag() {
     ClearDragCopies();
+    m_segmentCopy.reset();
+    m_draggingSegment = false;
     m_pressImage = QImage();
     m_draggingItems = false;
     m_rubberBand = false;

@@ -65,7 +65,8 @@ public:
     void DeselectAll();
     const std::vector<CGraphVfsm*>& GetSelection() const { return m_selection; }
     CVfsmConn* GetSelectedConn() const { return m_pSelectedConn; }
-    bool IsDragging() const { return !m_dragCopies.empty(); }
+    bool IsDragging() const { return !m_dragCopies.empty() || m_segmentCopy != nullptr; }
+    bool IsDraggingSegment() const { return m_draggingSegment; }
 
     // ---- zoom and scrolling
     void Zoom(int step);
@@ -98,6 +99,9 @@ private:
     std::vector<std::unique_ptr<CVfsmConn>> m_connCopies;
     CVfsmConn* m_pSelectedConn = nullptr;
     bool m_draggingItems = false;
+    bool m_draggingSegment = false;
+    std::unique_ptr<CVfsmConn> m_segmentCopy; // the selected connection with its segment moved
+    LONG m_segmentY = 0;
     bool m_rubberBand = false;
     QRect m_band; // device pixels
     QPoint m_bandStart;
@@ -118,6 +122,7 @@ private:
     QRect GhostArea() const;
     void ClearDragCopies();
     void EndDrag();
+    void MoveSegment(LONG dy);
     void ApplyDrag();
     void UpdateBand(QPoint point);
     void ShowSelectionProperties();

@@ -211,6 +211,36 @@ TEST_F(MachineDiagramViewTest, GroupDragMovesEverySelectedBoxAndCaptureLossMoves
     EXPECT_GT(boxes[0]->m_rect.left, a.left);
 }
 
+TEST_F(MachineDiagramViewTest, ASegmentOfTheSelectedConnectionIsShifted) {
+    // The first horizontal segment of a route: the first offset's.
+    CVfsmConn* conn = nullptr;
+    CPoint route[6];
+    for (const auto& [key, c] : project->GetConnections()) {
+        CRect extent;
+        if (c->GetRoute(route, &extent) >= 4 && std::abs(route[2].x - route[1].x) > 100) {
+            conn = c;
+            break;
+        }
+    }
+    ASSERT_NE(conn, nullptr);
+    const CPoint middle((route[1].x + route[2].x) / 2, route[1].y);
+    ASSERT_EQ(view->HitTest(middle), nullptr);
+    const QPoint from = view->ToDevice(middle);
+    view->OnLButtonDown(0, from);
+    CVfsmConn* selected = view->GetSelectedConn();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->m_nSelectedSegment, 0);
+    EXPECT_TRUE(view->IsDraggingSegment());
+    const int before = selected->m_nFirstOffset;
+    view->OnMouseMove(0, from + QPoint(0, 5));
+    view->OnMouseMove(0, from + QPoint(0, 10));
+    EXPECT_EQ(selected->m_nFirstOffset, before); // only the copy moves while dragging
+    view->OnLButtonUp(0, from + QPoint(0, 10));
+    EXPECT_GT(selected->m_nFirstOffset, before);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_FALSE(view->IsDragging());
+}
+
 TEST_F(MachineDiagramViewTest, ZoomKeysStayWithinLimits) {
     project->m_nZoom = 145;
     EXPECT_TRUE(view->OnKeyDown(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier));
