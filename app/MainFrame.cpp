@@ -542,6 +542,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     BOOL projectModified = FALSE;
     if (project != nullptr) {
         auto* prjDoc = DynamicDowncast<CPrjDoc>(project);
+        if (prjDoc != nullptr)
+            prjDoc->SaveSmsDiagramPlacement();
         if ((prjDoc != nullptr && !prjDoc->CommitPropertyEdits()) ||
             (project->IsModified() && !project->SaveModified())) {
             event->ignore();

@@ -287,4 +287,10 @@ TEST_F(MachineDiagramViewTest, PictureOfTheDiagram) {
     EXPECT_NE(dragging, pressed);
     view->OnCaptureChanged();
     EXPECT_EQ(view->grab().toImage(), pressed);
+    // The picture of Copy SMS diagram: an enhanced metafile, the selection left as it was.
+    std::vector<std::uint8_t> emf;
+    ASSERT_TRUE(view->CreateDiagramMetafile({}, &emf));
+    ASSERT_GT(emf.size(), 44u);
+    EXPECT_EQ(std::string(emf.begin() + 40, emf.begin() + 44), " EMF");
+    EXPECT_TRUE(box->m_bSelected);
 }
