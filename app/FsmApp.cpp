@@ -29,6 +29,7 @@
 #include "platform/qt/SvgPicture.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
+#include "print/PrintDialogs.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
@@ -81,6 +82,8 @@ bool IsInputEvent(QEvent::Type type) {
 CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     g_pApp = this;
     RegisterResourceStrings();
+    SetDictDialogHost(this);
+    SetDictionaryDialogs(&m_dictionaryDialogs);
     m_docManager = std::make_unique<CAppDocManager>(*this);
 
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -116,8 +119,16 @@ CFsmApp::~CFsmApp() {
     if ((m_docDialogs != nullptr && &DocDialogs() == m_docDialogs.get()) ||
         (m_textDialogs != nullptr && &DocDialogs() == m_textDialogs.get()))
         SetDocDialogs(nullptr);
+    if (GetDictDialogHost() == this)
+        SetDictDialogHost(nullptr);
+    if (GetDictionaryDialogs() == &m_dictionaryDialogs)
+        SetDictionaryDialogs(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
+}
+
+QWidget* CFsmApp::GetDialogOwner() {
+    return m_pMainFrame;
 }
 
 CFsmApp* CFsmApp::Get() {
@@ -130,6 +141,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // The documents' dialogs are real windows, scripted too: the script types into them.
     m_docDialogs = std::make_unique<CAppDocDialogs>();
     SetDocDialogs(m_docDialogs.get());
+    // Scripted runs never wait: the print dialogs take their default button.
+    if (scripted)
+        SetPrintDialogRunner(AnswerPrintDialogByDefault);
 
     // 1. One instance per user: a second start tells the first and ends without touching settings.
     if (!m_instance.Acquire())

@@ -5,6 +5,8 @@
 
 #include "app/AppSettings.h"
 #include "app/WndRectMap.h"
+#include "dictionaries/DictDialogLoop.h"
+#include "dictionaries/DictionaryDialogs.h"
 #include "model/services/AppServices.h"
 #include "model/services/TmplMap.h"
 #include "platform/core/CmdTarget.h"
@@ -17,6 +19,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +35,7 @@ class CProjectDocTemplate;
 class CDocTemplate;
 class CView;
 
-class CFsmApp : public QObject, public IAppServices, public CCmdTarget {
+class CFsmApp : public QObject, public IAppServices, public CCmdTarget, public IDictDialogHost {
     Q_OBJECT
 public:
     CFsmApp();
@@ -52,7 +55,11 @@ public:
     CDocument* OpenDocumentFile(const std::string& path) override;
     void AddToRecentFileList(const std::string& path);
     BOOL NoDictDialogOpen() const { return m_dictDialogCount < 1; }
-    void ChangeDictDialogCount(int delta) { m_dictDialogCount += delta; }
+    // The count of open dictionary dialogs never goes below none.
+    void ChangeDictDialogCount(int delta) { m_dictDialogCount = std::max(0, m_dictDialogCount + delta); }
+    // IDictDialogHost
+    void CountDictDialog(BOOL opening) override { ChangeDictDialogCount(opening ? 1 : -1); }
+    QWidget* GetDialogOwner() override;
 
     // Services of the application.
     CDocument* GetCurrentProjectDoc() const;
@@ -129,6 +136,7 @@ private:
     CWndRectMap m_wndRects;
 
     int m_dictDialogCount = 0;
+    CDictionaryDialogs m_dictionaryDialogs;
     bool m_settingsRead = false;
     BOOL m_saving = FALSE;
     bool m_idlePending = false;

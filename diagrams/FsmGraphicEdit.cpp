@@ -586,7 +586,14 @@ void CFsmGraphicView::keyPressEvent(QKeyEvent* event) {
 
 void CFsmGraphicView::paintEvent(QPaintEvent* event) {
     if (m_dragMode == kIdle || m_pressImage.isNull()) {
-        CFsmView::paintEvent(event);
+        // Only what meets the invalidated area is drawn; the painter keeps to it anyway.
+        CQtDC dc(this);
+        const QRect r = event->rect();
+        const CRect area(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        dc.FillSolidRect(area, GetSysColor(COLOR_WINDOW));
+        m_paintArea = &area;
+        OnDraw(&dc);
+        m_paintArea = nullptr;
         return;
     }
     {

@@ -1,6 +1,6 @@
 #include "diagrams/FsmGraphicView.h"
 
-#include "diagrams/DiagramPrinter.h"
+#include "print/PrinterCore.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "model/diagram/FsmGraphicObject.h"
@@ -33,25 +33,6 @@ CFsmGraphicObjectTrans* ArrowAt(CFsmGraphicObjectState& node, CPoint point) {
         if (trans->HitTest(point, FALSE))
             return trans.get();
     return nullptr;
-}
-
-// Everything a node's Draw can touch: its circle with shadow and texts, and its leaving arrows
-// with their heads and labels (a label is at most 33 characters, drawn at the middle point in any
-// direction).
-CRect DrawnBounds(const CFsmGraphicObjectState& node) {
-    constexpr int kTextReach = 160;
-    constexpr int kLabelReach = 400;
-    CRect bounds;
-    node.GetCircleRect(&bounds);
-    bounds.InflateRect(kTextReach, 50);
-    for (const auto& trans : node.GetOutgoing()) {
-        for (const CPoint& p : {trans->m_start, trans->m_end, trans->m_arrow1, trans->m_arrow2})
-            bounds.UnionRect(bounds, CRect(p.x - 4, p.y - 4, p.x + 5, p.y + 5));
-        const CPoint m = trans->m_middle;
-        bounds.UnionRect(bounds,
-                         CRect(m.x - kLabelReach, m.y - kLabelReach, m.x + kLabelReach, m.y + kLabelReach));
-    }
-    return bounds;
 }
 
 void DrawPageLines(CDC* pDC, const CRect& extent, const CPageGrid& grid) {
@@ -108,13 +89,13 @@ void DrawDiagram(CDC* pDC, CFsmDoc& doc, const CDiagramDrawOptions& options) {
     const std::vector<CTable*> tables = doc.GetTables();
     if (!options.printing && !tables.empty() && tables.front()->GetGraphicObject() != nullptr)
         tables.front()->GetGraphicObject()->Draw(pDC, 0);
+    // What misses the painted area is left out: a large diagram paints what is seen.
+    CDiagramPaintArea area(pDC, options.paintArea);
     for (std::size_t i = 1; i < tables.size(); ++i) {
         CFsmGraphicObject* node = tables[i]->GetGraphicObject();
-        // Nodes far outside the painted area are left out: a large diagram paints what is seen.
-        if (const auto* state = dynamic_cast<const CFsmGraphicObjectState*>(node);
-            state != nullptr && !pDC->RectVisible(DrawnBounds(*state)))
-            continue;
-        if (node != nullptr)
+        if (auto* state = DynamicDowncast<CFsmGraphicObjectState>(node))
+            state->DrawIn(pDC, options.printing ? 1 : 0, area);
+        else if (node != nullptr)
             node->Draw(pDC, options.printing ? 1 : 0);
     }
     if (!options.printing && !options.picture)
@@ -177,6 +158,7 @@ CFsmGraphicView::CFsmGraphicView(QWidget* parent)
     setMouseTracking(true);
     RegisterCommands();
     RegisterDiagramPictureCommands();
+    RegisterPrintCommands();
 }
 
 void CFsmGraphicView::resizeEvent(QResizeEvent* event) {
@@ -272,6 +254,8 @@ void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
             node->m_selectedTrans = nullptr;
     if (hint == 0 && doc != nullptr)
         doc->UpdateStateGraphics(nullptr);
+    if (hint == 100 || hint == 200)
+        OnPrintSettingsHint(hint);
     CFsmView::OnUpdate(pSender, hint, pHint);
     update();
 }
@@ -296,6 +280,7 @@ void CFsmGraphicView::OnDraw(CDC* pDC) {
     options.printing = m_printing;
     options.picture = m_drawingPicture;
     options.font = &m_diagramFont;
+    options.paintArea = m_paintArea;
     DrawDiagram(pDC, *doc, options);
 }
 

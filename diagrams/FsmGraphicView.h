@@ -9,6 +9,7 @@
 #include "documents/FsmWindows.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/ViewScrollBars.h"
+#include "print/PrintDialogs.h"
 #include "tableeditor/FsmView.h"
 
 #include <QImage>
@@ -17,6 +18,7 @@
 
 class CFsmDoc;
 class CFsmGraphicObjectState;
+class CFsmPrintPageView;
 class QKeyEvent;
 class CTable;
 
@@ -30,6 +32,10 @@ enum : UINT {
     ID_DIAGRAM_RESTORE_DEFAULTS = 32890,
     ID_DIAGRAM_PICTURE_COPY = 32865,
     ID_DIAGRAM_PICTURE_SAVE = 32867,
+    ID_DIAGRAM_PRINT = 32859,
+    ID_DIAGRAM_PRINT_SETUP = 32860,
+    ID_DIAGRAM_PRINT_PAGE_VIEW = 32866,
+    IDS_STATE_INDEX_HEADING = 164,
     IDS_ASK_DELETE_TRANSITION = 160,
 };
 
@@ -39,6 +45,8 @@ struct CDiagramDrawOptions {
     bool printing = false;
     bool picture = false;
     const CFont* font = nullptr; // the diagram font, selected while the objects draw
+    // The part of the device a paint covers (device units); null: all the context shows.
+    const CRect* paintArea = nullptr;
 };
 
 // Draws the machine's diagram (page lines, "Always" box, nodes, the current one highlighted) on a
@@ -123,6 +131,16 @@ public:
     void RescalePageSize(int oldLevel, int newLevel);
     void TogglePageLines();
     void ToggleFitToPage();
+
+    // ---- printing the diagram (FsmGraphicPrint.cpp)
+    void OnPrintDiagram();
+    void OnPrintSetup();
+    void OnPrintPageView();
+    // part 1: the diagram on the current page, 2: the "Always" comment on the current page, 3: the
+    // state index on pages of its own (their number is returned).
+    int PrintPart(CDC* pDC, int part);
+    // The print settings of the diagram's print dialog, kept while the view lives.
+    CDiagramPrintSettings& PrintSettings() { return m_printSettings; }
     // The area the scroll bars leave, in device pixels.
     QRect ClientRect() const { return m_scrollBars.ClientRect(); }
     const CViewScrollBars& ScrollBars() const { return m_scrollBars; }
@@ -172,6 +190,8 @@ private:
     QRect DragOutlineArea() const;
     void UpdateDragOutline();
     QRect m_outlineArea;
+    // While a paint event is handled: the area it covers (device pixels), the only part drawn.
+    const CRect* m_paintArea = nullptr;
     CFsmGraphicObjectState* CurrentNode() const;
     void SyncScrollBars();
     void ApplyZoom(double factor, bool growUnchanged);
@@ -188,4 +208,12 @@ private:
     bool m_initialised = false;
     CPoint m_lastPoint;
     CFont m_diagramFont;
+    CDiagramPrintSettings m_printSettings;
+    bool m_pageViewSetupDone = false;
+    int m_orientation = 0;
+    void RegisterPrintCommands();
+    // Hints 100 (print settings changed) and 200 (printer changed) of the print settings.
+    void OnPrintSettingsHint(LPARAM hint);
+    // The page-view dialog's settings back into the document and the view.
+    void StoreFromPageView(const CFsmPrintPageView& pageView);
 };

@@ -10,6 +10,7 @@
 #include "model/table/Table.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/gdi/Mapping.h"
+#include "print/PrinterCore.h"
 
 #include <QWheelEvent>
 
@@ -302,9 +303,11 @@ void CFsmGraphicView::ChangePrinterZoom(BOOL up) {
         return;
     CFsmViewSettings& vs = doc->ViewSettings();
     const bool allowed = vs.printOnePage == 0 && vs.printPageLines != 0;
-    if (allowed && (up ? vs.printerZoom < 5 : vs.printerZoom >= 2)) {
-        const int level = vs.printerZoom + (up ? 1 : -1);
-        RescalePageSize(vs.printerZoom, level);
+    // A stored level beyond the commands' range (up to 9) is lowered by them, never raised.
+    const int current = PrinterZoomLevel(vs.printerZoom);
+    if (allowed && (up ? current < 5 : current >= 2)) {
+        const int level = current + (up ? 1 : -1);
+        RescalePageSize(current, level);
         vs.printerZoom = level;
         update();
     }

@@ -90,8 +90,7 @@ CUnitView::CUnitView(QWidget* parent) : CFormView(parent) {
         if (CUnitDoc* doc = GetUnitDoc())
             doc->OnChangePrefix();
     });
-    // Printing comes with the print support.
-    OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
 }
 
 CUnitDoc* CUnitView::GetUnitDoc() const {

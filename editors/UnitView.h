@@ -10,6 +10,7 @@ class CIdName;
 class CSelectedEdit;
 class CUnitDoc;
 class QComboBox;
+class QPrinter;
 class QPushButton;
 
 class CUnitView : public CFormView {
@@ -30,6 +31,10 @@ public:
     void OnMove(bool up);
     void OnCommands();
     void OnBuild();
+    // "&Print...": the table print options, then the unit's objects as ruled pages (UnitPrint.cpp).
+    void OnFilePrint();
+    // The pages of the objects on the printer; their number, -1 when the job did not start.
+    int PrintDictionary(QPrinter& printer);
 
     // Whether the unit holds an object of type CMD (from its dictionary).
     bool HasCmdObject() const;

@@ -26,6 +26,7 @@ const CStringEntry kModelStrings[] = {
     {IDS_RTF_STATE_TITLE, "State name dictionary"},
     {IDS_RTF_STATE_NAME, "Name"},
     {IDS_RTF_ID_TITLE, "Object ID dictionary"},
+    {IDS_PRINT_ID_TITLE, "I/O Objects"},
     {IDS_TOKEN_UNKNOWN_NAME, "Unknown name"},
     {IDS_TOKEN_IGNORE_ALONE, "\"Ignore\" keyword must stay alone!"},
     {IDS_TOKEN_ONE_STATE_NAME, "You must specify only one state name in this field!"},

@@ -12,6 +12,7 @@ enum : UINT {
     IDS_XML_NAME_DROPPED = 9702,   // an imported input or output name was refused; %1 the name, %2 its object
 
     // Titles and column heads of the dictionaries' Rich Text tables.
+    IDS_PRINT_ID_TITLE = 8001, // the printed object-id table
     IDS_RTF_ID_NAME = 220,
     IDS_RTF_ID_TYPE = 221,
     IDS_RTF_ID_DESCRIPTION = 222,

@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
     libxml2-dev libxml2-utils xsltproc
     libjpeg62-turbo-dev libjpeg-turbo-progs
-    emf2svg unrtf librsvg2-bin
+    emf2svg unrtf librsvg2-bin poppler-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation2
 )

@@ -79,7 +79,7 @@ CFsmWindowServices::CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemp
                                        CDocTemplate* tableTemplate)
     : m_area(area), m_diagram(diagramTemplate), m_table(tableTemplate) {
     // The views learn when their frame becomes the active one and when it stops being it.
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* frame) {
+    m_activation = QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* frame) {
         if (frame == m_active)
             return;
         auto viewOf = [](QMdiSubWindow* w) -> CView* {
@@ -106,6 +106,8 @@ CFsmWindowServices::CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemp
 }
 
 CFsmWindowServices::~CFsmWindowServices() {
+    // Frames closed after this (by the templates at exit) still activate others.
+    QObject::disconnect(m_activation);
     if (FsmWindows() == this)
         SetFsmWindows(nullptr);
 }

@@ -81,4 +81,5 @@ private:
     CDocTemplate* m_diagram;
     CDocTemplate* m_table;
     QPointer<QMdiSubWindow> m_active; // the frame whose view was told it is active
+    QMetaObject::Connection m_activation;
 };

@@ -1,7 +1,10 @@
 #include "tableeditor/FsmView.h"
+#include "tableeditor/TablePrintJob.h"
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
+#include "dictionaries/DictStrings.h"
+#include "dictionaries/DictionaryDialogs.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "editors/GenerateTemplate.h"
@@ -72,6 +75,7 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     m_recalc = true;
     OnCommand(ID_FSM_BUILD, [this] { OnBuild(); });
     RegisterPictureCommands();
+    RegisterPrintCommands();
     OnCommand(ID_CHANGE_FONT, [this] {
         if (!CommitEdit(FALSE))
             return;
@@ -84,12 +88,41 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
         ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
-    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_DICT_STATE, ID_DICT_OBJECT, ID_CHANGE_TEMPLATE})
+    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT, ID_CHANGE_TEMPLATE})
         OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    // F7 of the diagram picks a state instead, which the diagram's state commands bring.
+    const auto dictionaryCommand = [this](UINT id, WORD kind, bool tableOnly) {
+        OnCommand(id, [this, kind, tableOnly] {
+            if (!tableOnly || GetViewKind() == 3)
+                OpenDictionary(kind, 0xFFFF, 0xFFFF);
+        });
+        OnUpdateCommand(id, [this, kind, tableOnly](CCmdUI& ui) {
+            const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
+            ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(kind) &&
+                      (!tableOnly || GetViewKind() == 3));
+        });
+    };
+    dictionaryCommand(ID_DICT_OBJECT, 3, false);
+    dictionaryCommand(ID_DICT_STATE, 2, true);
     RegisterGenerateTemplate();
 }
 
 CFsmView::~CFsmView() = default;
+
+void CFsmView::EditDictionary(WORD dictKind, WORD row, WORD column) {
+    OpenDictionary(dictKind, row, dictKind == 3 ? WORD(IDC_ID_DESCRIPTION) : column);
+}
+
+BOOL CFsmView::OpenDictionary(WORD dictKind, WORD row, WORD controlId) {
+    CFsmDoc* doc = GetFsmDoc();
+    IDictionaryDialogs* dialogs = GetDictionaryDialogs();
+    if (doc == nullptr || dialogs == nullptr || !dialogs->CanEditDictionary(dictKind) || !CommitEdit(FALSE))
+        return FALSE;
+    const BOOL ok = dialogs->EditDictionary(*doc, dictKind, row, controlId, window());
+    if (ok)
+        update();
+    return ok;
+}
 
 void CFsmView::RegisterGenerateTemplate() {
     OnCommand(ID_GENERATE_TEMPLATE, [this] {

@@ -16,11 +16,13 @@
 
 class CDC;
 class CDIBitmap;
+struct CDictPrintPos;
 class CEditField;
 class CFsmDoc;
 class CTable;
 class QKeyEvent;
 class QMdiArea;
+class QPrinter;
 
 class CFsmView : public CQtView, public IFsmView {
     Q_OBJECT
@@ -32,8 +34,9 @@ public:
 
     // ---- IFsmView
     BOOL ShowErrorAt(WORD tableIndex, WORD listIndex, WORD position, WORD errorCode) override;
-    // The name dictionary dialogs come with their own windows.
-    void EditDictionary(WORD, WORD, WORD) override {}
+    // Opens a name dictionary dialog by kind (0 input, 1 output, 2 state, 3 object ids), preset to
+    // a row and a control; for object ids the control is always the description.
+    void EditDictionary(WORD dictKind, WORD row, WORD column) override;
     BOOL CommitEdit(BOOL) override { return TRUE; }
     BOOL CanFind() const override { return TRUE; }
     CTable* GetTable() const override;
@@ -89,6 +92,9 @@ public:
     // Makes the font the application's table font and gives it to every machine view in the area.
     static void ApplyTableFontToAll(QMdiArea* area, const LOGFONT& font);
 
+    // The dictionary commands: TRUE when the dialog closed with OK.
+    BOOL OpenDictionary(WORD dictKind, WORD row, WORD controlId);
+
     // ---- the Build command
     void OnBuild();
     // "Generate template...": enabled for a generic machine.
@@ -113,6 +119,19 @@ public:
     // Every state table, then the "Always" table, into the folder (ending with '/').
     void SaveAllStatePictures(const std::string& folder, bool jpeg);
     void CopyDictionariesRtf();
+    // ---- printing the machine's tables and dictionaries (FsmPrint.cpp)
+    // "Print ST Table...": the table print options, then the job on the chosen printer.
+    void OnFilePrint();
+    // The toolkit's preview of the same job.
+    void OnFilePrintPreview();
+    // Copies the tables to print and shows the options; false when the user cancels.
+    BOOL OnPreparePrinting();
+    // Prints every page of a prepared job onto the printer; the number of pages, -1 when the
+    // printer could not start the job.
+    int PrintPreparedJob(QPrinter& printer);
+    // One page into the page's drawing rectangle; FALSE when the job is done.
+    BOOL OnPrint(CDC* pDC, const CRect& rect);
+    void OnEndPrinting();
 
     // The frame goes; the view still belongs to its document.
     virtual void OnDestroy();
@@ -137,6 +156,9 @@ protected:
     bool m_recalc = true;
     bool m_onComment = true;
     CDC* m_paintDC = nullptr;
+    struct CTablePrintJob;
+    std::unique_ptr<CTablePrintJob> m_printJob;
+    void RegisterPrintCommands();
 
     // The file-version notices of an old file.
     void ShowVersionNotices();

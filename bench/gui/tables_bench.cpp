@@ -2,10 +2,11 @@
 // transition rows into a window-sized image, a keystroke in one of its cells (edit, re-layout,
 // repaint of the editor), also in a cell holding one long word, the diagram of a 400-state machine, a diagram hit test that hits
 // nothing while curved arrows and loops are there, one step of dragging a node of that diagram (the
-// move event and the repaint of its outline over the press image), and "Zoom to all states". The
-// pictures: the metafile of the large table measured on a screen-like device (goal: under 20 ms),
-// and the JPEG file of the 400-state diagram at screen size, drawn into the bitmap and encoded
-// (goal: under 200 ms).
+// move event and the repaint of its outline over the press image), "Zoom to all states", a
+// crowded diagram of 20,000 states whose arrows all cross the view (its first paint and the repaint
+// of one node's area). The pictures: the metafile of the large table measured on a screen-like
+// device (goal: under 20 ms), and the JPEG file of the 400-state diagram at screen size, drawn into
+// the bitmap and encoded (goal: under 200 ms).
 
 #include "diagrams/FsmGraphicView.h"
 #include "export/DIBitmap.h"
@@ -25,46 +26,21 @@
 #include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
 
+#include "BenchMachine.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_tables";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-void Parse(CTokenList* list, const std::string& text) {
-    list->Parse(text, FALSE, FALSE);
-}
-
-// A machine with the inputs Start and Stop and the given states S0.. (S0 the initial one).
-std::unique_ptr<CFsmDoc> MakeMachine(int states) {
-    auto doc = std::make_unique<CFsmDoc>();
-    doc->m_bAutoDelete = FALSE;
-    doc->OnNewDocument();
-    CAllDict& dicts = doc->GetAllDict();
-    const WORD di = doc->GetIdDict()->AddOwned(std::make_unique<CIdName>("Keys", TYPE_DI, ""));
-    dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("Start", di, 1, FALSE, FALSE));
-    dicts.GetInputDict().AddOwned(std::make_unique<CInputName>("Stop", di, 0, FALSE, FALSE));
-    for (int i = 1; i < states; ++i)
-        dicts.GetStateDict().AddOwned(std::make_unique<CStateName>("S" + std::to_string(i), short(-1)));
-    return doc;
-}
 
 // The machine's Init table with 500 input and 500 transition rows.
 CTable* MakeLargeTable(CFsmDoc& doc) {
@@ -81,7 +57,7 @@ CTable* MakeLargeTable(CFsmDoc& doc) {
 }
 
 void BM_PaintLargeTable(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
@@ -158,7 +134,7 @@ CFont DiagramFont() {
 }
 
 void BM_PaintLargeDiagram(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
@@ -175,7 +151,7 @@ void BM_PaintLargeDiagram(benchmark::State& state) {
 BENCHMARK(BM_PaintLargeDiagram)->Unit(benchmark::kMillisecond);
 
 void BM_MetafileOfLargeTable(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeMachine(1);
@@ -203,7 +179,7 @@ void BM_MetafileOfLargeTable(benchmark::State& state) {
 BENCHMARK(BM_MetafileOfLargeTable)->Unit(benchmark::kMillisecond);
 
 void BM_JpegOfLargeDiagram(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
@@ -230,7 +206,7 @@ void BM_JpegOfLargeDiagram(benchmark::State& state) {
 BENCHMARK(BM_JpegOfLargeDiagram)->Unit(benchmark::kMillisecond);
 
 void BM_DiagramHitTestMiss(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     std::unique_ptr<CFsmDoc> doc = MakeLargeDiagram();
@@ -270,7 +246,7 @@ struct DiagramWindow {
 };
 
 void BM_DiagramDragStep(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     DiagramWindow window;
@@ -294,7 +270,7 @@ void BM_DiagramDragStep(benchmark::State& state) {
 BENCHMARK(BM_DiagramDragStep)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomToAllStates(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     DiagramWindow window;
@@ -302,6 +278,69 @@ void BM_ZoomToAllStates(benchmark::State& state) {
         window.view->ZoomToAll();
 }
 BENCHMARK(BM_ZoomToAllStates)->Unit(benchmark::kMillisecond);
+
+// 20,000 states on a wide ring around the middle of a 1000 x 750 view, each with a straight arrow
+// to the state opposite: every arrow and its label cross the view, no node is in it.
+// The states are Init (the initial one) and S1 to S19999.
+std::unique_ptr<CFsmDoc> MakeCrowdedDiagram() {
+    constexpr int kStates = 20000;
+    constexpr double kRing = 400000;
+    const CPoint middle(460, 355); // the view's middle at the default origin
+    std::unique_ptr<CFsmDoc> doc = MakeMachine(kStates);
+    for (int i = 1; i < kStates; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / kStates;
+        doc->AddStateAt("S" + std::to_string(i), middle.x + int(kRing * std::cos(angle)),
+                        middle.y + int(kRing * std::sin(angle)));
+    }
+    // Init (the initial state) stands where the ring starts.
+    DiagramNodeOf(doc->GetTableAt(1))->m_position = CPoint(middle.x + int(kRing), middle.y);
+    for (int i = 1; i < doc->GetTableCount(); ++i) {
+        std::string name;
+        doc->GetTableAt(i)->GetStateName(name);
+        const int number = name == "Init" ? 0 : std::atoi(name.c_str() + 1);
+        const int opposite = (number + kStates / 2) % kStates;
+        CTable* t = doc->GetTableAt(i);
+        Parse(t->GetTransRow(0)->GetNextStateList(), opposite == 0 ? "Init" : "S" + std::to_string(opposite));
+        Parse(t->GetTransRow(0)->GetConditionList(), "Start&Stop");
+    }
+    doc->UpdateStateGraphics(nullptr);
+    return doc;
+}
+
+// The crowded diagram in a shown view. Argument 0 repaints the whole view (a first paint); 1 the
+// area of one node of the ring scrolled into the view (as selecting it repaints); 2 a node-sized
+// area amid the crossing arrows.
+void BM_PaintCrowdedDiagram(benchmark::State& state) {
+    App();
+    CScopedHeadlessApp app;
+    CScopedHeadlessUi ui;
+    // Made once for the three cases (it takes long) and left to the end of the process.
+    static CFsmDoc* const doc = MakeCrowdedDiagram().release();
+    const CFsmViewSettings settings = doc->ViewSettings();
+    CFsmGraphicView view;
+    doc->AddView(&view);
+    view.resize(1000, 750);
+    view.show();
+    view.OnInitialUpdate();
+    QCoreApplication::processEvents();
+    QRect area = view.rect();
+    if (state.range(0) == 1) {
+        const CPoint centre = DiagramNodeOf(doc->GetTableAt(2))->m_position;
+        doc->ViewSettings().viewportOrigin = CPoint(centre.x - 500, centre.y - 375);
+        area = QRect(500 - 60, 375 - 60, 120, 120);
+    } else if (state.range(0) == 2) {
+        area = QRect(200, 150, 120, 120);
+    }
+    PaintCounter counter;
+    view.installEventFilter(&counter);
+    for (auto _ : state)
+        view.repaint(area);
+    view.removeEventFilter(&counter);
+    state.counters["paints"] = double(counter.paints) / double(state.iterations());
+    doc->RemoveView(&view);
+    doc->ViewSettings() = settings;
+}
+BENCHMARK(BM_PaintCrowdedDiagram)->Arg(0)->Arg(1)->Arg(2)->ArgName("area")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

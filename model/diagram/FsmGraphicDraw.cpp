@@ -157,25 +157,33 @@ BOOL CFsmGraphicObjectAlways::HitTest(CPoint point, BOOL) {
 // ---- transitions
 
 void CFsmGraphicObjectTrans::Draw(CDC* dc, int) {
+    DrawParts(dc, true, true, true);
+}
+
+void CFsmGraphicObjectTrans::DrawParts(CDC* dc, bool line, bool head, bool label) {
     if (IsStraight(*this)) {
-        {
+        if (line) {
             CSelected<CPen> pen(dc, CPen(PS_SOLID, 2, kOutline));
             dc->MoveTo(m_start);
             dc->LineTo(m_end);
         }
-        DrawArrowHead(dc, *this, CBrush(kArrowFill));
-        DrawLabel(dc, *this, LabelAngle(m_start, m_end) * 10, TRANSPARENT, TA_CENTER | TA_BOTTOM);
+        if (head)
+            DrawArrowHead(dc, *this, CBrush(kArrowFill));
+        if (label)
+            DrawLabel(dc, *this, LabelAngle(m_start, m_end) * 10, TRANSPARENT, TA_CENTER | TA_BOTTOM);
     } else if (IsCurved(*this)) {
-        {
+        if (line) {
             CSelected<CPen> pen(dc, CPen(PS_SOLID, 2, RGB(50, 50, 50)));
             const CPoint curve[] = {m_start, m_middle, m_middle, m_end};
             if (!dc->PolyBezier(curve, 4)) {
-                const CPoint line[] = {m_start, m_middle, m_end};
-                dc->Polyline(line, 3);
+                const CPoint points[] = {m_start, m_middle, m_end};
+                dc->Polyline(points, 3);
             }
         }
-        DrawArrowHead(dc, *this, CBrush(kArrowFill));
-        DrawLabel(dc, *this, 0, OPAQUE, TA_CENTER | TA_BASELINE);
+        if (head)
+            DrawArrowHead(dc, *this, CBrush(kArrowFill));
+        if (label)
+            DrawLabel(dc, *this, 0, OPAQUE, TA_CENTER | TA_BASELINE);
     }
 }
 
@@ -300,6 +308,22 @@ void DrawCircle(CDC* dc, const CFsmGraphicObjectState& node, std::int64_t shift)
 void CFsmGraphicObjectState::Draw(CDC* dc, int greyed) {
     for (const auto& trans : m_outgoing)
         trans->Draw(dc, 0);
+    DrawNode(dc, greyed);
+}
+
+void CFsmGraphicObjectState::DrawIn(CDC* dc, int greyed, CDiagramPaintArea& area) {
+    for (const auto& trans : m_outgoing) {
+        const bool line = area.MeetsLine(*trans);
+        const bool head = area.MeetsHead(*trans);
+        const bool label = area.MeetsLabel(*trans);
+        if (line || head || label)
+            trans->DrawParts(dc, line, head, label);
+    }
+    if (area.Meets(*this))
+        DrawNode(dc, greyed);
+}
+
+void CFsmGraphicObjectState::DrawNode(CDC* dc, int greyed) {
     {
         CSelected<CBrush> shadow(dc, CBrush(kShadow));
         DrawCircle(dc, *this, 3);
@@ -374,4 +398,146 @@ std::string CFsmGraphicObjectState::GetTipText(CPoint point) const {
         if (trans->HitTest(point, FALSE))
             return trans->m_label;
     return {};
+}
+
+// ---- the painted area
+
+namespace {
+
+using Box = CDiagramPaintArea::Box;
+
+Box BoxOf(const CRect& r) {
+    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+            std::max(r.top, r.bottom)};
+}
+
+void Extend(Box& box, CPoint p) {
+    box.left = std::min<std::int64_t>(box.left, p.x);
+    box.top = std::min<std::int64_t>(box.top, p.y);
+    box.right = std::max<std::int64_t>(box.right, p.x);
+    box.bottom = std::max<std::int64_t>(box.bottom, p.y);
+}
+
+Box Inflated(Box box, std::int64_t by) {
+    return {box.left - by, box.top - by, box.right + by, box.bottom + by};
+}
+
+// The reach of a label of the width and height drawn at the point in any direction.
+Box LabelBox(CPoint at, std::int64_t width, std::int64_t height) {
+    const std::int64_t reach = width / 2 + 1 + height;
+    return {at.x - reach, at.y - reach, at.x + reach, at.y + reach};
+}
+
+// A text whose top-centre is at the point (a node's name and number).
+Box CentredTextBox(CPoint at, std::int64_t width, std::int64_t height) {
+    return {at.x - width / 2 - 1, at.y, at.x + width / 2 + 1, at.y + height};
+}
+
+std::int64_t TextWidth(const CDC* dc, const std::string& text) {
+    return dc->GetTextExtent(text).cx;
+}
+
+} // namespace
+
+CDiagramPaintArea::CDiagramPaintArea(CDC* dc, const CRect* deviceArea) : m_dc(dc) {
+    CRect clip;
+    m_nothing = dc->GetClipBox(&clip) == NULLREGION;
+    m_area = BoxOf(clip);
+    if (deviceArea != nullptr && !m_nothing) {
+        CRect logical = *deviceArea;
+        m_nothing = logical.IsRectEmpty();
+        dc->DPtoLP(&logical);
+        // A pixel may be less than a unit: the rounded area grows by one on each side.
+        const Box own = Inflated(BoxOf(logical), 1);
+        m_area = {std::max(m_area.left, own.left), std::max(m_area.top, own.top),
+                  std::min(m_area.right, own.right), std::min(m_area.bottom, own.bottom)};
+        m_nothing = m_nothing || m_area.left > m_area.right || m_area.top > m_area.bottom;
+    }
+    CSize pixels(3, 3);
+    dc->DPtoLP(&pixels);
+    m_slack = std::max<std::int64_t>(std::abs(pixels.cx), std::abs(pixels.cy)) + 3;
+    TEXTMETRIC tm{};
+    dc->GetTextMetrics(&tm);
+    // The widest character may still be narrower than a wide fallback glyph.
+    m_nodeChar = std::max<std::int64_t>(tm.tmMaxCharWidth, tm.tmHeight);
+    m_nodeHeight = tm.tmHeight + tm.tmExternalLeading;
+    CSelected<CFont> label(dc, LabelFont(0));
+    dc->GetTextMetrics(&tm);
+    m_labelChar = std::max<std::int64_t>(tm.tmMaxCharWidth, tm.tmHeight);
+    m_labelHeight = tm.tmHeight + tm.tmExternalLeading;
+}
+
+bool CDiagramPaintArea::Touches(const Box& box) const {
+    return !m_nothing && box.left - m_slack <= m_area.right && box.right + m_slack >= m_area.left &&
+           box.top - m_slack <= m_area.bottom && box.bottom + m_slack >= m_area.top;
+}
+
+LONG CDiagramPaintArea::LabelWidth(const std::string& label) {
+    const auto known = m_labelWidths.find(label);
+    if (known != m_labelWidths.end())
+        return known->second;
+    CSelected<CFont> font(m_dc, LabelFont(0));
+    const LONG width = m_dc->GetTextExtent(LabelText(label)).cx;
+    m_labelWidths.emplace(label, width);
+    return width;
+}
+
+bool CDiagramPaintArea::MeetsLine(const CFsmGraphicObjectTrans& trans) {
+    if (m_nothing || (!IsStraight(trans) && !IsCurved(trans)))
+        return false;
+    Box line{trans.m_start.x, trans.m_start.y, trans.m_start.x, trans.m_start.y};
+    Extend(line, trans.m_end);
+    if (IsCurved(trans))
+        Extend(line, trans.m_middle); // the curve lies inside the hull of its control points
+    return Touches(line);
+}
+
+bool CDiagramPaintArea::MeetsHead(const CFsmGraphicObjectTrans& trans) {
+    if (m_nothing || (!IsStraight(trans) && !IsCurved(trans)))
+        return false;
+    Box head{trans.m_end.x, trans.m_end.y, trans.m_end.x, trans.m_end.y};
+    Extend(head, trans.m_arrow1);
+    Extend(head, trans.m_arrow2);
+    return Touches(head);
+}
+
+bool CDiagramPaintArea::MeetsLabel(const CFsmGraphicObjectTrans& trans) {
+    if (m_nothing || trans.m_label.empty() || (!IsStraight(trans) && !IsCurved(trans)))
+        return false;
+    // Blanks around the operators at most treble the label; a long one is cut.
+    const std::int64_t most = std::int64_t(std::min(kLabelLimit, 3 * trans.m_label.size()));
+    if (!Touches(LabelBox(trans.m_middle, most * m_labelChar, m_labelHeight)))
+        return false;
+    return Touches(LabelBox(trans.m_middle, LabelWidth(trans.m_label), m_labelHeight));
+}
+
+bool CDiagramPaintArea::Meets(const CFsmGraphicObjectState& node) {
+    if (m_nothing)
+        return false;
+    CRect circle;
+    node.GetCircleRect(&circle);
+    Box body = BoxOf(circle);
+    body.right += 3; // the shadow
+    body.bottom += 3;
+    if (Touches(body))
+        return true;
+    const CPoint c = node.m_position;
+    // The action markers, two characters each, in whatever alignment the context has.
+    if (!node.m_entryText.empty() || !node.m_inputText.empty() || !node.m_exitText.empty())
+        if (Touches(Inflated({std::int64_t(c.x) - 35, std::int64_t(c.y) + 8, std::int64_t(c.x) + 25,
+                              std::int64_t(c.y) + 23},
+                             2 * m_nodeChar + m_nodeHeight)))
+            return true;
+    if (node.m_stateId == -1)
+        return false;
+    const std::string number = std::to_string(node.m_stateId);
+    const CPoint name = Shifted(c, 0, -20);
+    const CPoint numberAt = Shifted(c, 0, -45);
+    const auto texts = [&](std::int64_t nameWidth, std::int64_t numberWidth) {
+        return Touches(CentredTextBox(name, nameWidth, m_nodeHeight)) ||
+               Touches(CentredTextBox(numberAt, numberWidth, m_nodeHeight));
+    };
+    if (!texts(std::int64_t(node.m_name.size()) * m_nodeChar, std::int64_t(number.size()) * m_nodeChar))
+        return false;
+    return texts(TextWidth(m_dc, node.m_name), TextWidth(m_dc, number));
 }

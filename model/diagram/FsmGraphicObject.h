@@ -13,12 +13,15 @@
 #include "platform/core/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CArchive;
 class CDC;
+class CDiagramPaintArea;
 class CTable;
 class CTrans;
 class IMachineContext;
@@ -99,6 +102,8 @@ public:
     void FixupLinks(int direction, IFsmDiagramDoc* doc);
     void Offset(int dx, int dy) override;
     void Draw(CDC* dc, int greyed) override;
+    // The parts of Draw asked for: the line or curve, the head, the label.
+    void DrawParts(CDC* dc, bool line, bool head, bool label);
     // The caller has set the exclusive-or raster operation.
     void DrawDragFrame(CDC* dc) override;
     void DrawHighlighted(CDC* dc) override;
@@ -170,6 +175,8 @@ public:
     void Offset(int dx, int dy) override;
     // The leaving arrows first, so that the circle covers their ends.
     void Draw(CDC* dc, int greyed) override;
+    // As Draw, leaving out the arrows and the node itself where they miss the painted area.
+    void DrawIn(CDC* dc, int greyed, CDiagramPaintArea& area);
     // The circle and every arrow that leaves or arrives.
     void DrawDragFrame(CDC* dc) override;
     void DrawHighlighted(CDC* dc) override;
@@ -226,6 +233,8 @@ public:
     CFsmGraphicObjectTrans* m_selectedTrans = nullptr;
 
 private:
+    void DrawNode(CDC* dc, int greyed);
+
     std::vector<std::unique_ptr<CFsmGraphicObjectTrans>> m_outgoing;
     TransList m_incoming;
     TransList m_outgoingSnapshot;
@@ -233,6 +242,38 @@ private:
 
     // Steps 1 and 2 of deleting an arrow: out of its target's list, and its table row removed.
     static void DetachFromTargetAndRow(CFsmGraphicObjectTrans* trans);
+};
+
+// The part of a device context a paint covers, and whether a diagram object's drawing meets it: its
+// lines with their pens, its circle's shadow and its texts, so that an object partly in the area is
+// drawn whole. The texts' reach is measured once per paint from the widest character of the fonts
+// (the one selected, which the nodes use, and the arrows' label font); a text whose rough reach
+// meets the area is measured itself.
+class CDiagramPaintArea {
+public:
+    // The visible area of the device context as it stands (its clip and its device area), within
+    // the paint's own area in device units when one is given.
+    explicit CDiagramPaintArea(CDC* dc, const CRect* deviceArea = nullptr);
+    bool Meets(const CFsmGraphicObjectState& node);     // the circle, its shadow and its texts
+    bool MeetsLine(const CFsmGraphicObjectTrans& trans); // the line or curve
+    bool MeetsHead(const CFsmGraphicObjectTrans& trans);
+    bool MeetsLabel(const CFsmGraphicObjectTrans& trans);
+    // The bounds a text whose width is known may reach.
+    struct Box {
+        std::int64_t left, top, right, bottom;
+    };
+
+private:
+    bool Touches(const Box& box) const;
+    LONG LabelWidth(const std::string& label);
+
+    CDC* m_dc;
+    std::unordered_map<std::string, LONG> m_labelWidths; // labels measured in this paint
+    Box m_area{};
+    bool m_everything = false;
+    bool m_nothing = false;
+    std::int64_t m_slack = 4; // pens and rounding, in diagram units
+    std::int64_t m_nodeChar = 0, m_nodeHeight = 0, m_labelChar = 0, m_labelHeight = 0;
 };
 
 // mid(a, b): a + (b - a) / 2 per coordinate.

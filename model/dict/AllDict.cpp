@@ -50,7 +50,7 @@ int CAllDict::PrintDictionaries(CDC* pDC, CDictPrintPos* pPos) {
     static constexpr int kPrintOrder[] = {DICT_ID, DICT_INPUT, DICT_OUTPUT, DICT_STATE};
     while (pPos->m_nDict < 4) {
         CDict* pDict = GetDict(kPrintOrder[pPos->m_nDict]);
-        int more = pDict != nullptr ? pDict->PrintPage(pDC, pPos) : 0;
+        int more = pDict != nullptr && pDC != nullptr ? pDict->PrintPage(pDC, pPos) : 0;
         if (more != 0)
             return more;
         pPos->ResetItem();

@@ -34,6 +34,8 @@ public:
     int CopyFrom(const CIODict& other);
     // Appends the dictionary's Rich Text table (nothing when it is empty); TRUE.
     virtual BOOL AppendRtf(std::string& rtf) const;
+    // One page of the printed table from the position (DictPrint.cpp).
+    int PrintPage(CDC* pDC, CDictPrintPos* pPos) override;
     // The texts of the row at a sorted position: name, object name and value text (all empty when
     // there is no entry).
     void GetRowTexts(WORD position, COutNameTexts* texts) const;

@@ -51,6 +51,8 @@ public:
     int CopyFrom(const CIdDict& other);
     // Appends the dictionary's Rich Text table (nothing when it is empty); TRUE.
     BOOL AppendRtf(std::string& rtf) const;
+    // One page of the printed table from the position (DictPrint.cpp).
+    int PrintPage(CDC* pDC, CDictPrintPos* pPos) override;
 };
 
 // The object-id dictionary through which the XML of input and output names finds objects, types and

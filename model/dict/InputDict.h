@@ -57,6 +57,8 @@ public:
     int FindCommandValueConflict(WORD& outA, WORD& outB) const;
     int CopyFrom(const CInputDict& other);
     BOOL AppendRtf(std::string& rtf) const override;
+    // One page of the printed table from the position (DictPrint.cpp).
+    int PrintPage(CDC* pDC, CDictPrintPos* pPos) override;
     // Name, object name, value text and init text of one (object, value) pair of the entry at a
     // sorted position; TRUE when the pair is the entry's last.
     BOOL GetRowTexts(std::string texts[4], WORD position, WORD pair) const;

@@ -43,6 +43,8 @@ public:
     int CopyFrom(const CStateDict& other);
     // Appends the dictionary's Rich Text table (nothing when it is empty); TRUE.
     BOOL AppendRtf(std::string& rtf) const;
+    // One page of the printed table from the position (DictPrint.cpp).
+    int PrintPage(CDC* pDC, CDictPrintPos* pPos) override;
 
 private:
     IIdDictOwner* m_pOwnerDoc = nullptr; // not owned

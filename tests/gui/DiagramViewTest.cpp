@@ -5,7 +5,7 @@
 #include "MachineWindows.h"
 #include "documents/FsmFixture.h"
 
-#include "diagrams/DiagramPrinter.h"
+#include "print/PrinterCore.h"
 #include "model/diagram/DiagramColors.h"
 #include "platform/gdi/Colors.h"
 #include "platform/gdi/RecordingDC.h"
@@ -15,7 +15,9 @@
 #include <QMouseEvent>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace machine_windows;
 
@@ -132,6 +134,139 @@ TEST_F(DiagramView, TheCurrentStateIsHighlightedOnTheScreenOnly) {
     EXPECT_EQ(Paint().pixelColor(Device(inFill)), Colour(GetDiagramColors().fieldSelected));
     m_view->SetCurrentTable(nullptr);
     EXPECT_EQ(Paint().pixelColor(Device(inFill)), Colour(GetDiagramColors().field));
+}
+
+// Fault 9 of the crowded diagram: a paint drew every arrow of the diagram whatever it touched, and
+// a long state name beside the painted area was left half-painted. A paint of a partial area draws
+// the objects whose drawn bounds (texts included) meet it, each arrow once.
+TEST_F(DiagramView, CrowdedDiagramPaintDrawsWhatMeetsTheAreaEachArrowOnce) {
+    m_doc->SetCurrentPos(nullptr);
+    CFsmGraphicObjectState* init = Node(1);
+    CFsmGraphicObjectState* run = Node(2);
+    init->m_name = "A state whose name reaches far beyond its circle";
+    // The area as the context's visible area, or (a paint event's) as the paint's own.
+    const auto paint = [&](const CRect* area, bool paintArea = false) {
+        auto dc = std::make_unique<CRecordingDC>();
+        CDiagramDrawOptions options;
+        if (area != nullptr && !paintArea)
+            dc->SetVisibleArea(*area);
+        options.paintArea = paintArea ? area : nullptr;
+        PrepareDiagramMapping(dc.get(), *m_doc);
+        DrawDiagram(dc.get(), *m_doc, options);
+        return dc;
+    };
+    const auto drawnArrows = [](const CRecordingDC& dc, const CFsmGraphicObjectTrans& trans) {
+        int n = 0;
+        const bool curved = trans.m_selfLoop || trans.m_shape == CFsmGraphicObjectTrans::SHAPE_CURVED;
+        for (const CDrawRecord* r : dc.Find(curved ? "PolyBezier" : "LineTo"))
+            n += r->points.front() == trans.m_start && r->points.back() == trans.m_end ? 1 : 0;
+        return n;
+    };
+    const auto circles = [](const CRecordingDC& dc, const CFsmGraphicObjectState& node) {
+        int n = 0;
+        for (const CDrawRecord* r : dc.Find("Ellipse")) {
+            const CPoint c = r->rect.CenterPoint();
+            n += c == node.m_position || c == CPoint(node.m_position.x + 3, node.m_position.y + 3) ? 1 : 0;
+        }
+        return n;
+    };
+    const auto texts = [](const CRecordingDC& dc, const std::string& text) {
+        int n = 0;
+        for (const CDrawRecord* r : dc.Find("TextOut"))
+            n += r->text == text ? 1 : 0;
+        return n;
+    };
+    // The whole view: every arrow once, every node.
+    std::vector<const CFsmGraphicObjectTrans*> arrows;
+    for (int i = 1; i < m_doc->GetTableCount(); ++i)
+        if (const CFsmGraphicObjectState* node = Node(i))
+            for (const auto& t : node->GetOutgoing())
+                arrows.push_back(t.get());
+    ASSERT_GE(arrows.size(), 2u);
+    {
+        const CRect all(0, 0, m_view->width(), m_view->height());
+        const auto dc = paint(&all);
+        for (const CFsmGraphicObjectTrans* t : arrows)
+            EXPECT_EQ(drawnArrows(*dc, *t), 1) << t->m_label;
+        EXPECT_EQ(circles(*dc, *init), 2) << "shadow and circle";
+        EXPECT_EQ(circles(*dc, *run), 2);
+    }
+    // A small area inside Run's circle, on its right: Run alone, none of the arrows that keep away
+    // from it.
+    const auto deviceRect = [&](CRect logical) {
+        CRecordingDC mapping;
+        PrepareDiagramMapping(&mapping, *m_doc);
+        mapping.LPtoDP(&logical);
+        logical.NormalizeRect();
+        return logical;
+    };
+    {
+        const CRect area = deviceRect(CRect(run->m_position.x + 40, run->m_position.y - 5, run->m_position.x + 46,
+                                           run->m_position.y + 5));
+        const auto dc = paint(&area);
+        EXPECT_EQ(circles(*dc, *run), 2);
+        EXPECT_EQ(circles(*dc, *init), 0);
+        EXPECT_EQ(paint(&area, true)->Lines(), dc->Lines());
+        // An arrow whose points, with room for its label, keep away from the area is left out.
+        const CPoint at = run->m_position;
+        int leftOut = 0;
+        for (const CFsmGraphicObjectTrans* t : arrows) {
+            const LONG reach = LONG(t->m_label.size() + 4) * 8 / 2 + 24;
+            const auto [minX, maxX] = std::minmax({t->m_start.x, t->m_end.x, t->m_middle.x});
+            const auto [minY, maxY] = std::minmax({t->m_start.y, t->m_end.y, t->m_middle.y});
+            if (minX - reach > at.x + 46 || maxX + reach < at.x + 40 || minY - reach > at.y + 5 ||
+                maxY + reach < at.y - 5) {
+                EXPECT_EQ(drawnArrows(*dc, *t), 0) << t->m_label;
+                ++leftOut;
+            }
+        }
+        EXPECT_GE(leftOut, 1);
+    }
+    // An area that only the end of Init's long name reaches: the name is drawn whole, its circle is
+    // not needed but the node is drawn as one.
+    {
+        const CPoint nameAt(init->m_position.x, init->m_position.y - 20);
+        const LONG halfName = LONG(init->m_name.size()) * 8 / 2; // the recording context's 8 per character
+        const CRect area = deviceRect(CRect(nameAt.x + halfName - 10, nameAt.y + 2, nameAt.x + halfName - 4,
+                                            nameAt.y + 8));
+        ASSERT_GT(area.left, deviceRect(CRect(init->m_position, init->m_position)).left + init->m_radius + 10);
+        const auto dc = paint(&area);
+        EXPECT_EQ(texts(*dc, init->m_name), 1);
+        // Just beyond the name's end nothing of the node is drawn.
+        const CRect beyond = deviceRect(CRect(nameAt.x + halfName + 20, nameAt.y + 2, nameAt.x + halfName + 30,
+                                              nameAt.y + 8));
+        EXPECT_EQ(texts(*paint(&beyond), init->m_name), 0);
+    }
+}
+
+// On the screen back end: after a repaint of an area that only the end of a long state name
+// reaches, the area holds what a whole paint draws there.
+TEST_F(DiagramView, CrowdedDiagramPartialRepaintCompletesALongName) {
+    m_doc->SetCurrentPos(nullptr);
+    CFsmGraphicObjectState* init = Node(1);
+    const QImage before = Paint();
+    init->m_name = "A state whose name reaches far beyond its circle";
+    const QImage whole = Paint();
+    const QPoint nameAt = Device(CPoint(init->m_position.x, init->m_position.y - 20));
+    // Where the long name has ink beyond its circle's right.
+    const int circleRight = Device(init->m_position).x() + init->m_radius + 6;
+    int inkRight = 0;
+    for (int x = circleRight; x < whole.width(); ++x)
+        for (int y = nameAt.y(); y < nameAt.y() + 14; ++y)
+            if (whole.pixelColor(x, y) != before.pixelColor(x, y))
+                inkRight = x;
+    ASSERT_GT(inkRight, circleRight + 20);
+    const QRect area(inkRight - 12, nameAt.y(), 10, 16);
+    QImage repainted = before;
+    {
+        CQtDC dc(&repainted);
+        const CRect clip(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+        dc.IntersectClipRect(clip);
+        dc.FillSolidRect(clip, GetSysColor(COLOR_WINDOW));
+        m_view->OnDraw(&dc);
+    }
+    EXPECT_EQ(repainted.copy(area), whole.copy(area));
+    EXPECT_NE(repainted.copy(area), before.copy(area));
 }
 
 TEST_F(DiagramView, HitTestsAndTipsAtPoints) {

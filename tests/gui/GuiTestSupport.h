@@ -14,7 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,6 +41,15 @@ inline QString ProgramPath(const char* relative) {
     return QStringLiteral(PENDRAL_BINARY_DIR "/") + QString::fromLatin1(relative);
 }
 
+// Starts pendral-script on the script, offscreen, its settings under folder/cfg.
+inline void StartScript(QProcess& process, const QString& script, const QString& folder) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(ProgramPath("tools/script/pendral-script"), {script});
+}
+
 // Opens the field's context menu and chooses its Paste entry; false when the menu has none.
 inline bool PasteFromContextMenu(QWidget* field) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
@@ -52,6 +64,27 @@ inline bool PasteFromContextMenu(QWidget* field) {
 }
 
 // Writes a new, empty machine with a prefix to the path; false when it cannot be saved.
+// Runs the script's text with pendral-script on the offscreen platform, its settings and the script
+// file in the folder; the exit status (-1 when it could not run), with what it wrote to stderr.
+inline int RunScriptInFolder(const QString& folder, const QString& text, std::string& errors,
+                             const QString& name = QStringLiteral("script.txt")) {
+    QFile script(folder + "/" + name);
+    if (!script.open(QIODevice::WriteOnly))
+        return -1;
+    script.write(text.toUtf8());
+    script.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
+    if (!process.waitForFinished(60000))
+        return -1;
+    errors = process.readAllStandardError().toStdString();
+    return process.exitCode();
+}
+
 inline bool WriteNewMachine(const std::string& path) {
     CScopedHeadlessUi ui;
     CFsmDoc machine;

@@ -63,28 +63,23 @@ ExampleMachine CopyExamplePump(CTestDir& dir) {
 }
 
 // Runs the script (its %1 the machine, %2 the folder, %3 and %4 the first state's point, the next
-// markers the fills) in the folder; the exit status, with the errors the program wrote.
-int RunMachineScript(const char* text, const ExampleMachine& pump, const QString& folder, const QStringList& fills,
-                     std::string& errors) {
-    QFile script(folder + "/script.txt");
-    if (!script.open(QIODevice::WriteOnly))
-        return -1;
+// markers the fills) in the folder; empty when it ran to its end and left its dump, else what failed.
+std::string RunMachineScript(const char* text, const ExampleMachine& pump, const QString& folder,
+                             const QStringList& fills, QJsonObject& dump) {
     QString filled =
         QString::fromLatin1(text).arg(QString::fromStdString(pump.path), folder).arg(pump.point.x()).arg(pump.point.y());
     for (const QString& fill : fills)
         filled = filled.arg(fill);
-    script.write(filled.toUtf8());
-    script.close();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
-    if (!process.waitForFinished(60000))
-        return -1;
-    errors = process.readAllStandardError().toStdString();
-    return process.exitCode();
+    return RunScriptInFolder(folder, filled, dump);
+}
+
+// The file as the headless driver reads it.
+QJsonObject DriverDump(const std::string& path) {
+    QProcess driver;
+    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(path)});
+    EXPECT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
 }
 
 TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
@@ -92,15 +87,10 @@ TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     CTestDir dir("road");
     const ExampleMachine pump = CopyExamplePump(dir);
     const QString folder = QString::fromStdString(dir.Path(""));
-    std::string errors;
+    QJsonObject dump;
     ASSERT_EQ(RunMachineScript(kScript, pump, folder,
-                               {QString::fromStdString(pump.state), QString::fromStdString(pump.input)}, errors),
-              0)
-        << errors;
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+                               {QString::fromStdString(pump.state), QString::fromStdString(pump.input)}, dump),
+              "");
     EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 3);
     EXPECT_EQ(dump[QStringLiteral("activeChild")].toString().toStdString(),
               "pump.fsm : State: " + pump.state);
@@ -147,29 +137,58 @@ TEST(MachineScript, CtrlSDuringACellEditSavesTheTypedCondition) {
     CTestDir dir("save-editing");
     const ExampleMachine pump = CopyExamplePump(dir);
     const QString folder = QString::fromStdString(dir.Path(""));
-    std::string errors;
-    ASSERT_EQ(RunMachineScript(kSaveWhileEditing, pump, folder, {QString::fromStdString(pump.input)}, errors), 0)
-        << errors;
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    QJsonObject dump;
+    ASSERT_EQ(RunMachineScript(kSaveWhileEditing, pump, folder, {QString::fromStdString(pump.input)}, dump), "");
     EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 3);
     const QJsonArray documents = dump[QStringLiteral("documents")].toArray();
     ASSERT_EQ(documents.size(), 1);
     EXPECT_EQ(documents[0].toObject()[QStringLiteral("windows")].toInt(), 2); // its diagram and the table
     EXPECT_FALSE(documents[0].toObject()[QStringLiteral("modified")].toBool());
 
-    // The file as the headless driver reads it.
-    QProcess driver;
-    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(pump.path)});
-    ASSERT_TRUE(driver.waitForFinished(60000));
-    ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
-    const QJsonObject file = QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
+    const QJsonObject file = DriverDump(pump.path);
     const QJsonArray transitions =
         file[QStringLiteral("tables")].toArray()[1].toObject()[QStringLiteral("transitions")].toArray();
     ASSERT_FALSE(transitions.isEmpty());
     EXPECT_EQ(transitions.last().toObject()[QStringLiteral("condition")].toString().toStdString(), pump.input);
+}
+
+// The diagram as an editor: a node dragged 60 units right, zoomed in with the keypad's plus, saved
+// with Ctrl+S; the file keeps both.
+const char* const kDragZoomSave = R"(open %1
+grab active %2/drag-before.png
+drag active %3 %4 %5 %4
+keys {Num++}
+keys {Ctrl+S}
+grab active %2/drag-after.png
+dump %2/dump.json
+)";
+
+TEST(MachineScript, DraggedAndZoomedDiagramIsSaved) {
+    TestApp();
+    CTestDir dir("drag-zoom");
+    const ExampleMachine pump = CopyExamplePump(dir);
+    const QString folder = QString::fromStdString(dir.Path(""));
+    const QJsonObject before = DriverDump(pump.path);
+    const QJsonArray centre = before[QStringLiteral("diagram")][QStringLiteral("states")][0][QStringLiteral("centre")].toArray();
+    QJsonObject dump;
+    ASSERT_EQ(RunMachineScript(kDragZoomSave, pump, folder, {QString::number(pump.point.x() + 60)}, dump), "");
+    const QJsonArray documents = dump[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_FALSE(documents[0].toObject()[QStringLiteral("modified")].toBool());
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("drag-before.png")));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path("drag-after.png")));
+
+    const QJsonObject diagram = DriverDump(pump.path)[QStringLiteral("diagram")].toObject();
+    const QJsonArray moved = diagram[QStringLiteral("states")][0][QStringLiteral("centre")].toArray();
+    EXPECT_EQ(moved.at(0).toInt(), centre.at(0).toInt() + 60);
+    EXPECT_EQ(moved.at(1).toInt(), centre.at(1).toInt());
+    const QJsonArray extent = diagram[QStringLiteral("view")][QStringLiteral("viewportExtent")].toArray();
+    EXPECT_EQ(extent.at(0).toInt(), 120);
+    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
+    if (!keep.isEmpty())
+        for (const char* picture : {"drag-before.png", "drag-after.png"})
+            std::filesystem::copy_file(dir.Path(picture), keep.toStdString() + "/" + picture,
+                                       std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

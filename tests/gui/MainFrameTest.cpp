@@ -5,7 +5,7 @@
 #include "GuiTestSupport.h"
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
-#include "app/DictDialogLoop.h"
+#include "dictionaries/DictDialogLoop.h"
 #include "app/DocTemplates.h"
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"

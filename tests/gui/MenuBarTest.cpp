@@ -101,8 +101,13 @@ const std::string kRecentAndExit = "(off)P&rint Setup... | - | Recent &Files{} |
 const std::string kFileHead = "&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
 const std::string kSave = "&Save\tCtrl+S | Save &As... | (off)Save a&ll | - | (off)Import | - | ";
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
-const std::string kDictionary = "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
-                                "(off)I/O O&bject ...\tF5";
+// The diagram's F7 picks a state, which comes with its state commands.
+const std::string kDictionary =
+    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
+    "I/O O&bject ...\tF5";
+const std::string kTableDictionary =
+    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
+    "I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
 const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Labels on/off | - | "
                              "(off)Zoom to all VFSM | - | (off)Page lines | (off)Printer zoom out | "
@@ -123,7 +128,9 @@ const MenuCase kCases[] = {
       "(off)P&rint Setup... | - | (off)Recent &Files{} | (off)Recent &Projects{} | - | E&xit",
       kProject, kHelp}},
     {2159,
-     {kFileHead + kSave + kBuild + "(off)&Print ST table...\tCtrl+P | (off)Print ST diagram... | " + kRecentAndExit,
+     {kFileHead + kSave + kBuild +
+          "&Print ST table...\tCtrl+P | Print Pre&view | Print ST diagram... | Print Setup (ST diagram)... | " +
+          kRecentAndExit,
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Copy ST diagram as Metafile | "
                    "Save ST diagram as graphics | Save all as graphics | - | Change font",
       "&State: (off)Insert\tF10 | (off)Delete\tShift+F8", kDictionary,
@@ -131,7 +138,7 @@ const MenuCase kCases[] = {
       "Zoom to all states | (off)Fit to page}",
       kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kHelp}},
     {3,
-     {kFileHead + kSave + kBuild + "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + kBuild + "&Print...\tCtrl+P | Print Pre&view | " + kRecentAndExit,
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Save all as graphics | "
                    "Copy Dictionaries as &Rtf | - | (off)&Insert  expression\tF9 | (off)&Append expression\tShift+F9 | "
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
@@ -139,26 +146,26 @@ const MenuCase kCases[] = {
                    "(off)Delete this state\tShift+F8 | - | &Debug View\tF11 | E&xpand expresions | "
                    "(off)&Context...\tCtrl+Space | - | Generate template... | (off)Change template... | "
                    "Change font",
-      kDictionary, kProject, kTwoWindows, kHelp}},
+      kTableDictionary, kProject, kTwoWindows, kHelp}},
     {5,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
-                  "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+                  "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
     {2134,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
-                  "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+                  "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)Copy SMS diagram", kSmsView.substr(0, kSmsView.size() - 1) + " | - | (off)Restore defaults}",
       kProject, kTwoWindows, kHelp}},
     {6,
-     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)&Insert item\tEnter | (off)&Append | (off)&Modify item\tCtrl+Return | "
                    "(off)&Delete item\tCtrl+Del | - | (off)Move &Up | (off)Move D&own | - | (off)Commands",
       kProject, kTwoWindows, kHelp}},
     {7,
-     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | (off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard, kProject, kTwoWindows, kHelp}},
     {11,
-     {kFileHead + kSave + "(off)&Print...\tCtrl+P | " + kRecentAndExit,
+     {kFileHead + kSave + "&Print...\tCtrl+P | " + kRecentAndExit,
       "&Edit: (off)Insert string | (off)Add string | (off)Delete string | (off)Move Up | (off)Move Down", kProject,
       kTwoWindows, kHelp}},
 };

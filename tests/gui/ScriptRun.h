@@ -19,11 +19,7 @@ inline std::string RunScriptInFolder(const QString& folder, const QString& text,
     script.write(text.toUtf8());
     script.close();
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
+    StartScript(process, script.fileName(), folder);
     if (!process.waitForFinished(60000))
         return "pendral-script did not end";
     if (process.exitCode() != 0)

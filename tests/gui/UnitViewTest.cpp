@@ -3,10 +3,12 @@
 // build writes it, and the window that keeps its size.
 
 #include "EditorWindows.h"
+#include "PdfReaders.h"
 
 #include "editors/EditorStrings.h"
 #include "editors/UnitCommandDictionary.h"
 #include "model/dict/InputName.h"
+#include "print/PrintDialogs.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -270,6 +272,26 @@ TEST_F(UnitViewTest, TheWindowKeepsTheSizeOfItsForm) {
     const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
     if (!keep.isEmpty())
         frame->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/unit_view.png"));
+}
+
+// "&Print..." prints the unit's objects as the ruled object-id table, page after page.
+TEST_F(UnitViewTest, PrintWritesTheObjectsAsRuledPagesToAPdfFile) {
+    CUnitView* view = OpenUnit({{"Limit", TYPE_DI}, {"Cmd", TYPE_CMD}});
+    ASSERT_NE(view, nullptr);
+    CIdDict* ids = view->GetUnitDoc()->GetIdDict();
+    for (int i = 0; i < 120; ++i)
+        ids->AddOwned(std::make_unique<CIdName>("Lamp" + std::to_string(i), TYPE_DO, "lamp " + std::to_string(i)));
+    SetPrintDialogRunner(AnswerPrintDialogByDefault);
+    const std::string pdf = Path("unit.pdf");
+    m_ui->QueuePath(pdf);
+    view->RunCommand(ID_FILE_PRINT);
+    SetPrintDialogRunner({});
+    TablePrintSettings() = CTablePrintSettings();
+    // A row is one and a half lines of a 62nd of the page: some 37 rows a page, 122 objects.
+    const int pages = pdf_readers::PdfPages(pdf);
+    EXPECT_GE(pages, 3);
+    EXPECT_LE(pages, 5);
+    EXPECT_GT(pdf_readers::Ink(pdf_readers::RenderPage(pdf, 1, "/tmp/pendral_print_unit.png")), 0.01);
 }
 
 } // namespace

@@ -445,6 +445,17 @@ TEST(DiagramDraw, FarPositionsStayInRange) {
     node.DrawHighlighted(&dc);
     node.DrawDragFrame(&dc);
     EXPECT_EQ(dc.Find("Ellipse")[0]->rect.right, 2147483647);
+    // A paint of a small area: the line that crosses it and its label at the middle, not its far
+    // head or node.
+    CRecordingDC clipped;
+    clipped.SetVisibleArea(CRect(0, 0, 100, 100));
+    CDiagramPaintArea area(&clipped);
+    node.DrawIn(&clipped, 0, area);
+    EXPECT_EQ(clipped.Find("LineTo").size(), 1u);
+    EXPECT_TRUE(clipped.Find("BeginPath").empty());
+    ASSERT_EQ(clipped.Find("TextOut").size(), 1u);
+    EXPECT_EQ(clipped.Find("TextOut")[0]->text, "go");
+    EXPECT_TRUE(clipped.Find("Ellipse").empty());
     EXPECT_EQ(node.GetTipText(CPoint(far, -far + 20)), "x");
     EXPECT_FALSE(node.HitTest(CPoint(-far, -far), FALSE));
 }

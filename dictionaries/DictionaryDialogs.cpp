@@ -1,0 +1,41 @@
+#include "dictionaries/DictionaryDialogs.h"
+
+#include "dictionaries/IdDictDlg.h"
+#include "dictionaries/StateNameDlg.h"
+#include "documents/FsmDoc.h"
+
+#include <QPointer>
+
+namespace {
+IDictionaryDialogs* g_dialogs = nullptr;
+}
+
+void SetDictionaryDialogs(IDictionaryDialogs* dialogs) {
+    g_dialogs = dialogs;
+}
+IDictionaryDialogs* GetDictionaryDialogs() {
+    return g_dialogs;
+}
+
+BOOL CDictionaryDialogs::EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
+                                        std::string* name) {
+    // On the heap: the parent may go while the dialog runs (the program closing), and takes it along.
+    if (kind == 3) {
+        QPointer<CIdDictDlg> dialog = new CIdDictDlg(&doc, parent);
+        dialog->SetPrefix(doc.GetPrefix());
+        dialog->SetInitialSelection(row, controlId);
+        const bool ok = dialog->DoModal() == QDialog::Accepted;
+        delete dialog;
+        return ok;
+    }
+    if (kind == 2) {
+        QPointer<CStateNameDlg> dialog = new CStateNameDlg(&doc, parent);
+        dialog->SetInitialSelection(row, controlId);
+        const bool ok = dialog->DoModal() == QDialog::Accepted && dialog != nullptr;
+        if (ok && name != nullptr)
+            *name = dialog->m_strName;
+        delete dialog;
+        return ok;
+    }
+    return FALSE;
+}

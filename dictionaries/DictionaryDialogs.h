@@ -1,0 +1,32 @@
+#pragma once
+// How the machine views open the name dictionary dialogs: by kind (0 input, 1 output, 2 state,
+// 3 object ids), preset to a row and a control. The application installs the dialogs; until then
+// the views' dictionary commands are disabled.
+
+#include "platform/core/Types.h"
+
+#include <string>
+
+class CFsmDoc;
+class QWidget;
+
+class IDictionaryDialogs {
+public:
+    virtual ~IDictionaryDialogs() = default;
+    virtual BOOL CanEditDictionary(WORD kind) const = 0;
+    // TRUE when the dialog closed with OK; name receives what the state dialog's edit held.
+    virtual BOOL EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
+                                std::string* name = nullptr) = 0;
+};
+
+// Installs the dialogs (null: none). Not owned.
+void SetDictionaryDialogs(IDictionaryDialogs* dialogs);
+IDictionaryDialogs* GetDictionaryDialogs();
+
+// The dialogs of this folder: the object ids and the state names.
+class CDictionaryDialogs : public IDictionaryDialogs {
+public:
+    BOOL CanEditDictionary(WORD kind) const override { return kind == 2 || kind == 3; }
+    BOOL EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
+                        std::string* name) override;
+};
