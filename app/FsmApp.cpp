@@ -9,6 +9,7 @@
 #include "documents/FsmDoc.h"
 #include "documents/DocStrings.h"
 #include "documents/PrefixDoc.h"
+#include "diagrams/VfsmDiagram.h"
 #include "documents/PrjDoc.h"
 #include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
@@ -165,7 +166,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
     // 5-8.
     AppSettings().Read(*m_profile);
-    SetDiagramColors({AppSettings().fillColor, AppSettings().fillColorSel});
+    SetDiagramColors({AppSettings().fillColor, AppSettings().fillColorSel, AppSettings().labelColor,
+                      AppSettings().labelColorSel});
     CFsmView::AppTableFont() = AppSettings().tableFont;
     // 10.
     CreateTemplates();
@@ -178,6 +180,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_pMainFrame = new CMainFrame(*this);
     m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
                                                         m_pFsmTableTemplate.get());
+    m_prjWindows = std::make_unique<CPrjWindowServices>(m_pMainFrame->MdiArea());
     InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
     if (!scripted) {
@@ -255,6 +258,7 @@ int CFsmApp::ExitInstance() {
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();
     m_fsmWindows.reset();
+    m_prjWindows.reset();
     SetTemplateDocTemplate(nullptr);
     // The unregistered templates go first; the manager deletes the registered ones.
     m_pFsmTableTemplate.reset();

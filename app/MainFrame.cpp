@@ -217,6 +217,11 @@ void CMainFrame::RegisterCommands() {
             project->EditDescription();
     });
     OnUpdateCommand(ID_PROJECT_DESCRIPTION, projectOpen);
+    OnCommand(ID_SHOW_SMS_DIAGRAM, [this] {
+        if (CPrjDoc* project = Project())
+            project->OnShowSmsDiagram();
+    });
+    OnUpdateCommand(ID_SHOW_SMS_DIAGRAM, projectOpen);
     OnCommand(ID_NO_HANDLER, [] {});
     auto anyWindow = [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); };
     OnCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
@@ -537,6 +542,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     BOOL projectModified = FALSE;
     if (project != nullptr) {
         auto* prjDoc = DynamicDowncast<CPrjDoc>(project);
+        if (prjDoc != nullptr)
+            prjDoc->SaveSmsDiagramPlacement();
         if ((prjDoc != nullptr && !prjDoc->CommitPropertyEdits()) ||
             (project->IsModified() && !project->SaveModified())) {
             event->ignore();

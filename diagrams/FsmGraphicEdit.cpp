@@ -43,13 +43,17 @@ CFsmGraphicObjectState* CFsmGraphicView::CurrentNode() const {
     return doc != nullptr ? DiagramNodeOf(doc->GetCurrentTable()) : nullptr;
 }
 
-UINT CFsmGraphicView::FlagsOf(Qt::MouseButtons, Qt::KeyboardModifiers modifiers) const {
+UINT DiagramKeyFlags(Qt::KeyboardModifiers modifiers) {
     UINT flags = 0;
     if (modifiers & Qt::ShiftModifier)
-        flags |= kFlagShift;
+        flags |= CFsmGraphicView::kFlagShift;
     if (modifiers & Qt::ControlModifier)
-        flags |= kFlagControl;
+        flags |= CFsmGraphicView::kFlagControl;
     return flags;
+}
+
+UINT CFsmGraphicView::FlagsOf(Qt::MouseButtons, Qt::KeyboardModifiers modifiers) const {
+    return DiagramKeyFlags(modifiers);
 }
 
 void CFsmGraphicView::SelectAt(CPoint point) {

@@ -60,6 +60,8 @@ std::string DiagramTipText(const CFsmDoc& doc, CPoint point);
 // Whether the key is one the diagram view handles itself (Delete, Space, the arrows, the keypad's
 // plus and minus).
 bool IsDiagramKey(const QKeyEvent& event);
+// The flags of the mouse handlers (kFlagShift, kFlagControl) for the keys held.
+UINT DiagramKeyFlags(Qt::KeyboardModifiers modifiers);
 // The node of a state table; null for the "Always" table and a table without one.
 CFsmGraphicObjectState* DiagramNodeOf(const CTable* table);
 // "Always" for the "Always" table, else the state's name.

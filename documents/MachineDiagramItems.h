@@ -20,6 +20,7 @@ class CGenericDict;
 class CGenericElement;
 class CGraphVfsm;
 class CVfsmConn;
+class CVfsmDrawSet;
 class CVfsmLabel;
 
 // The range of the machine diagram's coordinates: far inside int, so that a box, its ports, its
@@ -83,6 +84,12 @@ public:
     // The signal references of an external input; none for any other connection.
     int GetSignalIds(std::vector<DWORD>& out) const;
 
+    // Drawing (MachineDiagramDraw.cpp). Draw unites the route's extent, which starts as *extent,
+    // into *extent when given.
+    void Draw(CDC* pDC, const CVfsmDrawSet* pSet, CRect* extent);
+    void DrawHighlighted(CDC* pDC, const CVfsmDrawSet* pSet, BOOL on);
+    void DrawGhost(CDC* pDC, const CVfsmDrawSet* pSet);
+
     int m_nMachineRefs = 0;
     int m_nCommands = 0;
     int m_nSharedObjects = 0;
@@ -142,6 +149,21 @@ public:
     CPoint GetInputPort(int index) const;
     CRect* GetBoundingRect(CRect* out) const;
 
+    // Drawing (MachineDiagramDraw.cpp). Draw also sets the text rectangle: the box and the vertical
+    // reach of the routes it draws.
+    virtual void Draw(CDC* pDC, const CVfsmDrawSet* pSet, int unused = 0);
+    virtual void DrawGhost(CDC* pDC, const CVfsmDrawSet* pSet);
+    void DrawOutputPorts(CDC* pDC, const CVfsmDrawSet* pSet);
+    void DrawInputPorts(CDC* pDC, const CVfsmDrawSet* pSet);
+    void DrawOutputPortOf(CDC* pDC, const CVfsmDrawSet* pSet, const CVfsmConn* pConn, BOOL highlight);
+    void DrawInputPortOf(CDC* pDC, const CVfsmDrawSet* pSet, const CVfsmConn* pConn, BOOL highlight);
+    void DrawConnections(CDC* pDC, const CVfsmDrawSet* pSet);
+    // The connections a selected box highlights, by the selection flags.
+    void SelectConnections(int flags);
+    // Pictures and printing draw without selection: clears it after keeping it, and puts it back.
+    virtual void SaveSelection(BOOL clear);
+    virtual void RestoreSelection();
+
     // Drops a command from the external inputs; TRUE when a connection lost its last command and was
     // deleted (at most one per call).
     BOOL RemoveSignal(CObjRef signal, std::vector<CConnDesc>* removedKeys, BOOL rearrange);
@@ -189,6 +211,14 @@ public:
     // The text becomes the names of the connection's objects, one a line, and the rectangle fits it
     // in the font selected in dc, with 30 more to the right and below.
     void UpdateText(CDC* pDC, const void* unused = nullptr);
+
+    void Draw(CDC* pDC, const CVfsmDrawSet* pSet, int unused = 0) override;
+    void DrawGhost(CDC* pDC, const CVfsmDrawSet* pSet) override;
+    void DrawLeader(CDC* pDC, const CVfsmDrawSet* pSet);
+    void SaveSelection(BOOL clear) override;
+    void RestoreSelection() override;
+    // Whether Draw shows anything: a text, shown, with a connection.
+    BOOL IsDrawn() const { return !m_strText.empty() && m_bShown && m_pConn != nullptr; }
 
     int m_nReserved = 0;
     std::string m_strText;

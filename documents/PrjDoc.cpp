@@ -35,6 +35,7 @@ CPrjDoc::CPrjDoc() {
     SetMachineDiagramHost(this);
     OnCommand(ID_PROJECT_SAVE, [this] { SaveProject(); });
     OnCommand(ID_PROJECT_SAVE_AS, [this] { OnSaveProjectAs(); });
+    OnCommand(ID_SHOW_SMS_DIAGRAM, [this] { OnShowSmsDiagram(); });
 }
 
 CPrjDoc::~CPrjDoc() {
@@ -56,7 +57,7 @@ BOOL CPrjDoc::OnNewDocument() {
     m_strProjectFile.clear();
     m_scrollPos = CPoint(0, 0);
     m_nZoom = 100;
-    m_nPageCutLines = 0;
+    m_nPageLines = 0;
     m_nPrinterZoom = 100;
     m_bSnapToGrid = FALSE;
     m_gridSize = CSize(50, 50);
@@ -100,6 +101,7 @@ void CPrjDoc::OnCloseDocument() {
 }
 
 void CPrjDoc::OnFileClose() {
+    SaveSmsDiagramPlacement();
     if (!CommitPropertyEdits() || !SaveModified())
         return;
     SetModifiedFlag(FALSE); // the question has been answered
@@ -154,6 +156,7 @@ BOOL CPrjDoc::SaveIfModified() {
 
 BOOL CPrjDoc::SaveProject() {
     App().SetSavingFlag(TRUE);
+    SaveSmsDiagramPlacement();
     RestoreCurrentDirectory();
     const BOOL saved = DoFileSave();
     SaveCurrentDirectory();
@@ -163,6 +166,7 @@ BOOL CPrjDoc::SaveProject() {
 
 BOOL CPrjDoc::OnSaveProjectAs() {
     App().SetSavingFlag(TRUE);
+    SaveSmsDiagramPlacement();
     RestoreCurrentDirectory();
     const BOOL saved = DoSave({}, TRUE);
     SaveCurrentDirectory();
@@ -328,7 +332,7 @@ void CPrjDoc::StoreFile(CArchive& ar) {
     const std::array<BYTE, 16> reserved{};
     ar.Write(reserved.data(), reserved.size());
     ar << m_scrollPos << static_cast<std::int32_t>(m_nZoom) << m_reservedPoint
-       << static_cast<std::int32_t>(m_nPageCutLines) << static_cast<std::int32_t>(m_nPrinterZoom);
+       << static_cast<std::int32_t>(m_nPageLines) << static_cast<std::int32_t>(m_nPrinterZoom);
     ar << static_cast<WORD>(CountDiagramItems(0));
     for (CGraphVfsm* item : m_items)
         if (item->GetType() == 0)
@@ -426,7 +430,7 @@ void CPrjDoc::LoadDiagramRecords(CArchive& ar) {
     std::int32_t printerZoom = 0;
     ar >> m_scrollPos >> zoom >> m_reservedPoint >> cutLines >> printerZoom;
     m_nZoom = zoom < 10 || zoom > 300 ? 100 : zoom;
-    m_nPageCutLines = cutLines;
+    m_nPageLines = cutLines;
     m_nPrinterZoom = printerZoom < 10 || printerZoom > 300 ? 100 : printerZoom;
     if (m_reservedPoint.x > 1000000 || m_reservedPoint.x < -1000000)
         m_reservedPoint = m_scrollPos;

@@ -30,11 +30,13 @@
 class CDC;
 class CFsmDict;
 class CFsmElement;
+class CFrameWnd;
 class CIdDoc;
 class IOpenMemberDocs;
 class CResString;
 class CTemplateDoc;
 class CTextOutput;
+class CView;
 class CXMLWriter;
 class IListBox;
 
@@ -52,6 +54,7 @@ bool RegisterStringResCompiler(StringResCompileFunction compile);
 enum : UINT {
     ID_PROJECT_SAVE = 32823,
     ID_PROJECT_SAVE_AS = 32824,
+    ID_SHOW_SMS_DIAGRAM = 32884,
 };
 
 class CPrjDoc : public CDocument, public ICurrentProject, public IProjectFiles, public IMachineDiagramHost {
@@ -197,6 +200,16 @@ public:
     // --- diagram layout and labels ---
     CRect GetDiagramBounds(BOOL includeOrigin) const;
     CRect GetBoxesBounds() const;
+
+    // --- machine diagram windows (PrjDocWindows.cpp) ---
+    // Activates the diagram window, or opens it through the window services.
+    void OnShowSmsDiagram();
+    CView* FindSmsDiagramView() const;
+    // Every diagram view keeps its frame placement; before the project is saved or closed.
+    void SaveSmsDiagramPlacement();
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    int GetSelectionFlags() const { return m_nSelectionOptions; }
+    void SetSelectionFlags(int flags) { m_nSelectionOptions = flags; }
     CPoint NewBoxPosition() const;
     void SetDiagramItemRect(CGraphVfsm* pItem, const CRect& rect);
     void MoveDiagramItem(CGraphVfsm* pItem, LONG dx, LONG dy);
@@ -263,7 +276,7 @@ public:
     CPoint m_reservedPoint;
     int m_nZoom = 100;
     CPoint m_origin;
-    int m_nPageCutLines = 0;
+    int m_nPageLines = 0; // the diagram's page lines (the M key)
     int m_nPrinterZoom = 100;
     int m_nFitToPage = 0;
     int m_nSelectionOptions = 31;

@@ -152,7 +152,8 @@ const MenuCase kCases[] = {
     {2134,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
-      kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
+      kClipboard + " | - | (off)Copy SMS diagram", kSmsView.substr(0, kSmsView.size() - 1) + " | - | (off)Restore defaults}",
+      kProject, kTwoWindows, kHelp}},
     {6,
      {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)&Insert item\tEnter | (off)&Append | (off)&Modify item\tCtrl+Return | "

@@ -181,7 +181,7 @@ void DumpProject(CPrjDoc& doc, JsonWriter& json) {
     json.Key("scroll");
     Point(json, doc.m_scrollPos);
     json.Key("zoom").Int(doc.m_nZoom).Key("printerZoom").Int(doc.m_nPrinterZoom);
-    json.Key("pageCutLines").Int(doc.m_nPageCutLines).Key("fitToPage").Int(doc.m_nFitToPage);
+    json.Key("pageCutLines").Int(doc.m_nPageLines).Key("fitToPage").Int(doc.m_nFitToPage);
     json.Key("origin");
     Point(json, doc.m_origin);
     json.Key("grid").BeginArray().Int(doc.GetGridSize().cx).Int(doc.GetGridSize().cy).EndArray();
