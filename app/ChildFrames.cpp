@@ -124,3 +124,10 @@ void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTempla
         stringTemplate->SetFrameFactory(MakeMdiFrameFactory(area, [] { return new CResStringView; }));
     SetTemplateDocTemplate(templateTemplate);
 }
+
+void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate) {
+    if (projectTemplate != nullptr)
+        projectTemplate->SetFrameFactory(MakeMdiFrameFactory(
+            area, [] { return new CPrjView; },
+            [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CPrjChild(t, v); }));
+}

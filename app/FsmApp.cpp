@@ -25,6 +25,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
+#include "project/PrjOutput.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
@@ -151,6 +152,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
                                                         m_pFsmTableTemplate.get());
     InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
+    InstallProjectWindow(m_pMainFrame->MdiArea(), m_pPrjTemplate);
+    m_projectWindows = std::make_unique<CProjectWindows>(m_pMainFrame->MdiArea());
+    SetProjectWindows(m_projectWindows.get());
     m_ui.SetParentWindow(m_pMainFrame);
     if (!scripted) {
         m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
@@ -224,6 +228,7 @@ int CFsmApp::ExitInstance() {
     m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
     m_profile->Sync();
     m_fsmWindows.reset();
+    m_projectWindows.reset();
     SetTemplateDocTemplate(nullptr);
     // The unregistered templates go first; the manager deletes the registered ones.
     m_pFsmTableTemplate.reset();

@@ -24,6 +24,7 @@
 class CAppDocDialogs;
 class CMainFrame;
 class CFsmWindowServices;
+class CProjectWindows;
 class CPropertyDocDialogs;
 class CPropertyObjectDialogs;
 class CPrjItemDocTemplate;
@@ -144,6 +145,7 @@ private:
     CMainFrame* m_pMainFrame = nullptr;
     // The machine's windows in the main frame's MDI area.
     std::unique_ptr<CFsmWindowServices> m_fsmWindows;
+    std::unique_ptr<CProjectWindows> m_projectWindows;
     // The list and text editors (not while scripted: nobody would answer them).
     std::unique_ptr<CPropertyObjectDialogs> m_objectDialogs;
     std::unique_ptr<CPropertyDocDialogs> m_textDialogs;

@@ -4,6 +4,7 @@
 #include "documents/DocStrings.h"
 #include "documents/IdDoc.h"
 #include "documents/PrefixDoc.h"
+#include "documents/ProjectWindows.h"
 #include "documents/PropertyPanel.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/FsmElement.h"
@@ -35,6 +36,9 @@ CPrjDoc::CPrjDoc() {
     SetMachineDiagramHost(this);
     OnCommand(ID_PROJECT_SAVE, [this] { SaveProject(); });
     OnCommand(ID_PROJECT_SAVE_AS, [this] { OnSaveProjectAs(); });
+    OnCommand(ID_SHOW_MESSAGES, [this] { ShowErrorsWindow(); });
+    OnCommand(ID_NEXT_MESSAGE, [this] { OnNextError(); });
+    OnCommand(ID_PREV_MESSAGE, [this] { OnPrevError(); });
 }
 
 CPrjDoc::~CPrjDoc() {
@@ -96,6 +100,8 @@ void CPrjDoc::OnCloseDocument() {
         return;
     if (IObjectPropertyPanel* panel = ObjectPropertyPanel())
         panel->ClearObject();
+    if (IProjectWindows* windows = ProjectWindows())
+        windows->CloseMessageWindow();
     CDocument::OnCloseDocument();
 }
 
@@ -493,4 +499,16 @@ IObjectPropertyPanel* ObjectPropertyPanel() {
 
 void SetObjectPropertyPanel(IObjectPropertyPanel* panel) {
     g_propertyPanel = panel;
+}
+
+namespace {
+IProjectWindows* g_projectWindows = nullptr;
+} // namespace
+
+IProjectWindows* ProjectWindows() {
+    return g_projectWindows;
+}
+
+void SetProjectWindows(IProjectWindows* windows) {
+    g_projectWindows = windows;
 }

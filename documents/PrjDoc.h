@@ -52,6 +52,9 @@ bool RegisterStringResCompiler(StringResCompileFunction compile);
 enum : UINT {
     ID_PROJECT_SAVE = 32823,
     ID_PROJECT_SAVE_AS = 32824,
+    ID_NEXT_MESSAGE = 32841,
+    ID_PREV_MESSAGE = 32842,
+    ID_SHOW_MESSAGES = 32843,
 };
 
 class CPrjDoc : public CDocument, public ICurrentProject, public IProjectFiles, public IMachineDiagramHost {
@@ -165,7 +168,11 @@ public:
                              const std::string& graphicsDir, const std::string& escapedDescription,
                              const std::string& link);
     std::string GetEscapedDescription() const;
+    // The message becomes current and is selected in the message window; with show, the project
+    // window shows its source. FALSE for an index outside the list or a source not shown.
     BOOL GoToMessage(int index, BOOL show);
+    // The message window, made when missing, filled with the messages at the warning level.
+    void ShowErrorsWindow();
     void OnNextError();
     void OnPrevError();
     void SetWarningLevel(WORD level) { m_nWarningLevel = level; }

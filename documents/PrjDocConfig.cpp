@@ -2,6 +2,7 @@
 // the project, and the project's XML; the output directories and the walk through the messages.
 
 #include "documents/PrjDoc.h"
+#include "documents/ProjectWindows.h"
 
 #include "documents/DocStrings.h"
 #include "documents/ResStringDoc.h"
@@ -95,6 +96,7 @@ std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
     const std::string confPath = GetConfDir(projectPath);
     if (!EnsureFileDirectory(confPath)) {
         m_messages.AddError(GetString(IDS_PRJ_CONFIG_EXPORT_FAILED));
+        ShowErrorsWindow();
         return {};
     }
     const std::string base = RemoveExtension(confPath);
@@ -136,11 +138,13 @@ std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
         out.Close();
     } catch (const std::exception&) {
         m_messages.AddError(GetString(IDS_PRJ_CONFIG_EXPORT_FAILED));
+        ShowErrorsWindow();
         return {};
     }
 
     if (withXml)
         ExportXml();
+    ShowErrorsWindow();
     return krdPath;
 }
 
@@ -153,12 +157,22 @@ void CPrjDoc::WriteConfigFile(CTextOutput& out, const std::string& path) {
     out << "\n\nEND\n";
 }
 
-BOOL CPrjDoc::GoToMessage(int index, BOOL) {
+BOOL CPrjDoc::GoToMessage(int index, BOOL show) {
     if (index < 0 || index >= m_messages.GetSize())
         return FALSE;
-    // Without a project window no source is shown; the message becomes current.
     m_messages.SetCurrent(static_cast<WORD>(index));
+    IProjectWindows* windows = ProjectWindows();
+    if (windows == nullptr)
+        return TRUE; // without a project window no source is shown
+    if (show && !windows->ShowMessageSource(*this, *m_messages.GetAt(index)))
+        return FALSE;
+    windows->SelectMessage(index);
     return TRUE;
+}
+
+void CPrjDoc::ShowErrorsWindow() {
+    if (IProjectWindows* windows = ProjectWindows())
+        windows->ShowMessages(*this);
 }
 
 void CPrjDoc::OnNextError() {

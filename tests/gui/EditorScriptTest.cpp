@@ -58,9 +58,10 @@ TEST(EditorScript, UnitTemplateAndStringResourcesOpenInTheirWindows) {
         children << child.toObject()[QStringLiteral("title")].toString();
         kinds << child.toObject()[QStringLiteral("kind")].toInt();
     }
+    // The project has its window too.
     EXPECT_EQ(children, (QStringList{QStringLiteral("motor.unt"), QStringLiteral("tank.tml"),
-                                     QStringLiteral("String resources")}));
-    EXPECT_EQ(kinds, (QList<int>{6, 7, 11}));
+                                     QStringLiteral("plant.prj"), QStringLiteral("String resources")}));
+    EXPECT_EQ(kinds, (QList<int>{6, 7, 5, 11}));
     // Each of the three documents has its window, by the kind of its template.
     std::map<int, std::pair<std::string, int>> byKind;
     for (const QJsonValue& doc : dump[QStringLiteral("documents")].toArray()) {

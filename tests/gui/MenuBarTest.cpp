@@ -140,7 +140,9 @@ const MenuCase kCases[] = {
     {5,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "(off)&Print...\tCtrl+P | " + kRecentAndExit,
-      kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
+      kClipboard + " | - | (off)&Copy name | (off)&Where used\tCtrl+W | (off)&Mark not used\tCtrl+M | - | "
+                   "(off)Ne&xt message\tF4 | (off)Pre&vious message\tShift+F4",
+      kSmsView, kProject, "&Window: (off)&Messages | - | " + kTwoWindows.substr(9), kHelp}},
     {2134,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "(off)&Print...\tCtrl+P | " + kRecentAndExit,
