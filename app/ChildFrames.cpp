@@ -70,6 +70,8 @@ void CPrjChild::WritePlacement() {
 
 void CPrjChild::DestroyWindow() {
     m_maximiseTimer.stop();
+    if (auto* view = dynamic_cast<CPrjView*>(GetActiveView()))
+        view->OnDestroy();
     WritePlacement();
     CMdiChildWnd::DestroyWindow();
 }

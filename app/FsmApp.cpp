@@ -435,6 +435,10 @@ void CFsmApp::LoadWindowRects(const std::string& fileName) {
     m_wndRects.Load(fileName);
 }
 
+void CFsmApp::SaveWindowRects(const std::string& fileName) {
+    m_wndRects.Save(fileName);
+}
+
 void CFsmApp::RenameWindowRect(const std::string& oldPath, const std::string& newPath) {
     m_wndRects.Rename(oldPath, newPath);
 }

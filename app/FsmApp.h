@@ -89,6 +89,7 @@ public:
     bool CopyXmlSupportFiles(const std::string& directory) override;
     void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) override;
     void LoadWindowRects(const std::string& fileName) override;
+    void SaveWindowRects(const std::string& fileName) override;
     void RenameWindowRect(const std::string& oldPath, const std::string& newPath) override;
 
     CDocManager& DocManager() { return *m_docManager; }

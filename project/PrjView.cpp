@@ -97,7 +97,7 @@ WORD TypeIdOf(const CGenericElement* element) {
 }
 
 // The type's icon, drawn for the program: a tile in the category's colour with the type's letters.
-QIcon TypeIcon(WORD typeId, const std::string& typeName) {
+QIcon DrawTypeIcon(WORD typeId, const std::string& typeName) {
     static const std::map<DWORD, QColor> colours = {
         {PRJ_CAT_INPUT, QColor(46, 125, 50)},      {PRJ_CAT_OUTPUT, QColor(198, 40, 40)},
         {PRJ_CAT_INTERFACE, QColor(21, 101, 192)}, {PRJ_CAT_COUNTER, QColor(230, 126, 0)},
@@ -121,6 +121,15 @@ QIcon TypeIcon(WORD typeId, const std::string& typeName) {
     painter.setPen(Qt::white);
     painter.drawText(QRectF(0, 1, 16, 14), Qt::AlignCenter, ToQt(typeName.substr(0, 2)));
     return QIcon(pixmap);
+}
+
+// Drawn once per type and kept: the list shows thousands of items of a few types.
+QIcon TypeIcon(WORD typeId, const std::string& typeName) {
+    static std::map<std::pair<WORD, std::string>, QIcon> icons;
+    auto [it, added] = icons.try_emplace({typeId, typeName});
+    if (added)
+        it->second = DrawTypeIcon(typeId, typeName);
+    return it->second;
 }
 
 QIcon CategoryIcon(DWORD mask) {
@@ -424,8 +433,16 @@ CPrjView::CPrjView(QWidget* parent) : CFormView(parent) {
 }
 
 CPrjView::~CPrjView() {
-    if (m_bInitialised)
-        App().WriteProfileInt(SettingsKeys::SectionSettings, kSplitterEntry, m_splitterPos);
+    OnDestroy();
+}
+
+void CPrjView::OnDestroy() {
+    if (!m_bInitialised)
+        return;
+    m_bInitialised = false;
+    App().WriteProfileInt(SettingsKeys::SectionSettings, kSplitterEntry, m_splitterPos);
+    if (CPrjDoc* doc = GetPrjDoc(); doc != nullptr && !doc->GetPathName().empty())
+        App().SaveWindowRects(doc->GetPathName() + ".rwp");
 }
 
 CPrjDoc* CPrjView::GetPrjDoc() const {

@@ -113,6 +113,8 @@ public:
     void SelectObject(CGenericElement* pElement);
     BOOL ShowMessageSource(const CPrjMessage& message);
     void RefreshObjects();
+    // The window closes: the splitter setting and the project's window places are written.
+    void OnDestroy();
 
     // The commands.
     void OnNew();

@@ -50,6 +50,8 @@ public:
     virtual void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) = 0;
     // The window rectangles remembered per file.
     virtual void LoadWindowRects(const std::string& fileName) = 0;
+    // Writes them to the file (the project window does when it closes).
+    virtual void SaveWindowRects(const std::string& fileName) = 0;
     virtual void RenameWindowRect(const std::string& oldPath, const std::string& newPath) = 0;
     // Opens a file in its document template with a window; null when it cannot be opened.
     virtual CDocument* OpenDocumentFile(const std::string& path) = 0;
@@ -102,6 +104,7 @@ public:
     bool CopyXmlSupportFiles(const std::string& directory) override;
     void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) override;
     void LoadWindowRects(const std::string& fileName) override;
+    void SaveWindowRects(const std::string& fileName) override;
     void RenameWindowRect(const std::string& oldPath, const std::string& newPath) override;
     // Records the call; the document the test queued for the path, else null.
     CDocument* OpenDocumentFile(const std::string& path) override;

@@ -309,6 +309,15 @@ TEST_F(ProjectWindowTest, SplitterKeepsItsLimitsAndItsSetting) {
     EXPECT_EQ(view->SplitterPosition(), 170);
 }
 
+TEST_F(ProjectWindowTest, ClosingWritesTheWindowPlacesBesideTheProject) {
+    view->OnDestroy();
+    const auto calls = headlessApp->CallsOf("SaveWindowRects");
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_EQ(calls.front().text, project->GetPathName() + ".rwp");
+    view->OnDestroy(); // once only
+    EXPECT_EQ(headlessApp->CallsOf("SaveWindowRects").size(), 1U);
+}
+
 TEST_F(ProjectWindowTest, GridCommandTogglesSnapToGrid) {
     const BOOL before = project->GetSnapToGrid();
     view->RunCommand(ID_PRJ_GRID);
@@ -362,6 +371,9 @@ TEST_F(MessageWindowTest, OneWindowFilledAtTheWarningLevel) {
     EXPECT_EQ(windows->MessageFrame(), first);
     EXPECT_EQ(Output()->List()->count(), 3);
     EXPECT_EQ(area->subWindowList().size(), 1);
+    windows->MessageFrame()->resize(680, 200);
+    Output()->List()->setCurrentRow(1);
+    EXPECT_TRUE(area->grab().save(QStringLiteral("/tmp/i35_messages.png")));
     // The window goes with the project; the next request makes a new one.
     windows->CloseMessageWindow();
     QApplication::processEvents();
@@ -430,12 +442,11 @@ TEST_F(MessageWindowTest, CopyAndSaveTheContentsWithCrLf) {
 }
 
 TEST_F(MessageWindowTest, BuildConfigurationShowsTheMessages) {
+    project->SetWarningLevel(3);
     const std::string krd = project->BuildConfiguration(FALSE);
     EXPECT_FALSE(krd.empty());
     ASSERT_NE(Output(), nullptr);
     EXPECT_EQ(Output()->List()->count() > 0, project->GetMessages()->GetSize() > 0);
-    windows->MessageFrame()->resize(700, 240);
-    EXPECT_TRUE(area->grab().save(QStringLiteral("/tmp/i35_messages.png")));
 }
 
 } // namespace
