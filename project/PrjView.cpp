@@ -457,6 +457,11 @@ void CPrjView::OnInitialUpdate() {
     if (auto* frame = dynamic_cast<IProjectFrame*>(GetParentFrame()))
         frame->SetMinTrackSize(380, 250);
     FillTypeTree();
+    // The window opens on every object rather than on an empty list.
+    if (QTreeWidgetItem* all = m_tree->CategoryItem(PRJ_CAT_ALL)) {
+        m_tree->setCurrentItem(all);
+        all->setSelected(true);
+    }
     m_bInitialised = true;
     int position = App().GetProfileInt(SettingsKeys::SectionSettings, kSplitterEntry, kDefaultSplitter);
     if (position <= kMinSplitter)

@@ -33,19 +33,8 @@ TEST(EditorScript, UnitTemplateAndStringResourcesOpenInTheirWindows) {
     for (const char* file : {"plant.prj", "pump.fsm", "valve.fsm", "motor.unt", "tank.tml", "StringRes.txt"})
         std::filesystem::copy_file(std::string(PENDRAL_SOURCE_DIR "/data/example/") + file, dir.Path(file));
     const QString folder = QString::fromStdString(dir.Dir().string());
-    QFile script(folder + "/editors.txt");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QString::fromLatin1(kScript).arg(folder).toUtf8());
-    script.close();
-
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    std::string errors;
+    ASSERT_EQ(RunProgramScript(folder, kScript, errors), 0) << errors;
 
     QFile dumpFile(folder + "/dump.json");
     ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));

@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -96,3 +98,23 @@ struct RunningAppTest : ::testing::Test {
     std::unique_ptr<CFsmApp> app;
     std::unique_ptr<CScopedHeadlessDocDialogs> docDialogs;
 };
+
+// Runs the script program on the script text (its %1 the folder) with its settings in the folder;
+// the exit status, -1 when it did not finish within a minute, and its error output.
+inline int RunProgramScript(const QString& folder, const char* scriptText, std::string& errors) {
+    QFile script(folder + "/script.txt");
+    if (!script.open(QIODevice::WriteOnly))
+        return -1;
+    script.write(QString::fromLatin1(scriptText).arg(folder).toUtf8());
+    script.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
+    if (!process.waitForFinished(60000))
+        return -1;
+    errors = process.readAllStandardError().toStdString();
+    return process.exitCode();
+}

@@ -107,7 +107,10 @@ TEST_F(ProjectWindowTest, TreeHoldsTheCategoriesAndTheListIsInTypeRankThenNameOr
         categories << root->child(i)->text(0);
     EXPECT_EQ(categories, (QStringList{"Input", "Output", "Interface", "Counter", "Supervision", "VFSM", "Unit"}));
     EXPECT_TRUE(root->font(0).bold());
-    // Nothing selected: nothing listed.
+    // The window opens on "All Types"; with nothing selected nothing is listed.
+    EXPECT_TRUE(root->isSelected());
+    EXPECT_GT(view->List()->count(), 0);
+    view->Tree()->clearSelection();
     EXPECT_EQ(view->List()->count(), 0);
 
     SelectCategory(PRJ_CAT_ALL);
