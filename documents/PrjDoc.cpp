@@ -37,6 +37,7 @@ CPrjDoc::CPrjDoc() {
     OnCommand(ID_PROJECT_SAVE, [this] { SaveProject(); });
     OnCommand(ID_PROJECT_SAVE_AS, [this] { OnSaveProjectAs(); });
     OnCommand(ID_SHOW_MESSAGES, [this] { ShowErrorsWindow(); });
+    OnCommand(ID_PROJECT_PROPERTIES, [this] { OnProjectProperties(); });
     OnCommand(ID_NEXT_MESSAGE, [this] { OnNextError(); });
     OnCommand(ID_PREV_MESSAGE, [this] { OnPrevError(); });
 }

@@ -52,7 +52,13 @@ std::string CPrjDoc::GetGraphicsDir() const {
 
 std::string CPrjDoc::StripLeadingSeparators(const std::string& setting) {
     const std::size_t start = setting.find_first_not_of("\\/");
-    return start == std::string::npos ? std::string() : setting.substr(start);
+    // Separators alone name the project directory, never the root of the file system.
+    if (start == std::string::npos)
+        return {};
+    // A Linux absolute directory stays where it is rather than below the project.
+    if (setting[0] == '/')
+        return setting;
+    return setting.substr(start);
 }
 
 void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confDir,
@@ -173,6 +179,11 @@ BOOL CPrjDoc::GoToMessage(int index, BOOL show) {
 void CPrjDoc::ShowErrorsWindow() {
     if (IProjectWindows* windows = ProjectWindows())
         windows->ShowMessages(*this);
+}
+
+BOOL CPrjDoc::OnProjectProperties() {
+    IProjectWindows* windows = ProjectWindows();
+    return windows != nullptr && windows->EditProjectOptions(*this) ? TRUE : FALSE;
 }
 
 void CPrjDoc::OnNextError() {

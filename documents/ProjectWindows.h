@@ -20,6 +20,10 @@ public:
     virtual BOOL ShowMessageSource(CPrjDoc& project, const CPrjMessage& message) = 0;
     // The message window goes with its project.
     virtual void CloseMessageWindow() = 0;
+    // Refills the message window, when it is open, at the project's warning level.
+    virtual void RefillMessages(CPrjDoc& project) = 0;
+    // The project options dialog; TRUE when its values were stored.
+    virtual BOOL EditProjectOptions(CPrjDoc& project) = 0;
 };
 
 // The installed windows, or null. Not owned; user-interface thread only.

@@ -9,6 +9,7 @@
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
 #include "project/PrjView.h"
+#include "project/ProjOptions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -190,6 +191,18 @@ BOOL CProjectWindows::ShowMessageSource(CPrjDoc& project, const CPrjMessage& mes
             return prjView->ShowMessageSource(message);
     SetStatusString(message.m_strText);
     return FALSE;
+}
+
+void CProjectWindows::RefillMessages(CPrjDoc& project) {
+    if (CPrjOutputView* view = MessageView(); view != nullptr && view->Project() == &project)
+        view->Fill();
+}
+
+BOOL CProjectWindows::EditProjectOptions(CPrjDoc& project) {
+    QWidget* parent = m_area != nullptr ? m_area->window() : nullptr;
+    if (m_runOptions)
+        return RunProjectOptions(project, parent, m_runOptions);
+    return RunProjectOptions(project, parent, [](CProjOptions& dialog) { return dialog.exec(); });
 }
 
 void CProjectWindows::CloseMessageWindow() {

@@ -9,15 +9,16 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 
 class CPrjDoc;
+class CProjOptions;
 class QMdiArea;
 
 enum : UINT {
     ID_COPY_CONTENTS = 32920,
     ID_SAVE_CONTENTS = 32921,
-    ID_PROJECT_OPTIONS = 32844,
 };
 
 class CMsgListBox : public QListWidget {
@@ -74,6 +75,10 @@ public:
     void SelectMessage(int index) override;
     BOOL ShowMessageSource(CPrjDoc& project, const CPrjMessage& message) override;
     void CloseMessageWindow() override;
+    void RefillMessages(CPrjDoc& project) override;
+    BOOL EditProjectOptions(CPrjDoc& project) override;
+    // Shows the options dialog; tests answer it instead. The result is the dialog's.
+    void SetOptionsRunner(std::function<int(CProjOptions&)> run) { m_runOptions = std::move(run); }
 
     // The message window's view, or null.
     CPrjOutputView* MessageView() const;
@@ -82,6 +87,7 @@ public:
 private:
     QMdiArea* m_area;
     QPointer<CMdiChildWnd> m_frame;
+    std::function<int(CProjOptions&)> m_runOptions;
 };
 
 // Writes the text to the path exactly; false when the file could not be written.

@@ -3,6 +3,7 @@
 // used", "Copy name", the splitter's limits and setting, and the selection handed to the panel.
 
 #include "GuiTestSupport.h"
+#include "TestDir.h"
 
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
@@ -13,10 +14,12 @@
 #include "platform/qt/TextCodec.h"
 #include "project/PrjOutput.h"
 #include "project/PrjView.h"
+#include "project/ProjOptions.h"
 #include "properties/ObjectPropPanel.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -450,6 +453,90 @@ TEST_F(MessageWindowTest, BuildConfigurationShowsTheMessages) {
     EXPECT_FALSE(krd.empty());
     ASSERT_NE(Output(), nullptr);
     EXPECT_EQ(Output()->List()->count() > 0, project->GetMessages()->GetSize() > 0);
+}
+
+} // namespace
+
+namespace {
+
+using ProjectOptionsTest = MessageWindowTest;
+
+TEST_F(ProjectOptionsTest, DirectoriesAsTypedOrChosenDecideWhereTheBuildWrites) {
+    const std::string projectDir = project->GetProjectDir();
+    CTestDir outside("options_outside");
+    const std::string away = outside.Dir().string();
+    struct Case {
+        const char* name;
+        std::string typed;  // typed into the field, or
+        std::string chosen; // chosen with the folder button
+        std::string stored;
+        std::string krd;
+    };
+    const Case cases[] = {
+        {"relative", "out", "", "out", projectDir + "out/plant.krd"},
+        {"blanks and trailing separators", "  cfg\\/ ", "", "cfg", projectDir + "cfg/plant.krd"},
+        {"absolute", away, "", away, away + "/plant.krd"},
+        {"backslash slash", "\\/out", "", "out", projectDir + "out/plant.krd"},
+        {"only a slash", "/", "", "", projectDir + "plant.krd"},
+        {"chosen inside", "", projectDir + "sub/conf", "sub/conf", projectDir + "sub/conf/plant.krd"},
+        {"chosen outside", "", away, away, away + "/plant.krd"},
+        {"chosen beside with a longer name", "", projectDir.substr(0, projectDir.size() - 1) + "2/c",
+         projectDir.substr(0, projectDir.size() - 1) + "2/c", projectDir.substr(0, projectDir.size() - 1) + "2/c/plant.krd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows->SetOptionsRunner([&](CProjOptions& dialog) {
+            if (c.chosen.empty()) {
+                dialog.DirectoryEdit(CProjOptions::kConf)->setText(ToQt(c.typed));
+            } else {
+                ui->QueuePath(c.chosen);
+                EXPECT_TRUE(dialog.BrowseDirectory(CProjOptions::kConf));
+            }
+            dialog.accept();
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(project->OnCmdMsg(ID_PROJECT_PROPERTIES, nullptr));
+        EXPECT_EQ(project->m_strConfDir, c.stored);
+        EXPECT_EQ(project->BuildConfiguration(FALSE), c.krd);
+        EXPECT_TRUE(fs::exists(c.krd));
+    }
+}
+
+TEST_F(ProjectOptionsTest, OpensWithTheProjectsValuesAndStoresTheLevelAndDescription) {
+    project->SetWarningLevel(2);
+    project->ShowErrorsWindow();
+    EXPECT_EQ(Output()->List()->count(), 3);
+    windows->SetOptionsRunner([&](CProjOptions& dialog) {
+        EXPECT_EQ(dialog.LevelCombo()->currentIndex(), 1);
+        EXPECT_EQ(FromQt(dialog.DirectoryEdit(CProjOptions::kXml)->text()), project->m_strXmlDir);
+        dialog.LevelCombo()->setCurrentIndex(0);
+        dialog.TextEdit()->setText(QStringLiteral("first\\nsecond"));
+        dialog.DirectoryEdit(CProjOptions::kGraphics)->setText(QStringLiteral(" Pics/ "));
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(project->OnProjectProperties());
+    EXPECT_EQ(project->GetWarningLevel(), 1);
+    EXPECT_EQ(project->m_strDescription, "first\r\nsecond");
+    EXPECT_EQ(project->m_strGraphicsDir, "Pics");
+    EXPECT_TRUE(fs::is_directory(project->GetProjectDir() + "Pics"));
+    EXPECT_EQ(Output()->List()->count(), 2); // refilled at the new level
+    // Cancel changes nothing.
+    windows->SetOptionsRunner([](CProjOptions&) { return int(QDialog::Rejected); });
+    EXPECT_FALSE(project->OnProjectProperties());
+    EXPECT_EQ(project->GetWarningLevel(), 1);
+}
+
+TEST_F(ProjectOptionsTest, WithoutAProjectNothingIsSelectedAndTheDialogLooksRight) {
+    CProjOptions empty;
+    empty.Prepare(nullptr);
+    EXPECT_EQ(empty.LevelCombo()->currentIndex(), -1);
+    EXPECT_TRUE(empty.DirectoryEdit(CProjOptions::kConf)->text().isEmpty());
+    CProjOptions dialog;
+    dialog.m_strProjectDir = project->GetProjectDir();
+    dialog.Prepare(project.get());
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral("/tmp/i35_options.png")));
 }
 
 } // namespace
