@@ -11,6 +11,7 @@
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
+#include "project/GridSettings.h"
 #include "properties/ObjectPropPanel.h"
 
 #include <QApplication>
@@ -392,6 +393,7 @@ CPrjView::CPrjView(QWidget* parent) : CFormView(parent) {
         ui.Enable(doc != nullptr);
         ui.SetCheck(doc != nullptr && doc->GetSnapToGrid() ? 1 : 0);
     });
+    OnCommand(ID_PRJ_GRID_SETTINGS, [this] { OnGridSettings(); });
     // Printing is the diagram's; the project window has nothing to print.
     OnUpdateCommand(57607, [](CCmdUI& ui) { ui.Enable(FALSE); });
     SetAccelerators({{Qt::Key_W, Qt::ControlModifier, ID_PRJ_WHERE_USED},
@@ -859,6 +861,22 @@ void CPrjView::OnMarkNotUsed() {
     }
     m_bFilling = false;
     ShowSelection();
+}
+
+void CPrjView::OnGridSettings() {
+    CPrjDoc* doc = GetPrjDoc();
+    if (doc == nullptr)
+        return;
+    CGridSettings dialog(this);
+    dialog.m_nHeightLimit = 30;
+    dialog.m_nWidthLimit = 60;
+    const CSize grid = doc->GetGridSize(); // tenths of a millimetre
+    dialog.m_nHeight = static_cast<int>(grid.cy / 10);
+    dialog.m_nWidth = static_cast<int>(grid.cx / 10);
+    dialog.Prepare();
+    const int result = m_runGridDialog ? m_runGridDialog(dialog) : dialog.exec();
+    if (result == QDialog::Accepted)
+        doc->SetGridSize(dialog.m_nWidth * 10, dialog.m_nHeight * 10);
 }
 
 void CPrjView::OnContextMenu() {

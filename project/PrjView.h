@@ -9,10 +9,12 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CGenericDict;
+class CGridSettings;
 class CGenericElement;
 class CPrjDoc;
 class CPrjMessage;
@@ -41,6 +43,7 @@ enum : UINT {
     ID_PRJ_WHERE_USED = 32854,
     ID_PRJ_MARK_NOT_USED = 32856,
     ID_PRJ_GRID = 32873,
+    ID_PRJ_GRID_SETTINGS = 32874,
 };
 
 // The categories of the type tree.
@@ -126,6 +129,9 @@ public:
     void OnCopyName();
     void OnWhereUsed();
     void OnMarkNotUsed();
+    void OnGridSettings();
+    // Shows the grid dialog; tests answer it instead. The result is the dialog's.
+    void SetGridDialogRunner(std::function<int(CGridSettings&)> run) { m_runGridDialog = std::move(run); }
 
     // The splitter: the width of the type pane, kept within 170 and the width minus 100.
     void SetSplitterPosition(int position);
@@ -165,4 +171,5 @@ private:
     bool m_bFilling = false;
     bool m_bInitialised = false;
     bool m_bShowSucceeded = true;
+    std::function<int(CGridSettings&)> m_runGridDialog;
 };

@@ -104,7 +104,8 @@ const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | 
 const std::string kDictionary = "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | (off)&State...\tF7 | "
                                 "(off)I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
-const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Labels on/off | - | "
+const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Grid settings... | "
+                             "(off)Labels on/off | - | "
                              "(off)Zoom to all VFSM | - | (off)Page lines | (off)Printer zoom out | "
                              "(off)Printer zoom in | (off)Fit to page}";
 // With the pump's diagram and then its first state's table open.

@@ -12,6 +12,7 @@
 #include "model/services/AppServices.h"
 #include "model/types/DictTypes.h"
 #include "platform/qt/TextCodec.h"
+#include "project/GridSettings.h"
 #include "project/PrjOutput.h"
 #include "project/PrjView.h"
 #include "project/ProjOptions.h"
@@ -25,6 +26,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QMdiArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -328,6 +330,29 @@ TEST_F(ProjectWindowTest, GridCommandTogglesSnapToGrid) {
     const BOOL before = project->GetSnapToGrid();
     view->RunCommand(ID_PRJ_GRID);
     EXPECT_NE(project->GetSnapToGrid(), before);
+}
+
+TEST_F(ProjectWindowTest, GridSettingsAskInMillimetresWithinTheWindowsLimits) {
+    project->SetGridSize(125, 47); // tenths of a millimetre
+    int asked = 0;
+    view->SetGridDialogRunner([&](CGridSettings& dialog) {
+        ++asked;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Grid spacing"));
+        EXPECT_EQ(dialog.WidthField()->value(), 12);
+        EXPECT_EQ(dialog.HeightField()->value(), 4);
+        EXPECT_EQ(dialog.HeightField()->maximum(), 30);
+        EXPECT_EQ(dialog.WidthField()->maximum(), 60);
+        dialog.HeightField()->setValue(99); // held at the limit
+        dialog.WidthField()->setValue(0);   // and at 1
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    view->RunCommand(ID_PRJ_GRID_SETTINGS);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(project->GetGridSize(), CSize(10, 300));
+    view->SetGridDialogRunner([](CGridSettings&) { return int(QDialog::Rejected); });
+    view->RunCommand(ID_PRJ_GRID_SETTINGS);
+    EXPECT_EQ(project->GetGridSize(), CSize(10, 300));
 }
 
 TEST_F(ProjectWindowTest, LooksLikeAToolToUse) {
