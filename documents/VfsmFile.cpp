@@ -11,6 +11,8 @@
 #include "platform/core/Archive.h"
 #include "platform/core/UiServices.h"
 
+#include <map>
+
 IMPLEMENT_STORABLE_CLASS(CVfsmFile, CObject, 0)
 
 namespace {
@@ -167,4 +169,21 @@ void ReportOutputClashes(const CVfsmFileList& members, CArrayForPrjMessages& mes
     for (const auto& [first, second] : members.FindOutputClashes())
         messages.AddError(FormatString2(GetString(IDS_MEMBER_OUTPUT_CLASH_ERROR), first->GetPathName(),
                                         second->GetPathName()));
+}
+
+BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks) {
+    std::map<std::string, int> seen;
+    for (const std::string& prefix : prefixes) {
+        auto [it, added] = seen.emplace(ToUpperAscii(prefix), 0);
+        if (!added)
+            it->second = 1;
+    }
+    marks.assign(prefixes.size(), false);
+    BOOL any = FALSE;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        marks[i] = seen[ToUpperAscii(prefixes[i])] != 0;
+        if (marks[i])
+            any = TRUE;
+    }
+    return any;
 }

@@ -118,3 +118,7 @@ private:
 
 // One error in the message list for each pair of members that share their generated files.
 void ReportOutputClashes(const CVfsmFileList& members, CArrayForPrjMessages& messages);
+
+// Marks every prefix that another entry also uses, comparing without regard to case; an empty prefix
+// counts like any other. TRUE when any entry is marked.
+BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks);
