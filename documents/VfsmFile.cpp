@@ -187,3 +187,43 @@ BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector
     }
     return any;
 }
+
+int MakeMemberFile(const std::string& path, const CVfsmFileList& members, std::unique_ptr<CVfsmFile>& member,
+                   const CVfsmFile* skip, bool inDialog) {
+    member.reset();
+    WORD date = 0;
+    WORD time = 0;
+    if (!GetFileDosTime(path, &date, &time)) {
+        Ui().MessageBox(FormatString1("File \"%1\" \nnot exist", path), MB_OK | MB_ICONEXCLAMATION);
+        return MEMBER_FILE_MISSING;
+    }
+    auto candidate = std::make_unique<CVfsmFile>(path, date, time);
+    if (!candidate->ReadFileHeader())
+        return MEMBER_FILE_UNREADABLE;
+    for (const auto& entry : members) {
+        if (entry.get() == skip)
+            continue;
+        // Linux file names are case-sensitive: only the same path is the same file.
+        if (entry->GetPathName() == candidate->GetPathName()) {
+            Ui().MessageBox(FormatString1("File \"%1\"\nis already in project", path), MB_OK | MB_ICONEXCLAMATION);
+            return MEMBER_FILE_ALREADY_MEMBER;
+        }
+        // The project's own clash test, so that the dialog refuses what the list would drop.
+        if (entry->SharesOutputWith(*candidate)) {
+            std::string base;
+            GetFileBaseName(path, base);
+            Ui().MessageBox(FormatString1("File with name \"%1\"\nis already in project", base),
+                            MB_OK | MB_ICONEXCLAMATION);
+            return MEMBER_FILE_SAME_NAME;
+        }
+        if (EqualsNoCase(entry->GetPrefix(), candidate->GetPrefix())) {
+            const std::string shown =
+                inDialog ? candidate->GetPrefix() + " (" + candidate->GetPathName() + ") " : candidate->GetPrefix();
+            Ui().MessageBox(FormatString1("File with prefix \"%1\"\nis already in project", shown),
+                            MB_OK | MB_ICONEXCLAMATION);
+            return MEMBER_FILE_SAME_PREFIX;
+        }
+    }
+    member = std::move(candidate);
+    return MEMBER_FILE_OK;
+}
