@@ -70,6 +70,8 @@ void CPrjChild::WritePlacement() {
 
 void CPrjChild::DestroyWindow() {
     m_maximiseTimer.stop();
+    if (auto* view = dynamic_cast<CPrjView*>(GetActiveView()))
+        view->OnDestroy();
     WritePlacement();
     CMdiChildWnd::DestroyWindow();
 }
@@ -123,4 +125,11 @@ void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTempla
     if (stringTemplate != nullptr)
         stringTemplate->SetFrameFactory(MakeMdiFrameFactory(area, [] { return new CResStringView; }));
     SetTemplateDocTemplate(templateTemplate);
+}
+
+void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate) {
+    if (projectTemplate != nullptr)
+        projectTemplate->SetFrameFactory(MakeMdiFrameFactory(
+            area, [] { return new CPrjView; },
+            [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CPrjChild(t, v); }));
 }

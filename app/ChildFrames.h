@@ -5,6 +5,7 @@
 // large as its form).
 
 #include "platform/qt/MdiFrame.h"
+#include "project/PrjView.h"
 #include "tableeditor/FsmChildFrame.h"
 
 #include <QTimer>
@@ -16,7 +17,10 @@ class QMdiArea;
 void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTemplate* templateTemplate,
                           CDocTemplate* stringTemplate);
 
-class CPrjChild : public CMdiChildWnd {
+// Gives the project template its window: a CPrjView in a CPrjChild.
+void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate);
+
+class CPrjChild : public CMdiChildWnd, public IProjectFrame {
     Q_OBJECT
 public:
     static constexpr int kMaximiseTimer = 123;
@@ -26,8 +30,8 @@ public:
 
     // The project view sets them when it is first updated: its smallest size, then that it is ready
     // to be maximised.
-    void SetMinTrackSize(int width, int height);
-    void SetMaximiseReady() { m_bMaximiseReady = true; }
+    void SetMinTrackSize(int width, int height) override;
+    void SetMaximiseReady() override { m_bMaximiseReady = true; }
     bool IsWaitingToMaximise() const { return m_maximiseTimer.isActive(); }
 
     void InitialUpdateFrame(CDocument* pDoc, bool makeVisible) override;

@@ -144,19 +144,3 @@ int CountDocuments(const CDocTemplate* pTemplate) {
     return pTemplate != nullptr ? int(pTemplate->GetDocuments().size()) : 0;
 }
 
-BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks) {
-    std::map<std::string, int> seen;
-    for (const std::string& prefix : prefixes) {
-        auto [it, added] = seen.emplace(ToUpperAscii(prefix), 0);
-        if (!added)
-            it->second = 1;
-    }
-    marks.assign(prefixes.size(), false);
-    BOOL any = FALSE;
-    for (std::size_t i = 0; i < prefixes.size(); ++i) {
-        marks[i] = seen[ToUpperAscii(prefixes[i])] != 0;
-        if (marks[i])
-            any = TRUE;
-    }
-    return any;
-}

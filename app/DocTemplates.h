@@ -57,7 +57,3 @@ private:
 
 // The number of open documents of the template (0 for null).
 int CountDocuments(const CDocTemplate* pTemplate);
-
-// Marks every prefix that another entry also uses, comparing without regard to case; an empty prefix
-// counts like any other. TRUE when any entry is marked.
-BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks);

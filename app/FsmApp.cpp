@@ -31,6 +31,7 @@
 #include "platform/qt/SysColors.h"
 #include "platform/qt/TextCodec.h"
 #include "print/PrintDialogs.h"
+#include "project/PrjOutput.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmChildFrame.h"
@@ -182,6 +183,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
                                                         m_pFsmTableTemplate.get());
     m_prjWindows = std::make_unique<CPrjWindowServices>(m_pMainFrame->MdiArea());
     InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
+    InstallProjectWindow(m_pMainFrame->MdiArea(), m_pPrjTemplate);
+    m_projectWindows = std::make_unique<CProjectWindows>(m_pMainFrame->MdiArea());
+    SetProjectWindows(m_projectWindows.get());
     m_ui.SetParentWindow(m_pMainFrame);
     if (!scripted) {
         m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
@@ -259,6 +263,7 @@ int CFsmApp::ExitInstance() {
     m_profile->Sync();
     m_fsmWindows.reset();
     m_prjWindows.reset();
+    m_projectWindows.reset();
     SetTemplateDocTemplate(nullptr);
     // The unregistered templates go first; the manager deletes the registered ones.
     m_pFsmTableTemplate.reset();
@@ -463,6 +468,10 @@ void CFsmApp::NotifyProjectDocChanged(CDocument* pDoc, WORD flag) {
 }
 void CFsmApp::LoadWindowRects(const std::string& fileName) {
     m_wndRects.Load(fileName);
+}
+
+void CFsmApp::SaveWindowRects(const std::string& fileName) {
+    m_wndRects.Save(fileName);
 }
 
 void CFsmApp::RenameWindowRect(const std::string& oldPath, const std::string& newPath) {

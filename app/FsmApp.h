@@ -28,6 +28,7 @@ class CAppDocDialogs;
 class CMainFrame;
 class CFsmWindowServices;
 class CPrjWindowServices;
+class CProjectWindows;
 class CPropertyDocDialogs;
 class CPropertyObjectDialogs;
 class CPrjItemDocTemplate;
@@ -96,6 +97,7 @@ public:
     bool CopyXmlSupportFiles(const std::string& directory) override;
     void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) override;
     void LoadWindowRects(const std::string& fileName) override;
+    void SaveWindowRects(const std::string& fileName) override;
     void RenameWindowRect(const std::string& oldPath, const std::string& newPath) override;
 
     CDocManager& DocManager() { return *m_docManager; }
@@ -154,6 +156,7 @@ private:
     // The machine's windows in the main frame's MDI area.
     std::unique_ptr<CFsmWindowServices> m_fsmWindows;
     std::unique_ptr<CPrjWindowServices> m_prjWindows;
+    std::unique_ptr<CProjectWindows> m_projectWindows;
     // The list and text editors (not while scripted: nobody would answer them).
     std::unique_ptr<CPropertyObjectDialogs> m_objectDialogs;
     std::unique_ptr<CPropertyDocDialogs> m_textDialogs;

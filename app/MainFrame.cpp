@@ -205,13 +205,17 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_PROJECT_VFSM_FILES, projectOpen);
     OnCommand(ID_PROJECT_UNIT_FILES, [this] { ShowMemberPopup(false); });
     OnUpdateCommand(ID_PROJECT_UNIT_FILES, projectOpen);
-    // The member dialog and the options come with the project window; until then they stay disabled.
+    // The member dialog is still to come; until then it stays disabled.
     OnUpdateCommand(ID_PROJECT_EDIT, [this](CCmdUI& ui) {
         if (CPrjDoc* project = Project())
             ui.SetText(GetString(IDS_EDIT_PROJECT_MENU) + project->GetTitle());
         ui.Enable(FALSE);
     });
-    OnUpdateCommand(ID_PROJECT_OPTIONS, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnCommand(ID_PROJECT_OPTIONS, [this] {
+        if (CPrjDoc* project = Project())
+            project->OnProjectProperties();
+    });
+    OnUpdateCommand(ID_PROJECT_OPTIONS, projectOpen);
     OnCommand(ID_PROJECT_DESCRIPTION, [this] {
         if (CPrjDoc* project = Project())
             project->EditDescription();

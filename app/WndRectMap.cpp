@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
 
 namespace {
 
@@ -121,10 +120,17 @@ void CWndRectMap::Load(const std::string& path) {
 }
 
 void CWndRectMap::Save(const std::string& path) const {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return;
-    for (const auto& [key, rect] : m_entries)
-        file << '"' << key << "\" " << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom
-             << "\r\n";
+    std::string text;
+    for (const auto& [key, rect] : m_entries) {
+        // A quote would end the key early and lose every entry after it on reading.
+        if (key.find('"') != std::string::npos)
+            continue;
+        text += '"' + key + "\" " + std::to_string(rect.left) + ' ' + std::to_string(rect.top) + ' ' +
+                std::to_string(rect.right) + ' ' + std::to_string(rect.bottom) + "\r\n";
+    }
+    try {
+        WriteWholeFile(path, text.data(), text.size());
+    } catch (const CException&) {
+        // The window places are a convenience: an unwritable file keeps the old one.
+    }
 }

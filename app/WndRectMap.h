@@ -24,7 +24,9 @@ public:
     // and keeps the entries read before. A missing file, or one that is not a regular file of at most
     // 1 MiB, leaves the store empty.
     void Load(const std::string& path);
-    // Writes every entry (CR LF line ends); a file that cannot be written is skipped.
+    // Writes every entry (CR LF line ends) through a safe file, leaving out keys that hold a double
+    // quote, which the reading could not tell from the key's end; a file that cannot be written
+    // keeps what it held.
     void Save(const std::string& path) const;
 
     const std::map<std::string, CRect>& Entries() const { return m_entries; }

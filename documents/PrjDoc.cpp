@@ -4,6 +4,7 @@
 #include "documents/DocStrings.h"
 #include "documents/IdDoc.h"
 #include "documents/PrefixDoc.h"
+#include "documents/ProjectWindows.h"
 #include "documents/PropertyPanel.h"
 #include "model/objects/FsmDict.h"
 #include "model/objects/FsmElement.h"
@@ -36,6 +37,10 @@ CPrjDoc::CPrjDoc() {
     OnCommand(ID_PROJECT_SAVE, [this] { SaveProject(); });
     OnCommand(ID_PROJECT_SAVE_AS, [this] { OnSaveProjectAs(); });
     OnCommand(ID_SHOW_SMS_DIAGRAM, [this] { OnShowSmsDiagram(); });
+    OnCommand(ID_SHOW_MESSAGES, [this] { ShowErrorsWindow(); });
+    OnCommand(ID_PROJECT_PROPERTIES, [this] { OnProjectProperties(); });
+    OnCommand(ID_NEXT_MESSAGE, [this] { OnNextError(); });
+    OnCommand(ID_PREV_MESSAGE, [this] { OnPrevError(); });
 }
 
 CPrjDoc::~CPrjDoc() {
@@ -97,6 +102,8 @@ void CPrjDoc::OnCloseDocument() {
         return;
     if (IObjectPropertyPanel* panel = ObjectPropertyPanel())
         panel->ClearObject();
+    if (IProjectWindows* windows = ProjectWindows())
+        windows->CloseMessageWindow();
     CDocument::OnCloseDocument();
 }
 
@@ -497,4 +504,16 @@ IObjectPropertyPanel* ObjectPropertyPanel() {
 
 void SetObjectPropertyPanel(IObjectPropertyPanel* panel) {
     g_propertyPanel = panel;
+}
+
+namespace {
+IProjectWindows* g_projectWindows = nullptr;
+} // namespace
+
+IProjectWindows* ProjectWindows() {
+    return g_projectWindows;
+}
+
+void SetProjectWindows(IProjectWindows* windows) {
+    g_projectWindows = windows;
 }

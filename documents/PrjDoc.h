@@ -55,6 +55,10 @@ enum : UINT {
     ID_PROJECT_SAVE = 32823,
     ID_PROJECT_SAVE_AS = 32824,
     ID_SHOW_SMS_DIAGRAM = 32884,
+    ID_NEXT_MESSAGE = 32841,
+    ID_PREV_MESSAGE = 32842,
+    ID_SHOW_MESSAGES = 32843,
+    ID_PROJECT_PROPERTIES = 32844,
 };
 
 class CPrjDoc : public CDocument, public ICurrentProject, public IProjectFiles, public IMachineDiagramHost {
@@ -163,7 +167,8 @@ public:
     // Without withXml the project's XML is not written (the benchmark measures the rest).
     std::string BuildConfiguration(BOOL withXml = TRUE);
     std::string GetGraphicsDir() const;
-    // Directory settings are stored without leading separators.
+    // Directory settings are stored without leading separators, except that one starting with "/"
+    // is absolute and kept; separators alone become empty (the project directory).
     static std::string StripLeadingSeparators(const std::string& setting);
     void SetDirectories(const std::string& xmlDir, const std::string& confDir,
                         const std::string& graphicsDir);
@@ -173,7 +178,13 @@ public:
                              const std::string& graphicsDir, const std::string& escapedDescription,
                              const std::string& link);
     std::string GetEscapedDescription() const;
+    // The message becomes current and is selected in the message window; with show, the project
+    // window shows its source. FALSE for an index outside the list or a source not shown.
     BOOL GoToMessage(int index, BOOL show);
+    // The message window, made when missing, filled with the messages at the warning level.
+    void ShowErrorsWindow();
+    // The project options dialog; TRUE when its values were stored.
+    BOOL OnProjectProperties();
     void OnNextError();
     void OnPrevError();
     void SetWarningLevel(WORD level) { m_nWarningLevel = level; }

@@ -2,6 +2,7 @@
 // the project, and the project's XML; the output directories and the walk through the messages.
 
 #include "documents/PrjDoc.h"
+#include "documents/ProjectWindows.h"
 
 #include "documents/DocStrings.h"
 #include "documents/ResStringDoc.h"
@@ -51,7 +52,13 @@ std::string CPrjDoc::GetGraphicsDir() const {
 
 std::string CPrjDoc::StripLeadingSeparators(const std::string& setting) {
     const std::size_t start = setting.find_first_not_of("\\/");
-    return start == std::string::npos ? std::string() : setting.substr(start);
+    // Separators alone name the project directory, never the root of the file system.
+    if (start == std::string::npos)
+        return {};
+    // A Linux absolute directory stays where it is rather than below the project.
+    if (setting[0] == '/')
+        return setting;
+    return setting.substr(start);
 }
 
 void CPrjDoc::SetDirectories(const std::string& xmlDir, const std::string& confDir,
@@ -95,6 +102,7 @@ std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
     const std::string confPath = GetConfDir(projectPath);
     if (!EnsureFileDirectory(confPath)) {
         m_messages.AddError(GetString(IDS_PRJ_CONFIG_EXPORT_FAILED));
+        ShowErrorsWindow();
         return {};
     }
     const std::string base = RemoveExtension(confPath);
@@ -136,11 +144,13 @@ std::string CPrjDoc::BuildConfiguration(BOOL withXml) {
         out.Close();
     } catch (const std::exception&) {
         m_messages.AddError(GetString(IDS_PRJ_CONFIG_EXPORT_FAILED));
+        ShowErrorsWindow();
         return {};
     }
 
     if (withXml)
         ExportXml();
+    ShowErrorsWindow();
     return krdPath;
 }
 
@@ -153,12 +163,27 @@ void CPrjDoc::WriteConfigFile(CTextOutput& out, const std::string& path) {
     out << "\n\nEND\n";
 }
 
-BOOL CPrjDoc::GoToMessage(int index, BOOL) {
+BOOL CPrjDoc::GoToMessage(int index, BOOL show) {
     if (index < 0 || index >= m_messages.GetSize())
         return FALSE;
-    // Without a project window no source is shown; the message becomes current.
     m_messages.SetCurrent(static_cast<WORD>(index));
+    IProjectWindows* windows = ProjectWindows();
+    if (windows == nullptr)
+        return TRUE; // without a project window no source is shown
+    if (show && !windows->ShowMessageSource(*this, *m_messages.GetAt(index)))
+        return FALSE;
+    windows->SelectMessage(index);
     return TRUE;
+}
+
+void CPrjDoc::ShowErrorsWindow() {
+    if (IProjectWindows* windows = ProjectWindows())
+        windows->ShowMessages(*this);
+}
+
+BOOL CPrjDoc::OnProjectProperties() {
+    IProjectWindows* windows = ProjectWindows();
+    return windows != nullptr && windows->EditProjectOptions(*this) ? TRUE : FALSE;
 }
 
 void CPrjDoc::OnNextError() {

@@ -323,16 +323,15 @@ void CPrjDoc::ReloadVfsmTypeDicts() {
 }
 
 BOOL CPrjDoc::CheckPrefixDuplicates() {
-    BOOL any = FALSE;
-    for (const auto& member : m_members) {
-        BOOL duplicate = FALSE;
-        if (!member->GetPrefix().empty())
-            for (const auto& other : m_members)
-                if (other != member && EqualsNoCase(other->GetPrefix(), member->GetPrefix()))
-                    duplicate = TRUE;
-        member->SetDuplicatePrefix(duplicate);
-        any = any || duplicate;
-    }
+    // The same marks as the member dialog's red lines.
+    std::vector<std::string> prefixes;
+    for (const auto& member : m_members)
+        prefixes.push_back(member->GetPrefix());
+    std::vector<bool> marks;
+    const BOOL any = MarkDuplicatePrefixes(prefixes, marks);
+    std::size_t i = 0;
+    for (const auto& member : m_members)
+        member->SetDuplicatePrefix(marks[i++] ? TRUE : FALSE);
     return any;
 }
 

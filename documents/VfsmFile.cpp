@@ -11,6 +11,8 @@
 #include "platform/core/Archive.h"
 #include "platform/core/UiServices.h"
 
+#include <map>
+
 IMPLEMENT_STORABLE_CLASS(CVfsmFile, CObject, 0)
 
 namespace {
@@ -167,4 +169,61 @@ void ReportOutputClashes(const CVfsmFileList& members, CArrayForPrjMessages& mes
     for (const auto& [first, second] : members.FindOutputClashes())
         messages.AddError(FormatString2(GetString(IDS_MEMBER_OUTPUT_CLASH_ERROR), first->GetPathName(),
                                         second->GetPathName()));
+}
+
+BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks) {
+    std::map<std::string, int> seen;
+    for (const std::string& prefix : prefixes) {
+        auto [it, added] = seen.emplace(ToUpperAscii(prefix), 0);
+        if (!added)
+            it->second = 1;
+    }
+    marks.assign(prefixes.size(), false);
+    BOOL any = FALSE;
+    for (std::size_t i = 0; i < prefixes.size(); ++i) {
+        marks[i] = seen[ToUpperAscii(prefixes[i])] != 0;
+        if (marks[i])
+            any = TRUE;
+    }
+    return any;
+}
+
+int MakeMemberFile(const std::string& path, const CVfsmFileList& members, std::unique_ptr<CVfsmFile>& member,
+                   const CVfsmFile* skip, bool inDialog) {
+    member.reset();
+    WORD date = 0;
+    WORD time = 0;
+    if (!GetFileDosTime(path, &date, &time)) {
+        Ui().MessageBox(FormatString1("File \"%1\" \nnot exist", path), MB_OK | MB_ICONEXCLAMATION);
+        return MEMBER_FILE_MISSING;
+    }
+    auto candidate = std::make_unique<CVfsmFile>(path, date, time);
+    if (!candidate->ReadFileHeader())
+        return MEMBER_FILE_UNREADABLE;
+    for (const auto& entry : members) {
+        if (entry.get() == skip)
+            continue;
+        // Linux file names are case-sensitive: only the same path is the same file.
+        if (entry->GetPathName() == candidate->GetPathName()) {
+            Ui().MessageBox(FormatString1("File \"%1\"\nis already in project", path), MB_OK | MB_ICONEXCLAMATION);
+            return MEMBER_FILE_ALREADY_MEMBER;
+        }
+        // The project's own clash test, so that the dialog refuses what the list would drop.
+        if (entry->SharesOutputWith(*candidate)) {
+            std::string base;
+            GetFileBaseName(path, base);
+            Ui().MessageBox(FormatString1("File with name \"%1\"\nis already in project", base),
+                            MB_OK | MB_ICONEXCLAMATION);
+            return MEMBER_FILE_SAME_NAME;
+        }
+        if (EqualsNoCase(entry->GetPrefix(), candidate->GetPrefix())) {
+            const std::string shown =
+                inDialog ? candidate->GetPrefix() + " (" + candidate->GetPathName() + ") " : candidate->GetPrefix();
+            Ui().MessageBox(FormatString1("File with prefix \"%1\"\nis already in project", shown),
+                            MB_OK | MB_ICONEXCLAMATION);
+            return MEMBER_FILE_SAME_PREFIX;
+        }
+    }
+    member = std::move(candidate);
+    return MEMBER_FILE_OK;
 }

@@ -118,3 +118,23 @@ private:
 
 // One error in the message list for each pair of members that share their generated files.
 void ReportOutputClashes(const CVfsmFileList& members, CArrayForPrjMessages& messages);
+
+// Marks every prefix that another entry also uses, comparing without regard to case; an empty prefix
+// counts like any other. TRUE when any entry is marked.
+BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks);
+
+// The checks of a file that is to become a member, against the members except skip: 0 with the
+// new record; 1 the file is missing, 2 its header cannot be read, 3 it is already a member (the
+// same path), 4 it would share its generated files with a member (the same base name, ignoring
+// case), 5 a member has its prefix (ignoring case); each refusal but 2 with its warning.
+// inDialog: the prefix warning names the file too, as the member dialog shows it.
+enum : int {
+    MEMBER_FILE_OK = 0,
+    MEMBER_FILE_MISSING = 1,
+    MEMBER_FILE_UNREADABLE = 2,
+    MEMBER_FILE_ALREADY_MEMBER = 3,
+    MEMBER_FILE_SAME_NAME = 4,
+    MEMBER_FILE_SAME_PREFIX = 5,
+};
+int MakeMemberFile(const std::string& path, const CVfsmFileList& members, std::unique_ptr<CVfsmFile>& member,
+                   const CVfsmFile* skip, bool inDialog);

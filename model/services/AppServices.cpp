@@ -181,6 +181,10 @@ void CHeadlessApp::LoadWindowRects(const std::string& fileName) {
     Record("LoadWindowRects", fileName);
 }
 
+void CHeadlessApp::SaveWindowRects(const std::string& fileName) {
+    Record("SaveWindowRects", fileName);
+}
+
 void CHeadlessApp::RenameWindowRect(const std::string& oldPath, const std::string& newPath) {
     Record("RenameWindowRect", oldPath + "|" + newPath);
 }

@@ -50,6 +50,8 @@ public:
     virtual void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) = 0;
     // The window rectangles remembered per file.
     virtual void LoadWindowRects(const std::string& fileName) = 0;
+    // Writes them to the file (the project window does when it closes).
+    virtual void SaveWindowRects(const std::string& fileName) = 0;
     virtual void RenameWindowRect(const std::string& oldPath, const std::string& newPath) = 0;
     // The last screen rectangle of a document's window by its key (the path); empty when none.
     virtual void SetWindowRect(const std::string& key, const CRect& rect) = 0;
@@ -105,6 +107,7 @@ public:
     bool CopyXmlSupportFiles(const std::string& directory) override;
     void NotifyProjectDocChanged(CDocument* pDoc, WORD flag) override;
     void LoadWindowRects(const std::string& fileName) override;
+    void SaveWindowRects(const std::string& fileName) override;
     void RenameWindowRect(const std::string& oldPath, const std::string& newPath) override;
     // Kept by key as given.
     void SetWindowRect(const std::string& key, const CRect& rect) override;

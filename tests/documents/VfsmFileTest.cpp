@@ -229,4 +229,23 @@ TEST_F(VfsmFileTest, ClashesAlreadyInTheListAreReportedAsErrors) {
     EXPECT_THAT(messages.GetAt(0)->m_strText, HasSubstr("\"/p/pump.fsm\" and \"/p/Pump.unt\""));
 }
 
+TEST(MarkDuplicatePrefixesTest, MarksPrefixesUsedTwiceWithoutRegardToCase) {
+    struct Case {
+        std::vector<std::string> prefixes;
+        std::vector<bool> marks;
+        BOOL any;
+    };
+    const Case cases[] = {
+        {{"ABC", "abc", "XYZ"}, {true, true, false}, TRUE},
+        {{}, {}, FALSE},
+        {{"ABC", "XYZ"}, {false, false}, FALSE},
+        {{"", "", "A"}, {true, true, false}, TRUE},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> marks;
+        EXPECT_EQ(MarkDuplicatePrefixes(c.prefixes, marks), c.any);
+        EXPECT_EQ(marks, c.marks);
+    }
+}
+
 } // namespace

@@ -91,6 +91,11 @@ TEST_F(PrjConfigTest, DirectorySettingsPlaceTheFiles) {
     m_doc->m_strConfDir = elsewhere.Dir().string();
     EXPECT_EQ(m_doc->BuildConfiguration(), elsewhere.Path("plant.krd"));
     EXPECT_TRUE(std::filesystem::exists(elsewhere.Path("resource.h")));
+    // So is one that the options set: a leading "/" is an absolute directory.
+    CTestDir absolute("prjconfabs");
+    m_doc->SetDirectories("Xml", absolute.Dir().string(), "Xml\\Graphics");
+    EXPECT_EQ(m_doc->m_strConfDir, absolute.Dir().string());
+    EXPECT_EQ(m_doc->BuildConfiguration(), absolute.Path("plant.krd"));
 
     // The options dialog: separators stripped, the graphics directory made, the line breaks of the
     // description as the dialog edits them.

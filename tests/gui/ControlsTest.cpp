@@ -72,6 +72,22 @@ TEST_F(WndRectMapTest, SaveWritesCrLfLinesThatLoadReadsBack) {
     EXPECT_TRUE(loaded.Entries().empty());
 }
 
+TEST_F(WndRectMapTest, AKeyWithAQuoteIsLeftOutSoThatTheEntriesAfterItReadBack) {
+    map.SetAt("/p/a.fsm", CRect(1, 2, 30, 40));
+    map.SetAt("/p/b\"q.fsm", CRect(5, 6, 70, 80));
+    map.SetAt("/p/c.fsm", CRect(9, 10, 110, 120));
+    const std::string path = Path("q.prj.rwp");
+    map.Save(path);
+    CWndRectMap loaded;
+    loaded.Load(path);
+    EXPECT_EQ(loaded.Entries().size(), 2u);
+    EXPECT_EQ(loaded.Lookup("/p/a.fsm"), CRect(1, 2, 30, 40));
+    EXPECT_EQ(loaded.Lookup("/p/c.fsm"), CRect(9, 10, 110, 120));
+    // A file that cannot be written leaves no trace and no failure.
+    map.Save(Path("no/such/dir/x.rwp"));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("no/such/dir/x.rwp"))));
+}
+
 TEST_F(WndRectMapTest, ReaderKeepsWhatItReadBeforeAnythingUnexpected) {
     const std::string longKey(600, 'k');
     struct Case {

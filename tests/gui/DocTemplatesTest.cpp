@@ -127,23 +127,5 @@ TEST_F(DocTemplatesTest, OpeningAProjectClosesTheCurrentOneFirst) {
     EXPECT_EQ(tmpl.GetProject(), second);
 }
 
-TEST(MarkDuplicatePrefixesTest, MarksPrefixesUsedTwiceWithoutRegardToCase) {
-    struct Case {
-        std::vector<std::string> prefixes;
-        std::vector<bool> marks;
-        BOOL any;
-    };
-    const Case cases[] = {
-        {{"ABC", "abc", "XYZ"}, {true, true, false}, TRUE},
-        {{}, {}, FALSE},
-        {{"ABC", "XYZ"}, {false, false}, FALSE},
-        {{"", "", "A"}, {true, true, false}, TRUE},
-    };
-    for (const Case& c : cases) {
-        std::vector<bool> marks;
-        EXPECT_EQ(MarkDuplicatePrefixes(c.prefixes, marks), c.any);
-        EXPECT_EQ(marks, c.marks);
-    }
-}
 
 } // namespace

@@ -166,12 +166,12 @@ TEST_F(DocumentCommandsTest, CloseWithAMachineActiveClosesTheMachineAndKeepsTheP
     CSafeFile::InjectWriteFailureAfter(-1);
     ASSERT_EQ(Ui().Messages().size(), 2u); // the question and the failure
     EXPECT_EQ(ReadFile(path), before);
-    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 2); // the machine and the project
     EXPECT_TRUE(doc->IsModified());
 
     Ui().QueueAnswer(IDNO);
     EXPECT_TRUE(frame->Commands().Execute(ID_FILE_CLOSE));
-    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_NE(app->GetCurrentProjectDoc(), nullptr);
 

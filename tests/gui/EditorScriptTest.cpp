@@ -34,8 +34,7 @@ TEST(EditorScript, UnitTemplateAndStringResourcesOpenInTheirWindows) {
         std::filesystem::copy_file(std::string(PENDRAL_SOURCE_DIR "/data/example/") + file, dir.Path(file));
     const QString folder = QString::fromStdString(dir.Dir().string());
     std::string errors;
-    ASSERT_EQ(RunScriptInFolder(folder, QString::fromLatin1(kScript).arg(folder), errors, "editors.txt"), 0)
-        << errors;
+    ASSERT_EQ(RunProgramScript(folder, kScript, errors), 0) << errors;
 
     QFile dumpFile(folder + "/dump.json");
     ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
@@ -48,9 +47,10 @@ TEST(EditorScript, UnitTemplateAndStringResourcesOpenInTheirWindows) {
         children << child.toObject()[QStringLiteral("title")].toString();
         kinds << child.toObject()[QStringLiteral("kind")].toInt();
     }
+    // The project has its window too.
     EXPECT_EQ(children, (QStringList{QStringLiteral("motor.unt"), QStringLiteral("tank.tml"),
-                                     QStringLiteral("String resources")}));
-    EXPECT_EQ(kinds, (QList<int>{6, 7, 11}));
+                                     QStringLiteral("plant.prj"), QStringLiteral("String resources")}));
+    EXPECT_EQ(kinds, (QList<int>{6, 7, 5, 11}));
     // Each of the three documents has its window, by the kind of its template.
     std::map<int, std::pair<std::string, int>> byKind;
     for (const QJsonValue& doc : dump[QStringLiteral("documents")].toArray()) {

@@ -63,7 +63,6 @@ inline bool PasteFromContextMenu(QWidget* field) {
     return true;
 }
 
-// Writes a new, empty machine with a prefix to the path; false when it cannot be saved.
 // Runs the script's text with pendral-script on the offscreen platform, its settings and the script
 // file in the folder; the exit status (-1 when it could not run), with what it wrote to stderr.
 inline int RunScriptInFolder(const QString& folder, const QString& text, std::string& errors,
@@ -74,17 +73,14 @@ inline int RunScriptInFolder(const QString& folder, const QString& text, std::st
     script.write(text.toUtf8());
     script.close();
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script.fileName()});
+    StartScript(process, script.fileName(), folder);
     if (!process.waitForFinished(60000))
         return -1;
     errors = process.readAllStandardError().toStdString();
     return process.exitCode();
 }
 
+// Writes a new, empty machine with a prefix to the path; false when it cannot be saved.
 inline bool WriteNewMachine(const std::string& path) {
     CScopedHeadlessUi ui;
     CFsmDoc machine;
@@ -129,3 +125,9 @@ struct RunningAppTest : ::testing::Test {
     std::unique_ptr<CFsmApp> app;
     std::unique_ptr<CScopedHeadlessDocDialogs> docDialogs;
 };
+
+// Runs the script program on the script text (its %1 the folder) with its settings in the folder;
+// the exit status, -1 when it did not finish within a minute, and its error output.
+inline int RunProgramScript(const QString& folder, const char* scriptText, std::string& errors) {
+    return RunScriptInFolder(folder, QString::fromLatin1(scriptText).arg(folder), errors);
+}

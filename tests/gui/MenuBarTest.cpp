@@ -106,7 +106,8 @@ const std::string kDictionary =
     "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
     "I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
-const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Labels on/off | - | "
+const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Grid settings... | "
+                             "(off)Labels on/off | - | "
                              "(off)Zoom to all VFSM | - | (off)Page lines | (off)Printer zoom out | "
                              "(off)Printer zoom in | (off)Fit to page}";
 // With the pump's diagram and then its first state's table open.
@@ -148,7 +149,9 @@ const MenuCase kCases[] = {
     {5,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
-      kClipboard, kSmsView, kProject, kTwoWindows, kHelp}},
+      kClipboard + " | - | (off)&Copy name | (off)&Where used\tCtrl+W | (off)&Mark not used\tCtrl+M | - | "
+                   "(off)Ne&xt message\tF4 | (off)Pre&vious message\tShift+F4",
+      kSmsView, kProject, "&Window: (off)&Messages | - | " + kTwoWindows.substr(9), kHelp}},
     {2134,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
