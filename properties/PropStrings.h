@@ -7,6 +7,10 @@
 enum : UINT {
     IDS_NAME_NO_SPACE = 2168,
     IDS_NAME_NOT_TYPE = 2169,
+    IDS_OBJECT_MODIFIED = 291,
+    IDS_OBJECT_NOT_MODIFIED = 292,
+    IDS_OBJECT_MUST_HAVE_NAME = 294,
+    IDS_OBJECT_SAVE_QUESTION = 295,
 
     // This program's own.
     IDS_PROP_LIST_ROW = 10040, // "List ->"
@@ -20,6 +24,14 @@ enum : UINT {
     IDS_APPEND_BUTTON = 10048,
     IDS_MODIFY_BUTTON = 10049,
     IDS_DELETE_BUTTON = 10050,
+    // The object pages of the floating properties window.
+    IDS_ADD_OBJECT_QUESTION = 10390,
+    IDS_ENTER_INTEGER = 10391,
+    IDS_ENTER_INTEGER_BETWEEN = 10392,
+    IDS_ENTER_NUMBER = 10393,
+    IDS_ENTER_AT_MOST_CHARS = 10394,
+    IDS_NOT_SELECTED = 10395,
+    IDS_PROPERTIES_CAPTION = 10396,
 };
 
 // Command ids of the grid.

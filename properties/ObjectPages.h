@@ -1,0 +1,122 @@
+#pragma once
+// The pages of the floating properties window for the object kinds with fields of their own.
+
+#include "properties/GenericDlg.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+class CDiDoDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CDiDoDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QCheckBox* m_pInvert;
+};
+
+class CAlDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CAlDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QLineEdit* m_pCategory;
+    QPlainTextEdit* m_pText;
+};
+
+class CXdaDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CXdaDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QLineEdit* m_pSize;
+};
+
+class CCmdDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CCmdDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QLineEdit* m_pType;
+};
+
+class CDatDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CDatDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QComboBox* m_pFormat;
+    QComboBox* m_pUnit;
+};
+
+// Counters, timers and event counters.
+class CTiDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CTiDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    void EnableConst();
+
+    QCheckBox* m_pByValue;
+    QComboBox* m_pObject;
+    QLineEdit* m_pValue;
+    QComboBox* m_pClock;
+};
+
+class CParDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CParDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    void EnableLimits();
+
+    QComboBox* m_pCategory;
+    QComboBox* m_pFormat;
+    QComboBox* m_pUnit;
+    QLineEdit* m_pLow;
+    QLineEdit* m_pHigh;
+    QLineEdit* m_pInit;
+};
+
+class CSwipDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CSwipDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    struct Limit {
+        QCheckBox* byValue;
+        QComboBox* par;
+        QLineEdit* value;
+    };
+    Limit AddLimit(const QString& title, int checkId, int comboId, int editId);
+    static void EnableLimit(const Limit& limit);
+
+    QComboBox* m_pInput;
+    Limit m_low;
+    Limit m_high;
+};

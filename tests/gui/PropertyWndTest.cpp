@@ -1,0 +1,274 @@
+// The floating properties window and its object pages with objects of the example plant: each
+// page stores its object back unchanged and refuses its bad values, a failed apply leaves no object
+// behind, and an edited timer reaches the built configuration.
+
+#include "GuiTestSupport.h"
+
+#include "documents/PrjDoc.h"
+#include "documents/PropertyPanel.h"
+#include "model/objects/CmdElement.h"
+#include "model/objects/GenericDict.h"
+#include "model/objects/ParElement.h"
+#include "model/objects/SwipElement.h"
+#include "model/objects/TiElement.h"
+#include "model/objects/XdaElement.h"
+#include "model/services/AppServices.h"
+#include "model/services/CurrentProject.h"
+#include "model/types/DictTypes.h"
+#include "properties/GenericDlg.h"
+#include "properties/PropertyWnd.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CountingOwner : IPropertyWndOwner {
+    void RefreshObjects() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+struct PropertyWndTest : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        target = fs::path(dir.path().toStdString()) / "plant";
+        fs::copy(PENDRAL_SOURCE_DIR "/data/example", target, fs::copy_options::recursive);
+        project = std::make_unique<CPrjDoc>();
+        project->m_bAutoDelete = FALSE;
+        ASSERT_TRUE(project->OnOpenDocument((target / "plant.prj").string()));
+        SetCurrentPrjDoc(project.get());
+        project->SetModifiedFlag(FALSE);
+        window = std::make_unique<CPropertyWnd>(nullptr, &owner);
+        window->SetProject(project.get());
+        SetAddObjectQuestion([this](const std::string& text) {
+            questions.push_back(text);
+            if (answers.empty())
+                return int(ADD_ANSWER_NO);
+            const int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    }
+    void TearDown() override {
+        SetAddObjectQuestion(nullptr);
+        window.reset();
+        SetCurrentPrjDoc(nullptr);
+    }
+    CGenericDict* Dict(WORD type) const { return project->GetPrjTypesDict()->GetDict(type); }
+    CGenericElement* Object(WORD type, const char* name) const {
+        CGenericDict* dict = Dict(type);
+        return dict != nullptr ? dict->GetElement(dict->Find(name)) : nullptr;
+    }
+    // An object of the example, or a new one where the plant has none of the kind.
+    CGenericElement* AnyObject(WORD type) {
+        CGenericDict* dict = Dict(type);
+        if (dict == nullptr)
+            return nullptr;
+        if (dict->GetCount() > 0)
+            return dict->GetElementSorted(0);
+        CGenericElement* element = nullptr;
+        project->AddObject(dict, "Page" + std::to_string(type), &element);
+        return element;
+    }
+    template <class T> T* Control(int id) const { return window->ShownPage()->findChild<T*>(QString::number(id)); }
+    void SetText(int id, const QString& text) const {
+        if (auto* edit = Control<QLineEdit>(id))
+            edit->setText(text);
+        else if (auto* combo = Control<QComboBox>(id))
+            combo->setCurrentText(text);
+        else
+            ADD_FAILURE() << "no control " << id;
+    }
+    void Click(int id) const { Control<QPushButton>(id)->click(); }
+    std::string KrdText() const {
+        std::ifstream in(target / "Conf" / "plant.krd", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    QApplication& app = TestApp();
+    CScopedHeadlessUi ui;
+    CScopedHeadlessApp headlessApp;
+    QTemporaryDir dir;
+    fs::path target;
+    std::unique_ptr<CPrjDoc> project;
+    CountingOwner owner;
+    std::unique_ptr<CPropertyWnd> window;
+    std::vector<std::string> questions;
+    std::vector<int> answers;
+};
+
+} // namespace
+
+TEST_F(PropertyWndTest, EveryPageStoresItsObjectBackAndRefusesItsBadValues) {
+    struct Case {
+        WORD type;
+        int page;
+        int control;     // 0: the page has no value of its own to refuse
+        const char* bad; // typed into the control before OK
+        const char* message;
+        std::function<void(PropertyWndTest&)> prepare = nullptr;
+    };
+    const std::string longType(33, 'x');
+    const Case cases[] = {
+        {TYPE_CNT, 1, 175, "-1", "Please enter an integer between 0 and 4294967295."},
+        {TYPE_TI, 1, 175, "ten", "Please enter an integer."},
+        {TYPE_ECNT, 1, 0, "", ""},
+        {TYPE_AL, 2, 107, "x", "Please enter an integer."},
+        {TYPE_DI, 3, 0, "", ""},
+        {TYPE_DO, 4, 0, "", ""},
+        {TYPE_PAR, 5, 111, "ab", "Please enter no more than one character.",
+         [](PropertyWndTest& t) { t.Control<QComboBox>(112)->setCurrentText(QStringLiteral("char")); }},
+        {TYPE_NO, 6, 0, "", ""},
+        {TYPE_NI, 7, 0, "", ""},
+        {TYPE_SWIP, 8, 194, "low", "Please enter a number.",
+         [](PropertyWndTest& t) { t.Control<QCheckBox>(195)->setChecked(true); }},
+        {TYPE_CMD, 9, 199, longType.c_str(), "Please enter no more than 32 characters."},
+        {TYPE_XDA, 10, 198, "70000", "Please enter an integer between 0 and 65535."},
+        {TYPE_OFUN, 11, 0, "", ""},
+        {TYPE_DAT, 12, 0, "", ""},
+        {TYPE_UDC, 13, 0, "", ""},
+        {TYPE_TAB, 14, 0, "", ""},
+        {TYPE_STR, 17, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CGenericElement* element = AnyObject(c.type);
+        ASSERT_NE(element, nullptr);
+        std::unique_ptr<CGenericElement> before(Dict(c.type)->CreateElement(element->GetName()));
+        before->CopyProperties(*element);
+        ASSERT_TRUE(window->ShowObject(element, FALSE, 0));
+        EXPECT_EQ(window->ShownPageIndex(), c.page);
+        EXPECT_EQ(window->windowTitle().toStdString(), Dict(c.type)->GetTypeName() + " properties");
+        EXPECT_FALSE(window->IsModified());
+        window->ShownPage()->grab().save(
+            QStringLiteral("/tmp/pendral_page_%1_%2.png").arg(c.page).arg(QString::fromStdString(Dict(c.type)->GetTypeName())));
+
+        // Stored back unchanged.
+        ui->Clear();
+        Click(1);
+        EXPECT_TRUE(ui->Messages().empty());
+        EXPECT_TRUE(element->IsSame(*before)) << "[" << before->GetFormat() << "] [" << element->GetFormat() << "]" << element->GetName();
+        EXPECT_EQ(element->GetDescription(), before->GetDescription());
+
+        // An empty name is refused; Cancel brings the name back.
+        window->ShownPage()->NameEdit()->clear();
+        EXPECT_TRUE(window->IsModified());
+        EXPECT_FALSE(window->ShownPage()->Apply(FALSE));
+        ASSERT_EQ(ui->Messages().size(), 1U);
+        EXPECT_EQ(ui->Messages()[0], "Object must have a name!");
+        Click(2);
+        EXPECT_EQ(window->ShownPage()->NameEdit()->text().toStdString(), element->GetName());
+
+        if (c.control != 0) {
+            ui->Clear();
+            if (c.prepare)
+                c.prepare(*this);
+            SetText(c.control, QString::fromLatin1(c.bad));
+            EXPECT_FALSE(window->ShownPage()->Apply(FALSE));
+            ASSERT_EQ(ui->Messages().size(), 1U);
+            EXPECT_EQ(ui->Messages()[0], c.message);
+            EXPECT_TRUE(element->IsSame(*before));
+            Click(2);
+        }
+        EXPECT_FALSE(window->IsModified());
+    }
+}
+
+TEST_F(PropertyWndTest, AFailedApplyOfASwitchPointLeavesNoNewObject) {
+    CGenericElement* swip = AnyObject(TYPE_SWIP);
+    CGenericElement* timer = Object(TYPE_TI, "OpenDelay");
+    ASSERT_NE(swip, nullptr);
+    ASSERT_NE(timer, nullptr);
+    const WORD pars = Dict(TYPE_PAR)->GetCount();
+    const std::string name = swip->GetName();
+    ASSERT_TRUE(window->ShowObject(swip, FALSE, 0));
+
+    // A name that another object has, with an unknown limit object: refused before anything is added.
+    window->ShownPage()->NameEdit()->setText(QStringLiteral("OpenDelay"));
+    Control<QCheckBox>(195)->setChecked(false);
+    SetText(193, QStringLiteral("NewLowLimit"));
+    answers = {ADD_ANSWER_YES};
+    EXPECT_FALSE(window->ShownPage()->Apply(FALSE));
+    ASSERT_EQ(ui->Messages().size(), 1U);
+    EXPECT_EQ(ui->Messages()[0], "Can't modify - object with specified name already exists!");
+    EXPECT_EQ(Dict(TYPE_PAR)->GetCount(), pars);
+    EXPECT_EQ(swip->GetName(), name);
+
+    // The low limit object is added on Yes, then the high limit is refused: the added object goes.
+    ui->Clear();
+    window->ShownPage()->NameEdit()->setText(QString::fromStdString(name));
+    Control<QCheckBox>(176)->setChecked(true);
+    SetText(178, QStringLiteral("high"));
+    questions.clear();
+    answers = {ADD_ANSWER_YES};
+    EXPECT_FALSE(window->ShownPage()->Apply(FALSE));
+    EXPECT_EQ(questions.size(), 1U);
+    EXPECT_EQ(Dict(TYPE_PAR)->GetCount(), pars);
+    EXPECT_EQ(Dict(TYPE_PAR)->Find("NewLowLimit"), kNoSlot);
+
+    // Yes to All on the first unknown name adds the second without asking; the next OK asks again.
+    Control<QCheckBox>(176)->setChecked(false);
+    SetText(177, QStringLiteral("NewHighLimit"));
+    questions.clear();
+    answers = {ADD_ANSWER_YES_TO_ALL};
+    EXPECT_TRUE(window->ShownPage()->Apply(FALSE));
+    ASSERT_EQ(questions.size(), 1U);
+    EXPECT_EQ(questions[0], "Object \"NewLowLimit\" used for property \"Limit low\" not in \"Par\" dictionary, add it?");
+    EXPECT_EQ(Dict(TYPE_PAR)->GetCount(), pars + 2);
+    const auto& stored = dynamic_cast<const CSwipElement&>(*swip);
+    EXPECT_EQ(stored.m_low.ParName(), "NewLowLimit");
+    EXPECT_EQ(stored.m_high.ParName(), "NewHighLimit");
+    EXPECT_EQ(owner.refreshes, 1);
+    EXPECT_TRUE(project->IsModified());
+    SetText(193, QStringLiteral("OtherLimit"));
+    questions.clear();
+    EXPECT_FALSE(window->ShownPage()->Apply(FALSE)); // No
+    EXPECT_EQ(questions.size(), 1U);
+    EXPECT_EQ(Dict(TYPE_PAR)->GetCount(), pars + 2);
+}
+
+TEST_F(PropertyWndTest, ATimerEditedInTheWindowReachesTheBuiltConfiguration) {
+    SetObjectPropertyPanel(window.get());
+    CGenericElement* timer = Object(TYPE_TI, "OpenDelay");
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(project->ShowObjectProperties(timer)); // the project window's road
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ti properties"));
+    EXPECT_EQ(window->HelpId(), 129U + 0x20000U);
+    window->grab().save(QStringLiteral("/tmp/pendral_property_window.png"));
+
+    // Showing it again only moves the focus.
+    ASSERT_TRUE(window->ShowObject(timer, FALSE, 175));
+    Control<QCheckBox>(173)->setChecked(true);
+    SetText(175, QStringLiteral("4321"));
+    EXPECT_TRUE(window->IsModified());
+
+    // Closing with changes asks first; Cancel keeps the window and the edit.
+    ui->QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetShownObject(), timer);
+
+    Click(1);
+    EXPECT_EQ(dynamic_cast<const CTiElement&>(*timer).m_dwConst, 4321U);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(project->BuildConfiguration().empty());
+    EXPECT_NE(KrdText().find("4321"), std::string::npos);
+
+    // The project's commit before a save asks about unsaved page changes.
+    SetText(175, QStringLiteral("99"));
+    ui->QueueAnswer(IDYES);
+    EXPECT_TRUE(project->CommitPropertyEdits());
+    EXPECT_EQ(dynamic_cast<const CTiElement&>(*timer).m_dwConst, 99U);
+    SetObjectPropertyPanel(nullptr);
+}
