@@ -5,6 +5,7 @@
 #include "model/objects/GenericElement.h"
 #include "model/ModelStrings.h"
 #include "model/objects/PrjTypesDict.h"
+#include "model/types/VfsmEnum.h"
 #include "model/services/AppServices.h"
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
@@ -254,6 +255,72 @@ void CGenericDlg::FillComboWithDict(QComboBox* pCombo, WORD typeId) const {
 
 void CGenericDlg::AddDictToCombo(QComboBox* pCombo, WORD typeId) const {
     AddDict(pCombo, m_pDoc, typeId);
+}
+
+void CGenericDlg::FillObjectCombo(QComboBox* pCombo) const {
+    pCombo->clear();
+    for (WORD typeId = 3; typeId <= 19; ++typeId)
+        AddDict(pCombo, m_pDoc, typeId);
+}
+
+static CGenericElement* SelectedObject(const QComboBox* pCombo) {
+    const int index = pCombo->currentIndex();
+    return index >= 0 ? reinterpret_cast<CGenericElement*>(pCombo->itemData(index).value<quintptr>()) : nullptr;
+}
+
+void CGenericDlg::ShowValueControls(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber, WORD value) {
+    const CGenericElement* input = SelectedObject(pObject);
+    const CGenericDict* dict = input != nullptr ? input->GetOwnerDict() : nullptr;
+    pValueNames->clear();
+    pNumber->clear();
+    if (dict != nullptr && dict->GetValueNames() != nullptr) {
+        const CVfsmEnum& names = *dict->GetValueNames();
+        for (int i = 0; i < names.GetSize(); ++i)
+            if (!names.GetAt(i).empty())
+                pValueNames->addItem(ToQt(names.GetAt(i)), i);
+        pValueNames->setCurrentIndex(pValueNames->findData(int(value)));
+        pValueNames->setEnabled(true);
+        pValueNames->show();
+        pNumber->hide();
+    } else if (input != nullptr && input->HasPlainValues()) {
+        if (value != 0xFFFF)
+            pNumber->setText(QString::number(value));
+        pNumber->show();
+        pValueNames->hide();
+    } else {
+        pValueNames->setEnabled(false);
+        pValueNames->show();
+        pNumber->hide();
+    }
+}
+
+void CGenericDlg::LoadObjectAndValue(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber,
+                                     const CObjRef& ref, WORD value) const {
+    FillObjectCombo(pObject);
+    SelectComboRef(pObject, ref);
+    ShowValueControls(pObject, pValueNames, pNumber, value);
+}
+
+void CGenericDlg::OnObjectChanged(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber) {
+    ShowValueControls(pObject, pValueNames, pNumber, 0xFFFF);
+}
+
+BOOL CGenericDlg::StoreObjectAndValue(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber, CObjRef* pRef,
+                                      WORD* pValue) {
+    *pValue = 0xFFFF;
+    if (!GetComboObjectRef(pRef, pObject))
+        return TRUE;
+    if (!pNumber->isHidden()) {
+        long long number = 0;
+        if (pNumber->text().isEmpty())
+            return TRUE;
+        if (!ReadInt(pNumber, 0, 32767, &number))
+            return FALSE;
+        *pValue = WORD(number);
+    } else if (pValueNames->currentIndex() >= 0) {
+        *pValue = WORD(pValueNames->currentData().toInt());
+    }
+    return TRUE;
 }
 
 std::string CGenericDlg::RefToName(const CObjRef& ref) {

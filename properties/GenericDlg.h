@@ -74,6 +74,17 @@ public:
                      const std::string& dictName) const;
     // The slot of the PAR object named in the combo (0xFFFF for none); may add it.
     BOOL ResolveParObject(QComboBox* pCombo, const std::string& propertyName, WORD* pSlot);
+    // Every object but commands, units and machines, each with the object as item data.
+    void FillObjectCombo(QComboBox* pCombo) const;
+    // The object-and-value pair: an object combo, and for its value either a combo of the value
+    // names of its type or a number edit, in the same place.
+    void LoadObjectAndValue(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber, const CObjRef& ref,
+                            WORD value) const;
+    // Another object was chosen: its value controls, empty.
+    static void OnObjectChanged(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber);
+    // FALSE for a number of 32768 or more.
+    static BOOL StoreObjectAndValue(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber, CObjRef* pRef,
+                                    WORD* pValue);
     // Adds an object of the name to the dictionary after the add question (unless Yes to All was
     // answered in this apply); the slot or 0xFFFF. Objects added are removed when the apply fails.
     WORD AddAskedObject(CGenericDict* pDict, const std::string& name, const std::string& propertyName);
@@ -93,6 +104,7 @@ protected:
 
 private:
     void RemoveAddedObjects();
+    static void ShowValueControls(QComboBox* pObject, QComboBox* pValueNames, QLineEdit* pNumber, WORD value);
 
     CGenericElement* m_pElement = nullptr; // not owned
     UINT m_nHelpTopic;

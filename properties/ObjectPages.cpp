@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -219,7 +220,9 @@ BOOL CDatDlg::StoreToElement(CGenericElement& target) {
 CTiDlg::CTiDlg(QWidget* parent)
     : CGenericDlg(parent, 129), m_pByValue(new QCheckBox(QStringLiteral("By &Value"), this)), m_pObject(ListCombo(this)),
       m_pValue(NumberEdit(this)),
-      m_pClock(ListCombo(this, {QStringLiteral("min"), QStringLiteral("sec"), QStringLiteral("100ms")})) {
+      m_pClock(ListCombo(this, {QStringLiteral("min"), QStringLiteral("sec"), QStringLiteral("100ms")})),
+      m_pInput(ListCombo(this)), m_pUpNames(ListCombo(this)), m_pUpNumber(new CSelectedEdit(SEL_DIGITS, this)),
+      m_pUpValue(new QWidget(this)) {
     auto* group = new QGroupBox(QStringLiteral("&Const"), this);
     auto* rows = new QFormLayout(group);
     m_pByValue->setObjectName(QStringLiteral("173"));
@@ -230,7 +233,17 @@ CTiDlg::CTiDlg(QWidget* parent)
     rows->addRow(QStringLiteral("Value"), m_pValue);
     Form()->addRow(group);
     AddRow(QStringLiteral("Cl&ock"), m_pClock, 107);
+    AddRow(QStringLiteral("&Input"), m_pInput, 214);
+    m_pUpNumber->setMaxLength(5);
+    auto* upValue = new QHBoxLayout(m_pUpValue);
+    upValue->setContentsMargins(0, 0, 0, 0);
+    m_pUpNames->setObjectName(QStringLiteral("213"));
+    m_pUpNumber->setObjectName(QStringLiteral("222"));
+    upValue->addWidget(m_pUpNames);
+    upValue->addWidget(m_pUpNumber);
+    Form()->addRow(QStringLiteral("&Up Value"), m_pUpValue);
     connect(m_pByValue, &QCheckBox::toggled, this, [this] { EnableConst(); });
+    connect(m_pInput, &QComboBox::activated, this, [this] { OnObjectChanged(m_pInput, m_pUpNames, m_pUpNumber); });
 }
 
 void CTiDlg::EnableConst() {
@@ -257,6 +270,10 @@ void CTiDlg::LoadFromElement() {
         SelectComboRef(m_pObject, counter.GetConstRef());
     }
     Form()->setRowVisible(m_pClock, timer != nullptr);
+    Form()->setRowVisible(m_pInput, eventCounter);
+    Form()->setRowVisible(m_pUpValue, eventCounter);
+    if (const auto* ecnt = dynamic_cast<const CEcntElement*>(&counter))
+        LoadObjectAndValue(m_pInput, m_pUpNames, m_pUpNumber, ecnt->m_up.m_input, ecnt->m_up.m_nValue);
     m_pClock->setCurrentIndex(-1);
     if (timer != nullptr)
         ShowListText(m_pClock, timer->m_strClock);
@@ -280,6 +297,8 @@ BOOL CTiDlg::StoreToElement(CGenericElement& target) {
     }
     if (auto* timer = dynamic_cast<CTiElement*>(&target))
         timer->m_strClock = FromQt(m_pClock->currentText());
+    if (auto* ecnt = dynamic_cast<CEcntElement*>(&target))
+        return StoreObjectAndValue(m_pInput, m_pUpNames, m_pUpNumber, &ecnt->m_up.m_input, &ecnt->m_up.m_nValue);
     return TRUE;
 }
 

@@ -80,6 +80,10 @@ private:
     QComboBox* m_pObject;
     QLineEdit* m_pValue;
     QComboBox* m_pClock;
+    QComboBox* m_pInput;      // event counters only
+    QComboBox* m_pUpNames;
+    QLineEdit* m_pUpNumber;
+    QWidget* m_pUpValue;
 };
 
 class CParDlg : public CGenericDlg {

@@ -122,7 +122,19 @@ TEST_F(PropertyWndTest, EveryPageStoresItsObjectBackAndRefusesItsBadValues) {
     const Case cases[] = {
         {TYPE_CNT, 1, 175, "-1", "Please enter an integer between 0 and 4294967295."},
         {TYPE_TI, 1, 175, "ten", "Please enter an integer."},
-        {TYPE_ECNT, 1, 0, "", ""},
+        {TYPE_ECNT, 1, 222, "32768", "Please enter an integer between 0 and 32767.",
+         [](PropertyWndTest& t) {
+             // An input with plain numbers shows the number edit in place of the value names.
+             auto* input = t.Control<QComboBox>(214);
+             for (int i = 0; i < input->count(); ++i)
+                 if (reinterpret_cast<CGenericElement*>(input->itemData(i).value<quintptr>())->HasPlainValues()) {
+                     input->setCurrentIndex(i);
+                     emit input->activated(i);
+                     break;
+                 }
+             ASSERT_FALSE(t.Control<QLineEdit>(222)->isHidden());
+             ASSERT_TRUE(t.Control<QComboBox>(213)->isHidden());
+         }},
         {TYPE_AL, 2, 107, "x", "Please enter an integer."},
         {TYPE_DI, 3, 0, "", ""},
         {TYPE_DO, 4, 0, "", ""},
@@ -157,7 +169,7 @@ TEST_F(PropertyWndTest, EveryPageStoresItsObjectBackAndRefusesItsBadValues) {
         ui->Clear();
         Click(1);
         EXPECT_TRUE(ui->Messages().empty());
-        EXPECT_TRUE(element->IsSame(*before)) << "[" << before->GetFormat() << "] [" << element->GetFormat() << "]" << element->GetName();
+        EXPECT_TRUE(element->IsSame(*before)) << element->GetName();
         EXPECT_EQ(element->GetDescription(), before->GetDescription());
 
         // An empty name is refused; Cancel brings the name back.
