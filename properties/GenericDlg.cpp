@@ -4,6 +4,7 @@
 #include "model/objects/GenericDict.h"
 #include "model/objects/GenericElement.h"
 #include "model/ModelStrings.h"
+#include "model/objects/FsmDict.h"
 #include "model/objects/PrjTypesDict.h"
 #include "model/types/VfsmEnum.h"
 #include "model/services/AppServices.h"
@@ -239,13 +240,26 @@ BOOL CGenericDlg::QuerySave() {
 
 // --- shared operations ---
 
-static void AddDict(QComboBox* pCombo, const CPrjDoc* pDoc, WORD typeId) {
-    const CGenericDict* dict = pDoc != nullptr ? pDoc->GetTypes().GetDict(typeId) : nullptr;
-    if (dict == nullptr)
+static void AddDictObjects(QComboBox* pCombo, const CGenericDict* pDict) {
+    if (pDict == nullptr)
         return;
-    for (WORD i = 0; i < dict->GetCount(); ++i)
-        if (CGenericElement* element = dict->GetElementSorted(i))
+    for (WORD i = 0; i < pDict->GetCount(); ++i)
+        if (CGenericElement* element = pDict->GetElementSorted(i))
             pCombo->addItem(ToQt(element->GetName()), QVariant::fromValue(quintptr(element)));
+}
+
+static void AddDict(QComboBox* pCombo, const CPrjDoc* pDoc, WORD typeId) {
+    AddDictObjects(pCombo, pDoc != nullptr ? pDoc->GetTypes().GetDict(typeId) : nullptr);
+}
+
+void CGenericDlg::FillComboWithVfsmAndUnitObjects(QComboBox* pCombo) const {
+    pCombo->clear();
+    if (m_pDoc == nullptr)
+        return;
+    for (CFsmTypesDict* types : {static_cast<CFsmTypesDict*>(m_pDoc->GetFsmTypesDict()),
+                                 static_cast<CFsmTypesDict*>(m_pDoc->GetUnitTypesDict())})
+        for (WORD i = 0; i < types->GetDictCount(); ++i)
+            AddDictObjects(pCombo, types->GetAt(i));
 }
 
 void CGenericDlg::FillComboWithDict(QComboBox* pCombo, WORD typeId) const {

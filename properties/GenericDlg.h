@@ -74,6 +74,8 @@ public:
                      const std::string& dictName) const;
     // The slot of the PAR object named in the combo (0xFFFF for none); may add it.
     BOOL ResolveParObject(QComboBox* pCombo, const std::string& propertyName, WORD* pSlot);
+    // The objects of all VFSM types, then of all unit types.
+    void FillComboWithVfsmAndUnitObjects(QComboBox* pCombo) const;
     // Every object but commands, units and machines, each with the object as item data.
     void FillObjectCombo(QComboBox* pCombo) const;
     // The object-and-value pair: an object combo, and for its value either a combo of the value

@@ -7,6 +7,9 @@
 #include "model/objects/DiElement.h"
 #include "model/objects/DoElement.h"
 #include "model/objects/EcntElement.h"
+#include "model/objects/NiElement.h"
+#include "model/objects/NoElement.h"
+#include "model/objects/OfunElement.h"
 #include "model/objects/ParElement.h"
 #include "model/objects/SwipElement.h"
 #include "model/objects/TiElement.h"
@@ -431,5 +434,122 @@ BOOL CSwipDlg::StoreToElement(CGenericElement& target) {
                 return FALSE;
         }
     }
+    return TRUE;
+}
+
+// --- OFUN ---
+
+COfunDlg::COfunDlg(QWidget* parent) : CGenericDlg(parent, 140), m_pFunction(new QLineEdit(this)), m_pUnit(ListCombo(this)) {
+    AddRow(QStringLiteral("&Function name"), m_pFunction, 200);
+    AddRow(QStringLiteral("&Unit name"), m_pUnit, 201);
+}
+
+void COfunDlg::LoadFromElement() {
+    CGenericDlg::LoadFromElement();
+    const auto& function = dynamic_cast<const COfunElement&>(*GetElement());
+    m_pFunction->setText(ToQt(function.m_strFunctionName));
+    FillComboWithVfsmAndUnitObjects(m_pUnit);
+    m_pUnit->model()->sort(0);
+    SelectComboRef(m_pUnit, function.m_unitName);
+}
+
+BOOL COfunDlg::StoreToElement(CGenericElement& target) {
+    if (!CGenericDlg::StoreToElement(target))
+        return FALSE;
+    auto& function = dynamic_cast<COfunElement&>(target);
+    function.m_strFunctionName = FromQt(m_pFunction->text());
+    GetComboObjectRef(&function.m_unitName, m_pUnit);
+    return TRUE;
+}
+
+// --- NO, NI ---
+
+CScaledDlg::CScaledDlg(QWidget* parent, UINT templateId, const int (&ids)[5], const QStringList& scaleModes)
+    : CGenericDlg(parent, templateId), m_pFormat(ListCombo(this, Formats(true, false))), m_pUnit(TextCombo(this, kUnits)),
+      m_pScaleMode(ListCombo(this, scaleModes)), m_pFactor(NumberEdit(this)), m_pOffset(NumberEdit(this)) {
+    AddRow(QStringLiteral("&Format"), m_pFormat, ids[0]);
+    AddRow(QStringLiteral("&Unit"), m_pUnit, ids[1]);
+    AddRow(QStringLiteral("Scale &Mode"), m_pScaleMode, ids[2]);
+    AddRow(QStringLiteral("Scale &Factor"), m_pFactor, ids[3]);
+    AddRow(QStringLiteral("&Offset"), m_pOffset, ids[4]);
+    connect(m_pFormat, &QComboBox::currentIndexChanged, this, [this] { EnableScaling(); });
+}
+
+void CScaledDlg::EnableScaling() {
+    const bool scaled = !IsTextFormat(m_pFormat->currentText());
+    for (QWidget* control : {static_cast<QWidget*>(m_pScaleMode), static_cast<QWidget*>(m_pFactor),
+                             static_cast<QWidget*>(m_pOffset), m_pAlsoScaled})
+        if (control != nullptr)
+            control->setEnabled(scaled);
+}
+
+void CScaledDlg::LoadScaling(const CNumericScaling& scaling) {
+    ShowListText(m_pFormat, scaling.m_strFormat);
+    ShowEditText(m_pUnit, scaling.m_strUnit);
+    ShowListText(m_pScaleMode, scaling.m_strScaleMode);
+    m_pFactor->setText(FloatText(scaling.m_fScaleFactor));
+    m_pOffset->setText(FloatText(scaling.m_fOffset));
+    EnableScaling();
+}
+
+BOOL CScaledDlg::StoreScaling(CNumericScaling& scaling) {
+    if (!ReadFloat(m_pFactor, &scaling.m_fScaleFactor) || !ReadFloat(m_pOffset, &scaling.m_fOffset))
+        return FALSE;
+    scaling.m_strFormat = FromQt(m_pFormat->currentText());
+    scaling.m_strUnit = FromQt(m_pUnit->currentText());
+    scaling.m_strScaleMode = FromQt(m_pScaleMode->currentText());
+    return TRUE;
+}
+
+namespace {
+constexpr int kNoIds[5] = {181, 182, 183, 184, 185};
+constexpr int kNiIds[5] = {187, 188, 189, 190, 191};
+} // namespace
+
+CNoDlg::CNoDlg(QWidget* parent)
+    : CScaledDlg(parent, 134, kNoIds, {QStringLiteral("<none>"), QStringLiteral("Lin"), QStringLiteral("Exp")}),
+      m_pOutData(ListCombo(this)) {
+    AddRow(QStringLiteral("Out &Data"), m_pOutData, 186);
+}
+
+void CNoDlg::LoadFromElement() {
+    CGenericDlg::LoadFromElement();
+    const auto& output = dynamic_cast<const CNoElement&>(*GetElement());
+    LoadScaling(output.Scaling());
+    FillComboWithDict(m_pOutData, TYPE_TAB);
+    for (WORD type : {TYPE_DAT, TYPE_PAR, TYPE_NI, TYPE_UDC})
+        AddDictToCombo(m_pOutData, type);
+    SelectComboRef(m_pOutData, output.GetOutData());
+}
+
+BOOL CNoDlg::StoreToElement(CGenericElement& target) {
+    auto& output = dynamic_cast<CNoElement&>(target);
+    if (!CGenericDlg::StoreToElement(target) || !StoreScaling(output.Scaling()))
+        return FALSE;
+    CObjRef ref;
+    GetComboObjectRef(&ref, m_pOutData);
+    output.SetOutData(ref);
+    return TRUE;
+}
+
+CNiDlg::CNiDlg(QWidget* parent)
+    : CScaledDlg(parent, 135, kNiIds, {QStringLiteral("Lin"), QStringLiteral("Exp")}), m_pThreshold(NumberEdit(this)) {
+    AddRow(QStringLiteral("&Threshold"), m_pThreshold, 192);
+    m_pAlsoScaled = m_pThreshold;
+}
+
+void CNiDlg::LoadFromElement() {
+    CGenericDlg::LoadFromElement();
+    const auto& input = dynamic_cast<const CNiElement&>(*GetElement());
+    LoadScaling(input.Scaling());
+    m_pThreshold->setText(FloatText(input.GetThreshold()));
+}
+
+BOOL CNiDlg::StoreToElement(CGenericElement& target) {
+    auto& input = dynamic_cast<CNiElement&>(target);
+    float threshold = 0.0f;
+    if (!CGenericDlg::StoreToElement(target) || !StoreScaling(input.Scaling()) || !ReadFloat(m_pThreshold, &threshold))
+        return FALSE;
+    input.SetThreshold(threshold);
     return TRUE;
 }

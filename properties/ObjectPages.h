@@ -3,6 +3,7 @@
 
 #include "properties/GenericDlg.h"
 
+struct CNumericScaling;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -123,4 +124,60 @@ private:
     QComboBox* m_pInput;
     Limit m_low;
     Limit m_high;
+};
+
+class COfunDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit COfunDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QLineEdit* m_pFunction;
+    QComboBox* m_pUnit;
+};
+
+// The rows that numeric outputs and inputs share: format, unit and scaling.
+class CScaledDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    // ids: format, unit, scale mode, scale factor, offset.
+    CScaledDlg(QWidget* parent, UINT templateId, const int (&ids)[5], const QStringList& scaleModes);
+
+protected:
+    void LoadScaling(const CNumericScaling& scaling);
+    BOOL StoreScaling(CNumericScaling& scaling);
+    // The text formats disable the scaling rows and these.
+    void EnableScaling();
+    QWidget* m_pAlsoScaled = nullptr;
+
+private:
+    QComboBox* m_pFormat;
+    QComboBox* m_pUnit;
+    QComboBox* m_pScaleMode;
+    QLineEdit* m_pFactor;
+    QLineEdit* m_pOffset;
+};
+
+class CNoDlg : public CScaledDlg {
+    Q_OBJECT
+public:
+    explicit CNoDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QComboBox* m_pOutData;
+};
+
+class CNiDlg : public CScaledDlg {
+    Q_OBJECT
+public:
+    explicit CNiDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    QLineEdit* m_pThreshold;
 };

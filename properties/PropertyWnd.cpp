@@ -29,7 +29,7 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     // The kinds without fields of their own show the name page on their own template.
-    const UINT namePages[kPageCount] = {131, 0, 0, 0, 0, 0, 134, 135, 0, 0, 0, 140, 0, 141, 142, 143, 127, 6012};
+    const UINT namePages[kPageCount] = {131, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 141, 142, 143, 127, 6012};
     for (int i = 0; i < kPageCount; ++i) {
         CGenericDlg* page = nullptr;
         switch (i) {
@@ -38,6 +38,9 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
         case 3:
         case 4: page = new CDiDoDlg(this); break;
         case 5: page = new CParDlg(this); break;
+        case 6: page = new CNoDlg(this); break;
+        case 7: page = new CNiDlg(this); break;
+        case 11: page = new COfunDlg(this); break;
         case 8: page = new CSwipDlg(this); break;
         case 9: page = new CCmdDlg(this); break;
         case 10: page = new CXdaDlg(this); break;
