@@ -4,6 +4,9 @@
 
 #include "GuiTestSupport.h"
 
+#include "app/AppSettings.h"
+#include "app/MainFrame.h"
+#include "app/SizingDialogBar.h"
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
 #include "model/objects/CmdElement.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 
 #include <filesystem>
 #include <fstream>
@@ -275,7 +279,8 @@ TEST_F(PropertyWndTest, ATimerEditedInTheWindowReachesTheBuiltConfiguration) {
     EXPECT_EQ(dynamic_cast<const CTiElement&>(*timer).m_dwConst, 4321U);
     EXPECT_FALSE(window->IsModified());
     EXPECT_FALSE(project->BuildConfiguration().empty());
-    EXPECT_NE(KrdText().find("4321"), std::string::npos);
+    const std::string krd = KrdText();
+    EXPECT_NE(krd.find("4321", krd.find("OpenDelay")), std::string::npos);
 
     // The project's commit before a save asks about unsaved page changes.
     SetText(175, QStringLiteral("99"));
@@ -283,4 +288,63 @@ TEST_F(PropertyWndTest, ATimerEditedInTheWindowReachesTheBuiltConfiguration) {
     EXPECT_TRUE(project->CommitPropertyEdits());
     EXPECT_EQ(dynamic_cast<const CTiElement&>(*timer).m_dwConst, 99U);
     SetObjectPropertyPanel(nullptr);
+}
+
+namespace {
+
+// The program started with "OldObjectProperties" = 1 in its settings.
+struct OldObjectPropertiesTest : RunningAppTest {
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        {
+            QSettings settings(dir.path() + QStringLiteral("/Telvorin/Pendral.ini"), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Settings/OldObjectProperties"), 1);
+        }
+        RunningAppTest::SetUp();
+    }
+    void TearDown() override {
+        if (CDocument* project = app ? app->GetCurrentProjectDoc() : nullptr)
+            project->SetModifiedFlag(FALSE);
+        RunningAppTest::TearDown();
+        AppSettings().oldObjectProperties = false;
+    }
+};
+
+} // namespace
+
+TEST_F(OldObjectPropertiesTest, ATimerOfTheOpenedPlantIsEditedInTheFloatingWindowAndBuilt) {
+    CPropertyWnd* window = app->MainFrame()->PropertyWnd();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ObjectPropertyPanel(), window);
+    const fs::path target = fs::path(dir.path().toStdString()) / "plant";
+    fs::copy(PENDRAL_SOURCE_DIR "/data/example", target, fs::copy_options::recursive);
+    app->MainFrame()->OpenProject((target / "plant.prj").string());
+    auto* project = dynamic_cast<CPrjDoc*>(app->GetCurrentProjectDoc());
+    ASSERT_NE(project, nullptr);
+    CGenericDict* timers = project->GetPrjTypesDict()->GetDict(TYPE_TI);
+    CGenericElement* timer = timers->GetElement(timers->Find("OpenDelay"));
+    ASSERT_NE(timer, nullptr);
+
+    ASSERT_TRUE(project->ShowObjectProperties(timer));
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Ti properties"));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+    EXPECT_FALSE(app->MainFrame()->ObjectPropBar()->isVisible());
+    auto* value = window->ShownPage()->findChild<QLineEdit*>(QStringLiteral("175"));
+    ASSERT_NE(value, nullptr);
+    window->ShownPage()->findChild<QCheckBox*>(QStringLiteral("173"))->setChecked(true);
+    value->setText(QStringLiteral("2468"));
+    window->ShownPage()->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    EXPECT_TRUE(project->IsModified());
+    window->grab().save(QStringLiteral("/tmp/pendral_property_window_program.png"));
+
+    const std::string krd = project->BuildConfiguration();
+    ASSERT_FALSE(krd.empty());
+    std::ifstream in(krd, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::size_t at = text.str().find("OpenDelay");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(text.str().find("2468", at), std::string::npos);
 }
