@@ -68,6 +68,18 @@ BOOL Refuse(QLineEdit* pEdit, const std::string& message) {
 
 } // namespace
 
+std::string FormatArgs(std::string text, const std::vector<std::string>& args) {
+    std::size_t from = 0;
+    for (const std::string& arg : args) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, arg);
+        from = at + arg.size();
+    }
+    return text;
+}
+
 void SetAddObjectQuestion(AddObjectQuestion question) {
     Question() = std::move(question);
 }
@@ -356,8 +368,7 @@ void CGenericDlg::SelectComboRef(QComboBox* pCombo, const CObjRef& ref) {
 
 int CGenericDlg::AskAddObject(const std::string& objectName, const std::string& propertyName,
                               const std::string& dictName) const {
-    std::string text = GetString(IDS_ADD_OBJECT_QUESTION);
-    text = Replace(Replace(Replace(text, "%s", objectName), "%s", propertyName), "%s", dictName);
+    const std::string text = FormatArgs(GetString(IDS_ADD_OBJECT_QUESTION), {objectName, propertyName, dictName});
     if (Question())
         return Question()(text);
     return AskWithDialog(const_cast<CGenericDlg*>(this), text);
@@ -370,6 +381,12 @@ WORD CGenericDlg::AddAskedObject(CGenericDict* pDict, const std::string& name, c
     if (answer == ADD_ANSWER_NO)
         return kNoSlot;
     m_bYesToAll = answer == ADD_ANSWER_YES_TO_ALL;
+    return AddTrackedObject(pDict, name);
+}
+
+WORD CGenericDlg::AddTrackedObject(CGenericDict* pDict, const std::string& name) {
+    if (pDict == nullptr || m_pDoc == nullptr)
+        return kNoSlot;
     CGenericElement* element = nullptr;
     const WORD slot = m_pDoc->AddObject(pDict, name, &element);
     if (slot != kNoSlot && element != nullptr)

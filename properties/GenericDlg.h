@@ -34,6 +34,9 @@ enum : int { ADD_ANSWER_YES = 6, ADD_ANSWER_NO = 2, ADD_ANSWER_YES_TO_ALL = 100 
 using AddObjectQuestion = std::function<int(const std::string& text)>;
 void SetAddObjectQuestion(AddObjectQuestion question);
 
+// The text with each "%s" replaced by the next argument.
+std::string FormatArgs(std::string text, const std::vector<std::string>& args);
+
 class CGenericDlg : public QWidget {
     Q_OBJECT
 public:
@@ -90,6 +93,8 @@ public:
     // Adds an object of the name to the dictionary after the add question (unless Yes to All was
     // answered in this apply); the slot or 0xFFFF. Objects added are removed when the apply fails.
     WORD AddAskedObject(CGenericDict* pDict, const std::string& name, const std::string& propertyName);
+    // Adds an object without asking; removed as those above when the apply fails.
+    WORD AddTrackedObject(CGenericDict* pDict, const std::string& name);
 
 protected:
     // The page's own rows go here, between the name and the buttons.

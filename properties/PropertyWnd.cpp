@@ -6,6 +6,7 @@
 #include "model/services/CurrentProject.h"
 #include "model/support/StringTable.h"
 #include "platform/qt/TextCodec.h"
+#include "properties/FsmPages.h"
 #include "properties/GenericDlg.h"
 #include "properties/ObjectPages.h"
 #include "properties/PropStrings.h"
@@ -45,6 +46,8 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
         case 9: page = new CCmdDlg(this); break;
         case 10: page = new CXdaDlg(this); break;
         case 12: page = new CDatDlg(this); break;
+        case 15: page = new CUnitDlg(this); break;
+        case 16: page = new CFsmDlg(this); break;
         default: page = new CGenericDlg(this, namePages[i]); break;
         }
         page->SetOwner(m_pOwner);

@@ -10,6 +10,10 @@
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
 #include "model/objects/CmdElement.h"
+#include "model/objects/FsmAttrib.h"
+#include "model/objects/FsmDict.h"
+#include "model/objects/FsmElement.h"
+#include "model/objects/FsmTypesDict.h"
 #include "model/objects/GenericDict.h"
 #include "model/objects/ParElement.h"
 #include "model/objects/SwipElement.h"
@@ -18,13 +22,16 @@
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/types/DictTypes.h"
+#include "properties/FsmPages.h"
 #include "properties/GenericDlg.h"
 #include "properties/PropertyWnd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 
 #include <filesystem>
@@ -347,4 +354,55 @@ TEST_F(OldObjectPropertiesTest, ATimerOfTheOpenedPlantIsEditedInTheFloatingWindo
     const std::size_t at = text.str().find("OpenDelay");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(text.str().find("2468", at), std::string::npos);
+}
+
+TEST_F(PropertyWndTest, MachineAndUnitPagesEditTheAttributesOfTheirObjects) {
+    for (CFsmTypesDict* types : {static_cast<CFsmTypesDict*>(project->GetFsmTypesDict()),
+                                 static_cast<CFsmTypesDict*>(project->GetUnitTypesDict())}) {
+        ASSERT_GT(types->GetDictCount(), 0);
+        CFsmDict* type = types->GetAt(0);
+        ASSERT_GT(type->GetCount(), 0);
+        auto* machine = dynamic_cast<CFsmElement*>(type->GetElementSorted(0));
+        ASSERT_NE(machine, nullptr);
+        SCOPED_TRACE(machine->GetName());
+        const bool unit = types == project->GetUnitTypesDict();
+        std::unique_ptr<CGenericElement> before(type->CreateElement(machine->GetName()));
+        before->CopyProperties(*machine);
+        ASSERT_TRUE(window->ShowObject(machine, FALSE, 0));
+        EXPECT_EQ(window->ShownPageIndex(), unit ? 15 : 16);
+        auto* page = dynamic_cast<CFsmDlg*>(window->ShownPage());
+        ASSERT_NE(page, nullptr);
+        page->grab().save(QStringLiteral("/tmp/pendral_page_%1_%2.png").arg(unit ? 15 : 16).arg(QString::fromStdString(type->GetTypeName())));
+        const int count = machine->GetAttribCount();
+        ASSERT_GT(count, 0);
+        for (int r = 0; r < CFsmDlg::kRows; ++r)
+            EXPECT_EQ(!page->RowCombo(r)->isHidden(), r < count) << r;
+        EXPECT_EQ(page->RowLabel(0)->text().toStdString(), machine->GetAttrib(0)->m_strName);
+        EXPECT_EQ(page->findChild<QScrollBar*>(QStringLiteral("111"))->isHidden(), count <= CFsmDlg::kRows);
+        EXPECT_FALSE(window->IsModified());
+        Click(1);
+        EXPECT_TRUE(machine->IsSame(*before));
+
+        // An unknown name in an attribute of an object dictionary asks before it is added; No keeps
+        // the page open on that row and adds nothing.
+        int position = -1;
+        for (int p = 0; p < count && position < 0; ++p)
+            if (type->GetAttribDict(machine->GetAttribIndex(WORD(p))) != nullptr)
+                position = p;
+        ASSERT_GE(position, 0);
+        window->ShowObject(machine, FALSE, -position);
+        CGenericDict* dict = type->GetAttribDict(machine->GetAttribIndex(WORD(position)));
+        const WORD objects = dict->GetCount();
+        QComboBox* combo = page->RowCombo(position - page->FirstShown());
+        combo->setEditText(QStringLiteral("Brand_New"));
+        questions.clear();
+        EXPECT_FALSE(page->Apply(FALSE));
+        EXPECT_EQ(questions.size(), 1U);
+        EXPECT_EQ(dict->GetCount(), objects);
+        // Yes adds it and the attribute refers to it.
+        answers = {ADD_ANSWER_YES};
+        EXPECT_TRUE(page->Apply(FALSE));
+        EXPECT_EQ(dict->GetCount(), objects + 1);
+        EXPECT_EQ(GetObjectName(machine->GetAttribValue(WORD(position))), "Brand_New");
+    }
 }
