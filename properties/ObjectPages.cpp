@@ -13,6 +13,7 @@
 #include "model/objects/ParElement.h"
 #include "model/objects/SwipElement.h"
 #include "model/objects/TiElement.h"
+#include "model/objects/UdcElement.h"
 #include "model/objects/XdaElement.h"
 #include "model/support/StringTable.h"
 #include "model/types/DictTypes.h"
@@ -551,5 +552,59 @@ BOOL CNiDlg::StoreToElement(CGenericElement& target) {
     if (!CGenericDlg::StoreToElement(target) || !StoreScaling(input.Scaling()) || !ReadFloat(m_pThreshold, &threshold))
         return FALSE;
     input.SetThreshold(threshold);
+    return TRUE;
+}
+
+// --- UDC ---
+
+namespace {
+
+// One object-and-value pair in the same place: the value names or the number edit.
+QWidget* PairValue(QWidget* parent, QComboBox* names, QLineEdit* number) {
+    auto* place = new QWidget(parent);
+    auto* layout = new QHBoxLayout(place);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(names);
+    layout->addWidget(number);
+    return place;
+}
+
+} // namespace
+
+CUdcDlg::CUdcDlg(QWidget* parent) : CGenericDlg(parent, 141), m_pUnit(TextCombo(this, kUnits.mid(1))) {
+    AddRow(QStringLiteral("&Unit"), m_pUnit, 271);
+    const char* inputs[3] = {"U&p Input", "&Down Input", "&Clear Input"};
+    const char* values[3] = {"Up &Value", "D&own Value", "C&lear Value"};
+    for (int i = 0; i < 3; ++i) {
+        auto* number = new CSelectedEdit(SEL_DIGITS, this);
+        number->setMaxLength(5);
+        Pair pair{ListCombo(this), ListCombo(this), number};
+        AddRow(QString::fromLatin1(inputs[i]), pair.input, 202 + i);
+        pair.names->setObjectName(QString::number(205 + i));
+        pair.number->setObjectName(QString::number(223 + i));
+        Form()->addRow(QString::fromLatin1(values[i]), PairValue(this, pair.names, pair.number));
+        connect(pair.input, &QComboBox::activated, this, [pair] { OnObjectChanged(pair.input, pair.names, pair.number); });
+        m_pairs[std::size_t(i)] = pair;
+    }
+}
+
+void CUdcDlg::LoadFromElement() {
+    CGenericDlg::LoadFromElement();
+    const auto& counter = dynamic_cast<const CUdcElement&>(*GetElement());
+    ShowEditText(m_pUnit, counter.m_strUnit);
+    for (std::size_t i = 0; i < m_pairs.size(); ++i)
+        LoadObjectAndValue(m_pairs[i].input, m_pairs[i].names, m_pairs[i].number, counter.m_pairs[i].m_input,
+                           counter.m_pairs[i].m_nValue);
+}
+
+BOOL CUdcDlg::StoreToElement(CGenericElement& target) {
+    if (!CGenericDlg::StoreToElement(target))
+        return FALSE;
+    auto& counter = dynamic_cast<CUdcElement&>(target);
+    counter.m_strUnit = FromQt(m_pUnit->currentText());
+    for (std::size_t i = 0; i < m_pairs.size(); ++i)
+        if (!StoreObjectAndValue(m_pairs[i].input, m_pairs[i].names, m_pairs[i].number, &counter.m_pairs[i].m_input,
+                                 &counter.m_pairs[i].m_nValue))
+            return FALSE;
     return TRUE;
 }

@@ -3,6 +3,8 @@
 
 #include "properties/GenericDlg.h"
 
+#include <array>
+
 struct CNumericScaling;
 class QCheckBox;
 class QComboBox;
@@ -180,4 +182,21 @@ public:
 
 private:
     QLineEdit* m_pThreshold;
+};
+
+class CUdcDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    explicit CUdcDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    struct Pair {
+        QComboBox* input;
+        QComboBox* names;
+        QLineEdit* number;
+    };
+    QComboBox* m_pUnit;
+    std::array<Pair, 3> m_pairs{}; // up, down, clear
 };

@@ -30,7 +30,7 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     // The kinds without fields of their own show the name page on their own template.
-    const UINT namePages[kPageCount] = {131, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 141, 142, 143, 127, 6012};
+    const UINT namePages[kPageCount] = {131, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 142, 0, 0, 6012};
     for (int i = 0; i < kPageCount; ++i) {
         CGenericDlg* page = nullptr;
         switch (i) {
@@ -46,6 +46,7 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
         case 9: page = new CCmdDlg(this); break;
         case 10: page = new CXdaDlg(this); break;
         case 12: page = new CDatDlg(this); break;
+        case 13: page = new CUdcDlg(this); break;
         case 15: page = new CUnitDlg(this); break;
         case 16: page = new CFsmDlg(this); break;
         default: page = new CGenericDlg(this, namePages[i]); break;

@@ -98,6 +98,18 @@ struct PropertyWndTest : ::testing::Test {
         else
             ADD_FAILURE() << "no control " << id;
     }
+    // Chooses an input with plain numbers: the number edit shows in place of the value names.
+    void ChoosePlainInput(int inputId, int namesId, int numberId) const {
+        auto* input = Control<QComboBox>(inputId);
+        for (int i = 0; i < input->count(); ++i)
+            if (reinterpret_cast<CGenericElement*>(input->itemData(i).value<quintptr>())->HasPlainValues()) {
+                input->setCurrentIndex(i);
+                emit input->activated(i);
+                break;
+            }
+        EXPECT_FALSE(Control<QLineEdit>(numberId)->isHidden());
+        EXPECT_TRUE(Control<QComboBox>(namesId)->isHidden());
+    }
     void Click(int id) const { Control<QPushButton>(id)->click(); }
     std::string KrdText() const {
         std::ifstream in(target / "Conf" / "plant.krd", std::ios::binary);
@@ -134,18 +146,7 @@ TEST_F(PropertyWndTest, EveryPageStoresItsObjectBackAndRefusesItsBadValues) {
         {TYPE_CNT, 1, 175, "-1", "Please enter an integer between 0 and 4294967295."},
         {TYPE_TI, 1, 175, "ten", "Please enter an integer."},
         {TYPE_ECNT, 1, 222, "32768", "Please enter an integer between 0 and 32767.",
-         [](PropertyWndTest& t) {
-             // An input with plain numbers shows the number edit in place of the value names.
-             auto* input = t.Control<QComboBox>(214);
-             for (int i = 0; i < input->count(); ++i)
-                 if (reinterpret_cast<CGenericElement*>(input->itemData(i).value<quintptr>())->HasPlainValues()) {
-                     input->setCurrentIndex(i);
-                     emit input->activated(i);
-                     break;
-                 }
-             ASSERT_FALSE(t.Control<QLineEdit>(222)->isHidden());
-             ASSERT_TRUE(t.Control<QComboBox>(213)->isHidden());
-         }},
+         [](PropertyWndTest& t) { t.ChoosePlainInput(214, 213, 222); }},
         {TYPE_AL, 2, 107, "x", "Please enter an integer."},
         {TYPE_DI, 3, 0, "", ""},
         {TYPE_DO, 4, 0, "", ""},
@@ -159,7 +160,8 @@ TEST_F(PropertyWndTest, EveryPageStoresItsObjectBackAndRefusesItsBadValues) {
         {TYPE_XDA, 10, 198, "70000", "Please enter an integer between 0 and 65535."},
         {TYPE_OFUN, 11, 0, "", ""},
         {TYPE_DAT, 12, 0, "", ""},
-        {TYPE_UDC, 13, 0, "", ""},
+        {TYPE_UDC, 13, 224, "32768", "Please enter an integer between 0 and 32767.",
+         [](PropertyWndTest& t) { t.ChoosePlainInput(203, 206, 224); }},
         {TYPE_TAB, 14, 0, "", ""},
         {TYPE_STR, 17, 0, "", ""},
     };
