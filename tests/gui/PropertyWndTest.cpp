@@ -28,6 +28,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -407,4 +409,36 @@ TEST_F(PropertyWndTest, MachineAndUnitPagesEditTheAttributesOfTheirObjects) {
         EXPECT_EQ(dict->GetCount(), objects + 1);
         EXPECT_EQ(GetObjectName(machine->GetAttribValue(WORD(position))), "Brand_New");
     }
+}
+
+TEST_F(PropertyWndTest, MachineRowsScrollKeepTypedTextAndProposeNames) {
+    CFsmDict* type = project->GetFsmTypesDict()->GetAt(0);
+    auto* machine = dynamic_cast<CFsmElement*>(type->GetElementSorted(0));
+    ASSERT_NE(machine, nullptr);
+    const int count = machine->GetAttribCount();
+    ASSERT_GT(count, CFsmDlg::kRows);
+    ASSERT_TRUE(window->ShowObject(machine, FALSE, 0));
+    auto* page = dynamic_cast<CFsmDlg*>(window->ShownPage());
+    page->RowCombo(0)->setEditText(QStringLiteral("Typed"));
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(page, &pageDown);
+    EXPECT_EQ(page->FirstShown(), std::min(CFsmDlg::kRows, count - CFsmDlg::kRows));
+    EXPECT_EQ(page->RowLabel(0)->text().toStdString(), machine->GetAttrib(WORD(page->FirstShown()))->m_strName);
+    QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(page, &pageUp);
+    EXPECT_EQ(page->FirstShown(), 0);
+    EXPECT_EQ(page->RowCombo(0)->currentText(), QStringLiteral("Typed"));
+
+    // Focusing an empty row proposes the object's name and the attribute's.
+    int row = -1;
+    for (int r = 0; r < CFsmDlg::kRows && row < 0; ++r)
+        if (const CFsmAttrib* attrib = machine->GetAttrib(WORD(r)); attrib->m_nTypeId != 1 && attrib->m_nTypeId != 16)
+            row = r;
+    ASSERT_GE(row, 0);
+    page->RowCombo(row)->setEditText(QString());
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(page->RowCombo(row)->lineEdit(), &focus);
+    EXPECT_EQ(page->RowCombo(row)->currentText().toStdString(), machine->GetName() + "_" + machine->GetAttrib(WORD(row))->m_strName);
+    Click(2);
+    EXPECT_FALSE(window->IsModified());
 }
