@@ -12,6 +12,8 @@
 #include "model/objects/OfunElement.h"
 #include "model/objects/ParElement.h"
 #include "model/objects/SwipElement.h"
+#include "model/objects/StrElement.h"
+#include "model/objects/TabElement.h"
 #include "model/objects/TiElement.h"
 #include "model/objects/UdcElement.h"
 #include "model/objects/XdaElement.h"
@@ -20,8 +22,11 @@
 #include "platform/core/UiServices.h"
 #include "platform/qt/SelectedEdit.h"
 #include "platform/qt/TextCodec.h"
+#include "properties/ObjectListDlg.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -606,5 +611,113 @@ BOOL CUdcDlg::StoreToElement(CGenericElement& target) {
         if (!StoreObjectAndValue(m_pairs[i].input, m_pairs[i].names, m_pairs[i].number, &counter.m_pairs[i].m_input,
                                  &counter.m_pairs[i].m_nValue))
             return FALSE;
+    return TRUE;
+}
+
+// --- TAB, STR ---
+
+CRefListDlg::CRefListDlg(QWidget* parent, UINT templateId) : CGenericDlg(parent, templateId), m_pListPlace(new QVBoxLayout) {
+    m_pListPlace->setContentsMargins(0, 0, 0, 0);
+    Form()->addRow(m_pListPlace);
+}
+
+void CRefListDlg::LoadList(const std::vector<CObjRef>& refs, const std::vector<WORD>& choiceTypes, bool nullEntries) {
+    delete m_pList;
+    m_pList = nullEntries ? static_cast<CObjectListDlg*>(new CTableRows(this)) : new CSubStrings(this);
+    m_pList->setWindowFlags(Qt::Widget);
+    // The page's own OK and Cancel stand for the editor's.
+    if (auto* buttons = m_pList->findChild<QDialogButtonBox*>())
+        buttons->hide();
+    for (const CObjRef& ref : refs) {
+        const std::string name = RefToName(ref);
+        if (!name.empty())
+            m_pList->AddEntry(name, int(ref.GetValue()));
+        else if (nullEntries)
+            m_pList->AddEntry("NULL", -1);
+    }
+    if (nullEntries)
+        m_pList->AddChoice("NULL", -1);
+    QComboBox names;
+    for (WORD type : choiceTypes) {
+        FillComboWithDict(&names, type);
+        for (int i = 0; i < names.count(); ++i)
+            if (const auto* element = reinterpret_cast<const CGenericElement*>(names.itemData(i).value<quintptr>()))
+                m_pList->AddChoice(element->GetName(), int(element->GetRef().GetValue()));
+    }
+    m_pList->Prepare();
+    m_pListPlace->addWidget(m_pList);
+    m_pList->show();
+}
+
+std::vector<CObjRef> CRefListDlg::StoredList() const {
+    std::vector<CObjRef> refs;
+    if (m_pList != nullptr)
+        for (const CPropValue& line : m_pList->Lines())
+            refs.emplace_back(static_cast<DWORD>(line.data));
+    return refs;
+}
+
+CTabDlg::CTabDlg(QWidget* parent) : CRefListDlg(parent, 142) {}
+
+void CTabDlg::LoadFromElement() {
+    CGenericDlg::LoadFromElement();
+    LoadList(dynamic_cast<const CTabElement&>(*GetElement()).m_rows, {TYPE_PAR, TYPE_DAT}, true);
+}
+
+BOOL CTabDlg::StoreToElement(CGenericElement& target) {
+    if (!CGenericDlg::StoreToElement(target))
+        return FALSE;
+    dynamic_cast<CTabElement&>(target).m_rows = StoredList();
+    return TRUE;
+}
+
+CStrDlg::CStrDlg(QWidget* parent)
+    : CRefListDlg(parent, 6012), m_pInput(ListCombo(this)), m_pByValue(new QCheckBox(QStringLiteral("By &Value"), this)),
+      m_pExpressionObject(ListCombo(this)), m_pExpression(new QLineEdit(this)) {
+    m_pInput->setObjectName(QStringLiteral("7028"));
+    Form()->insertRow(1, QStringLiteral("&Input"), m_pInput);
+    auto* group = new QGroupBox(QStringLiteral("&Regular expression"), this);
+    auto* rows = new QFormLayout(group);
+    m_pByValue->setObjectName(QStringLiteral("7027"));
+    m_pExpressionObject->setObjectName(QStringLiteral("7025"));
+    m_pExpression->setObjectName(QStringLiteral("7026"));
+    rows->addRow(m_pByValue);
+    rows->addRow(QStringLiteral("Object"), m_pExpressionObject);
+    rows->addRow(QStringLiteral("Text"), m_pExpression);
+    // Between the input and the substrings list.
+    Form()->insertRow(2, group);
+    connect(m_pByValue, &QCheckBox::toggled, this, [this] { EnableExpression(); });
+}
+
+void CStrDlg::EnableExpression() {
+    m_pExpression->setEnabled(m_pByValue->isChecked());
+    m_pExpressionObject->setEnabled(!m_pByValue->isChecked());
+}
+
+void CStrDlg::LoadFromElement() {
+    CGenericDlg::LoadFromElement();
+    const auto& text = dynamic_cast<const CStrElement&>(*GetElement());
+    for (QComboBox* combo : {m_pInput, m_pExpressionObject}) {
+        FillComboWithDict(combo, TYPE_NI);
+        AddDictToCombo(combo, TYPE_PAR);
+        AddDictToCombo(combo, TYPE_DAT);
+    }
+    SelectComboRef(m_pInput, text.m_input);
+    m_pByValue->setChecked(text.m_bByValue != FALSE);
+    m_pExpression->setText(ToQt(text.m_strRegularExpression));
+    SelectComboRef(m_pExpressionObject, text.m_expression);
+    EnableExpression();
+    LoadList(text.m_substrings, {TYPE_NI, TYPE_NO, TYPE_PAR, TYPE_DAT}, false);
+}
+
+BOOL CStrDlg::StoreToElement(CGenericElement& target) {
+    if (!CGenericDlg::StoreToElement(target))
+        return FALSE;
+    auto& text = dynamic_cast<CStrElement&>(target);
+    GetComboObjectRef(&text.m_input, m_pInput);
+    text.m_bByValue = m_pByValue->isChecked() ? TRUE : FALSE;
+    text.m_strRegularExpression = FromQt(m_pExpression->text());
+    GetComboObjectRef(&text.m_expression, m_pExpressionObject);
+    text.m_substrings = StoredList();
     return TRUE;
 }

@@ -4,12 +4,15 @@
 #include "properties/GenericDlg.h"
 
 #include <array>
+#include <vector>
 
 struct CNumericScaling;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class CObjectListDlg;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 class CDiDoDlg : public CGenericDlg {
     Q_OBJECT
@@ -199,4 +202,46 @@ private:
     };
     QComboBox* m_pUnit;
     std::array<Pair, 3> m_pairs{}; // up, down, clear
+};
+
+// The pages whose object holds a list of objects: the list editor sits in the page.
+class CRefListDlg : public CGenericDlg {
+    Q_OBJECT
+public:
+    CRefListDlg(QWidget* parent, UINT templateId);
+    CObjectListDlg* ListEditor() const { return m_pList; }
+
+protected:
+    // A new editor with the references (a gone object: "NULL" when nullEntries, else left out) and
+    // the objects of the types to choose from ("NULL" first when nullEntries).
+    void LoadList(const std::vector<CObjRef>& refs, const std::vector<WORD>& choiceTypes, bool nullEntries);
+    std::vector<CObjRef> StoredList() const;
+    QVBoxLayout* m_pListPlace;
+
+private:
+    CObjectListDlg* m_pList = nullptr;
+};
+
+class CTabDlg : public CRefListDlg {
+    Q_OBJECT
+public:
+    explicit CTabDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+};
+
+class CStrDlg : public CRefListDlg {
+    Q_OBJECT
+public:
+    explicit CStrDlg(QWidget* parent);
+    void LoadFromElement() override;
+    BOOL StoreToElement(CGenericElement& target) override;
+
+private:
+    void EnableExpression();
+
+    QComboBox* m_pInput;
+    QCheckBox* m_pByValue;
+    QComboBox* m_pExpressionObject;
+    QLineEdit* m_pExpression;
 };

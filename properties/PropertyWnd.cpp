@@ -29,8 +29,6 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
-    // The kinds without fields of their own show the name page on their own template.
-    const UINT namePages[kPageCount] = {131, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 142, 0, 0, 6012};
     for (int i = 0; i < kPageCount; ++i) {
         CGenericDlg* page = nullptr;
         switch (i) {
@@ -47,9 +45,11 @@ CPropertyWnd::CPropertyWnd(QWidget* parent, IPropertyWndOwner* owner)
         case 10: page = new CXdaDlg(this); break;
         case 12: page = new CDatDlg(this); break;
         case 13: page = new CUdcDlg(this); break;
+        case 14: page = new CTabDlg(this); break;
         case 15: page = new CUnitDlg(this); break;
         case 16: page = new CFsmDlg(this); break;
-        default: page = new CGenericDlg(this, namePages[i]); break;
+        case 17: page = new CStrDlg(this); break;
+        default: page = new CGenericDlg(this, 131); break;
         }
         page->SetOwner(m_pOwner);
         m_pages[std::size_t(i)] = page;

@@ -17,6 +17,7 @@
 #include "model/objects/GenericDict.h"
 #include "model/objects/ParElement.h"
 #include "model/objects/SwipElement.h"
+#include "model/objects/TabElement.h"
 #include "model/objects/TiElement.h"
 #include "model/objects/XdaElement.h"
 #include "model/services/AppServices.h"
@@ -24,6 +25,8 @@
 #include "model/types/DictTypes.h"
 #include "properties/FsmPages.h"
 #include "properties/GenericDlg.h"
+#include "properties/ObjectListDlg.h"
+#include "properties/ObjectPages.h"
 #include "properties/PropertyWnd.h"
 
 #include <QCheckBox>
@@ -32,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -441,4 +445,29 @@ TEST_F(PropertyWndTest, MachineRowsScrollKeepTypedTextAndProposeNames) {
     EXPECT_EQ(page->RowCombo(row)->currentText().toStdString(), machine->GetName() + "_" + machine->GetAttrib(WORD(row))->m_strName);
     Click(2);
     EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(PropertyWndTest, ATablePageListsItsNumberedRowsAndStoresThemInOrder) {
+    auto* table = dynamic_cast<CTabElement*>(AnyObject(TYPE_TAB));
+    ASSERT_NE(table, nullptr);
+    CGenericElement* a = Dict(TYPE_PAR)->GetElementSorted(0);
+    CGenericElement* b = Dict(TYPE_DAT)->GetElementSorted(0);
+    ASSERT_NE(b, nullptr);
+    table->m_rows = {a->GetRef(), CObjRef(), b->GetRef()};
+    ASSERT_TRUE(window->ShowObject(table, FALSE, 0));
+    auto* page = dynamic_cast<CRefListDlg*>(window->ShownPage());
+    ASSERT_NE(page, nullptr);
+    QListWidget* rows = page->ListEditor()->EntryList();
+    ASSERT_EQ(rows->count(), 3);
+    EXPECT_EQ(rows->item(0)->text().toStdString(), "[ 0 ]" + a->GetName());
+    EXPECT_EQ(rows->item(1)->text(), QStringLiteral("[ 1 ]NULL"));
+    EXPECT_EQ(rows->item(2)->text().toStdString(), "[ 2 ]" + b->GetName());
+    page->grab().save(QStringLiteral("/tmp/pendral_page_14_rows.png"));
+    EXPECT_FALSE(window->IsModified());
+
+    rows->setCurrentRow(1);
+    page->ListEditor()->OnDelete();
+    EXPECT_TRUE(window->IsModified());
+    Click(1);
+    EXPECT_EQ(table->m_rows, (std::vector<CObjRef>{a->GetRef(), b->GetRef()}));
 }
