@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -149,7 +150,26 @@ BOOL CGenericDlg::StoreToElement(CGenericElement& target) {
     return TRUE;
 }
 
+void CGenericDlg::EmptyCombo(QComboBox* pCombo) {
+    pCombo->setCurrentIndex(-1);
+    if (pCombo->isEditable())
+        pCombo->clearEditText();
+}
+
 BOOL CGenericDlg::SetElement(CGenericElement* pElement, BOOL) {
+    // Every combo of the page, those made by the page classes included, offers "Empty".
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        if (combo->contextMenuPolicy() == Qt::CustomContextMenu)
+            continue;
+        combo->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(combo, &QWidget::customContextMenuRequested, combo, [combo](const QPoint& at) {
+            QMenu menu(combo);
+            QAction* empty = menu.addAction(QStringLiteral("Empty"));
+            empty->setData(ID_PROP_EMPTY);
+            if (menu.exec(combo->mapToGlobal(at)) == empty)
+                EmptyCombo(combo);
+        });
+    }
     m_pElement = pElement;
     if (m_pElement != nullptr)
         LoadFromElement();

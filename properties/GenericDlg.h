@@ -64,6 +64,8 @@ public:
     QWidget* Control(int controlId) const;
 
     static bool IsQuiet();
+    // The "Empty" entry of a combo's context menu: clears its selection and text.
+    static void EmptyCombo(QComboBox* pCombo);
 
     // Shared by the page classes.
     void FillComboWithDict(QComboBox* pCombo, WORD typeId) const;

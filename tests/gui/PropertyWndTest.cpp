@@ -181,6 +181,9 @@ TEST_F(PropertyWndTest, EveryPageStoresItsObjectBackAndRefusesItsBadValues) {
         EXPECT_EQ(window->ShownPageIndex(), c.page);
         EXPECT_EQ(window->windowTitle().toStdString(), Dict(c.type)->GetTypeName() + " properties");
         EXPECT_FALSE(window->IsModified());
+        if (c.type == TYPE_DI || c.type == TYPE_DO) {
+            EXPECT_EQ(window->HelpId(), (c.type == TYPE_DI ? 6015U : 6016U) + 0x20000U);
+        }
         window->ShownPage()->grab().save(
             QStringLiteral("/tmp/pendral_page_%1_%2.png").arg(c.page).arg(QString::fromStdString(Dict(c.type)->GetTypeName())));
 
@@ -290,6 +293,15 @@ TEST_F(PropertyWndTest, ATimerEditedInTheWindowReachesTheBuiltConfiguration) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->GetShownObject(), timer);
 
+    // "Empty" clears the clock; Cancel brings it back.
+    auto* clock = Control<QComboBox>(107);
+    EXPECT_EQ(clock->contextMenuPolicy(), Qt::CustomContextMenu);
+    CGenericDlg::EmptyCombo(clock);
+    EXPECT_TRUE(clock->currentText().isEmpty());
+    Click(2);
+    EXPECT_FALSE(clock->currentText().isEmpty());
+    Control<QCheckBox>(173)->setChecked(true);
+    SetText(175, QStringLiteral("4321"));
     Click(1);
     EXPECT_EQ(dynamic_cast<const CTiElement&>(*timer).m_dwConst, 4321U);
     EXPECT_FALSE(window->IsModified());
