@@ -483,3 +483,51 @@ TEST_F(PropertyWndTest, ATablePageListsItsNumberedRowsAndStoresThemInOrder) {
     Click(1);
     EXPECT_EQ(table->m_rows, (std::vector<CObjRef>{a->GetRef(), b->GetRef()}));
 }
+
+TEST_F(PropertyWndTest, AnUnknownMachineIsAddedToTheChosenVfsmTypeWithItsBox) {
+    CFsmDict* type = project->GetFsmTypesDict()->GetAt(0);
+    auto* machine = dynamic_cast<CFsmElement*>(type->GetElementSorted(0));
+    ASSERT_NE(machine, nullptr);
+    // The attribute that names a valve becomes one that names any machine based on the valve's template.
+    int position = -1;
+    CFsmDict* valves = nullptr;
+    for (int p = 0; p < machine->GetAttribCount() && position < 0; ++p) {
+        CGenericDict* dict = type->GetAttribDict(machine->GetAttribIndex(WORD(p)));
+        for (WORD t = 0; dict != nullptr && t < project->GetFsmTypesDict()->GetDictCount(); ++t)
+            if (project->GetFsmTypesDict()->GetAt(t) == dict && dict != type) {
+                valves = project->GetFsmTypesDict()->GetAt(t);
+                position = p;
+            }
+    }
+    ASSERT_GE(position, 0);
+    ASSERT_NE(valves->GetAttribAt(0), nullptr);
+    if (valves->GetAttribAt(0)->m_strDescription.empty())
+        valves->GetAttribAt(0)->m_strDescription = "ValveTmpl";
+    machine->GetAttrib(WORD(position))->m_strDescription = valves->GetAttribAt(0)->m_strDescription;
+    machine->GetAttrib(WORD(position))->m_nTypeId = ATTRIB_BASED_ON_TEMPLATE;
+
+    std::vector<std::string> offered;
+    int chosen = -1;
+    SetFsmChoiceQuestion([&](const std::vector<std::string>& types, const std::string&) {
+        offered = types;
+        return chosen;
+    });
+    ASSERT_TRUE(window->ShowObject(machine, FALSE, -position));
+    auto* page = dynamic_cast<CFsmDlg*>(window->ShownPage());
+    page->RowCombo(position - page->FirstShown())->setEditText(QStringLiteral("Valve_New"));
+
+    // Cancel: nothing added, the page stays on that row.
+    EXPECT_FALSE(page->Apply(FALSE));
+    EXPECT_FALSE(offered.empty());
+    CObjRef ref;
+    EXPECT_FALSE(project->GetFsmTypesDict()->FindObjectBasedOn(&ref, machine->GetAttrib(WORD(position))->m_strDescription,
+                                                               "Valve_New"));
+    // The first type chosen: the object is added with its box in the machine diagram.
+    chosen = 0;
+    EXPECT_TRUE(page->Apply(FALSE));
+    ASSERT_TRUE(project->GetFsmTypesDict()->FindObjectBasedOn(&ref, machine->GetAttrib(WORD(position))->m_strDescription,
+                                                              "Valve_New"));
+    EXPECT_EQ(machine->GetAttribValue(WORD(position)), ref);
+    EXPECT_TRUE(project->FindNode(ref, nullptr));
+    SetFsmChoiceQuestion(nullptr);
+}
