@@ -65,6 +65,12 @@ CPropertyWnd::~CPropertyWnd() {
         SetObjectPropertyPanel(nullptr);
 }
 
+void CPropertyWnd::SetOwner(IPropertyWndOwner* owner) {
+    m_pOwner = owner;
+    for (CGenericDlg* page : m_pages)
+        page->SetOwner(owner);
+}
+
 BOOL CPropertyWnd::ShowObject(CGenericElement* pElement, BOOL noQuery, int controlId) {
     if (pElement == nullptr)
         return Deselect(noQuery);

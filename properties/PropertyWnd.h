@@ -43,6 +43,8 @@ public:
     void ClearObject() override;
     BOOL IsModified() const override;
 
+    // The project window that refreshes its objects after an apply (null: none).
+    void SetOwner(IPropertyWndOwner* owner);
     // The project the pages add objects to; the current project when none is set.
     void SetProject(CPrjDoc* pDoc) { m_pDoc = pDoc; }
     int ShownPageIndex() const { return m_nShownPage; }

@@ -63,7 +63,8 @@ struct PropertyWndTest : ::testing::Test {
         ASSERT_TRUE(project->OnOpenDocument((target / "plant.prj").string()));
         SetCurrentPrjDoc(project.get());
         project->SetModifiedFlag(FALSE);
-        window = std::make_unique<CPropertyWnd>(nullptr, &owner);
+        window = std::make_unique<CPropertyWnd>(nullptr, nullptr);
+        window->SetOwner(&owner);
         window->SetProject(project.get());
         SetAddObjectQuestion([this](const std::string& text) {
             questions.push_back(text);
