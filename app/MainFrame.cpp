@@ -17,6 +17,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
 #include "properties/ObjectPropPanel.h"
+#include "properties/PropertyWnd.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,6 +185,10 @@ void CMainFrame::CreatePanels() {
         std::vector<unsigned char> state;
         if (m_app.GetProfileBinary(kBarStateSection, kBarStateEntry, state))
             restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())));
+    } else {
+        // The project window takes it over as the owner that refreshes its objects.
+        m_pPropertyWnd = new CPropertyWnd(this, nullptr);
+        SetObjectPropertyPanel(m_pPropertyWnd);
     }
     m_pNameListBar->hide();
     m_pObjectPropBar->hide();

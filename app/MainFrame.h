@@ -17,6 +17,7 @@ class CFsmApp;
 class CCodePageInput;
 class CFileInPrjLB;
 class CObjectPropPanel;
+class CPropertyWnd;
 class CPrjDoc;
 class CSizingDialogBar;
 class CMdiChildWnd;
@@ -45,6 +46,8 @@ public:
     CSizingDialogBar* NameListBar() const { return m_pNameListBar; }
     CSizingDialogBar* ObjectPropBar() const { return m_pObjectPropBar; }
     CObjectPropPanel* ObjectPropPanel() const { return m_pObjectPropPanel; }
+    // The floating properties window with "OldObjectProperties" set, else null.
+    CPropertyWnd* PropertyWnd() const { return m_pPropertyWnd; }
     void ShowNameListBar(BOOL show);
     void ShowObjectPropBar(BOOL show);
 
@@ -116,6 +119,7 @@ private:
     CSizingDialogBar* m_pNameListBar = nullptr;
     CSizingDialogBar* m_pObjectPropBar = nullptr;
     CObjectPropPanel* m_pObjectPropPanel = nullptr;
+    CPropertyWnd* m_pPropertyWnd = nullptr;
     QLabel* m_statusLabel;
     QLabel* m_indicatorLabel;
     std::vector<QLabel*> m_panes;
