@@ -5,8 +5,8 @@
 #include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
 #include "app/MainFrame.h"
-#include "documents/FsmDoc.h"
 #include "documents/DocStrings.h"
+#include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
 #include "documents/ResStringDoc.h"
@@ -160,7 +160,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_pMainFrame = new CMainFrame(*this);
     m_fsmWindows = std::make_unique<CFsmWindowServices>(m_pMainFrame->MdiArea(), m_pFsmGraphicTemplate,
                                                         m_pFsmTableTemplate.get());
-    InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
+    InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate,
+                         m_pResStringTemplate.get());
     m_ui.SetParentWindow(m_pMainFrame);
     if (!scripted) {
         m_objectDialogs = std::make_unique<CPropertyObjectDialogs>(m_pMainFrame, &ObjectDialogs());
@@ -195,7 +196,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // 14.
     if (file.empty())
         OnOpenRecentProject(ID_RECENT_PROJECT1);
-    else
+    else if (!RefuseUnheldPath(file))
         OpenDocumentFile(file);
     // The autosave thread and OLE are not started here: autosave comes with its own part, and
     // nothing needs OLE.
@@ -449,7 +450,8 @@ void CFsmApp::RenameWindowRect(const std::string& oldPath, const std::string& ne
 
 void CFsmApp::OnStringResources() {
     auto* project = dynamic_cast<CPrjDoc*>(GetCurrentProjectDoc());
-    if (project == nullptr || m_pResStringTemplate == nullptr || CountDocuments(m_pResStringTemplate.get()) > 0)
+    if (project == nullptr || m_pResStringTemplate == nullptr ||
+        CountDocuments(m_pResStringTemplate.get()) > 0)
         return;
     const std::string path = project->GetProjectDir() + "StringRes.txt";
     try {

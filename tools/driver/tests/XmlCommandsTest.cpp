@@ -169,6 +169,19 @@ TEST_F(XmlCommandsTest, TextsThatWindows1250CannotHold) {
               std::string::npos)
         << m_err.str();
     EXPECT_TRUE(std::filesystem::exists(Path("x.fsm")));
+
+    // A path is refused where it enters: a Cyrillic file, and a file in a Cyrillic folder.
+    std::filesystem::create_directories(Path("\xD0\xA8"));
+    for (const std::string& out : {Path("\xD0\xA8.fsm"), Path("\xD0\xA8/m.fsm")}) {
+        SCOPED_TRACE(out);
+        EXPECT_EQ(Run({"import-xml", Path("text.xml"), out}), 1);
+        EXPECT_NE(m_err.str().find("<U+0428>"), std::string::npos) << m_err.str();
+        EXPECT_NE(m_err.str().find("cannot be used: its name or a folder above it holds characters that "
+                                   "windows-1250, the code page of the program's texts, cannot hold."),
+                  std::string::npos)
+            << m_err.str();
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
 }
 
 } // namespace
