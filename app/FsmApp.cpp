@@ -6,8 +6,8 @@
 #include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
 #include "app/MainFrame.h"
-#include "documents/FsmDoc.h"
 #include "documents/DocStrings.h"
+#include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
 #include "diagrams/VfsmDiagram.h"
 #include "documents/PrjDoc.h"
@@ -220,7 +220,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // 14.
     if (file.empty())
         OnOpenRecentProject(ID_RECENT_PROJECT1);
-    else
+    else if (!RefuseUnheldPath(file))
         OpenDocumentFile(file);
     // The autosave thread and OLE are not started here: autosave comes with its own part, and
     // nothing needs OLE.
@@ -480,7 +480,8 @@ void CFsmApp::RenameWindowRect(const std::string& oldPath, const std::string& ne
 
 void CFsmApp::OnStringResources() {
     auto* project = dynamic_cast<CPrjDoc*>(GetCurrentProjectDoc());
-    if (project == nullptr || m_pResStringTemplate == nullptr || CountDocuments(m_pResStringTemplate.get()) > 0)
+    if (project == nullptr || m_pResStringTemplate == nullptr ||
+        CountDocuments(m_pResStringTemplate.get()) > 0)
         return;
     const std::string path = project->GetProjectDir() + "StringRes.txt";
     try {

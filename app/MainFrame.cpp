@@ -594,7 +594,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (isMinimized())
         showNormal();
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
+        if (url.isLocalFile() && !RefuseUnheldPath(url.toLocalFile().toStdString()))
             m_app.OpenDocumentFile(url.toLocalFile().toStdString());
     event->acceptProposedAction();
 }

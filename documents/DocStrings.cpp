@@ -39,6 +39,10 @@ const CStringEntry kDocStrings[] = {
     {IDS_XML_EXPORT_FAILED_FOR, "ERROR! XML export failed for \"%1\" file"},
     {IDS_XML_TYPE_UNKNOWN, "There is no object type \"%1\"; its objects are not imported."},
     {IDS_XML_IMPORT_UNDONE, "The import was undone, the folder is as it was. Not written: %1"},
+    {IDS_XML_NAME_NOT_HELD,
+     "The file is not imported: %1 holds \"%2\", a name with characters that windows-1250 cannot hold."},
+    {IDS_XML_TEXT_NOT_HELD,
+     "Warning: %1 holds \"%2\"; the characters that windows-1250 cannot hold became \"?\"."},
     {IDS_STRING_RESOURCES_TITLE, "String resources"},
     {IDS_MEMBER_OUTPUT_CLASH,
      "\"%1\" cannot be added to the project: its generated files would replace those of \"%2\", whose name "

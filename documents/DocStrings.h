@@ -52,6 +52,10 @@ enum : UINT {
     IDS_XML_TYPE_UNKNOWN = 9955,
     // A file of the import could not be written and the folder was put back; %1 the file and why.
     IDS_XML_IMPORT_UNDONE = 9956,
+    // A name that windows-1250 cannot hold refuses the import; %1 the element and line, %2 the text.
+    IDS_XML_NAME_NOT_HELD = 9970,
+    // A free text lost characters that windows-1250 cannot hold; %1 the element and line, %2 the text.
+    IDS_XML_TEXT_NOT_HELD = 9971,
 
     // String resources and member files.
     IDS_STRING_RESOURCES_TITLE = 9800,

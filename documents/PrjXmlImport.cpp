@@ -53,6 +53,8 @@ std::unique_ptr<CPrjDoc> ImportLoadedXmlProject(const CXmlDoc& file, const std::
         return Refuse(IDS_XML_NOT_VFSMML);
     if (!IsProjectXml(root))
         return Refuse(IDS_XML_INVALID_TYPE);
+    if (!AcceptImportedTexts(file))
+        return nullptr;
     CXmlNode nameNode;
     if (!root.FindChild("Name", nameNode))
         return Refuse(IDS_XML_INVALID_TYPE);

@@ -8,6 +8,8 @@
 #include "model/xml/XmlDoc.h"
 #include "platform/core/UiServices.h"
 
+#include <set>
+
 namespace {
 
 std::unique_ptr<CIdDoc> Refuse(UINT messageId, const std::string& insert = {}) {
@@ -56,6 +58,31 @@ bool IsProjectXml(const CXmlDoc& file) {
     return FindVfsmmlRoot(file, root) && IsProjectXml(root);
 }
 
+bool AcceptImportedTexts(const CXmlDoc& file) {
+    const std::vector<CXmlLostText> lost = file.FindLostTexts();
+    // An object's texts that only people read; its other properties name things.
+    static const std::set<std::string> kTextProperties{"Text", "Format", "Category", "Unit", "InitValue"};
+    const auto isFreeText = [](const CXmlLostText& text) {
+        return text.attribute.empty() &&
+               (text.element == "Description" || (text.element == "Value" && text.parent == "Property" &&
+                                                  kTextProperties.count(text.siblingName) != 0));
+    };
+    const auto named = [](const CXmlLostText& text) {
+        return "element \"" + text.where + "\" (line " + std::to_string(text.line) + ")";
+    };
+    for (const CXmlLostText& text : lost) {
+        if (!isFreeText(text)) {
+            Ui().MessageBox(FormatString2(GetString(IDS_XML_NAME_NOT_HELD), named(text), text.text),
+                            MB_OK | MB_ICONSTOP);
+            return false;
+        }
+    }
+    for (const CXmlLostText& text : lost)
+        Ui().MessageBox(FormatString2(GetString(IDS_XML_TEXT_NOT_HELD), named(text), text.text),
+                        MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 bool LoadXmlForImport(const std::string& xmlPath, CXmlDoc& file) {
     if (file.Load(xmlPath))
         return true;
@@ -75,6 +102,8 @@ std::unique_ptr<CIdDoc> ImportLoadedXmlDocument(const std::string& xmlPath, cons
         return Refuse(IDS_XML_NOT_VFSMML);
     if (IsProjectXml(root))
         return Refuse(IDS_XML_PROJECT_FILE, xmlPath);
+    if (!AcceptImportedTexts(file))
+        return nullptr;
     CXmlNode element;
     if (!root.FindChild("VFSM", element))
         return Refuse(IDS_XML_INVALID_TYPE);

@@ -28,6 +28,12 @@ bool FindVfsmmlRoot(const CXmlDoc& file, CXmlNode& root);
 // Parses the file to be imported; false after the message box that says it cannot be opened.
 bool LoadXmlForImport(const std::string& xmlPath, CXmlDoc& file);
 
+// The rule for texts that windows-1250 cannot hold, applied before anything is read: a name (any
+// text but a description and an object's texts such as an alarm text or a format) refuses the import with a
+// message naming the element and the text; a free text keeps "?" for what it lost, with one warning per
+// element. False after the refusal.
+bool AcceptImportedTexts(const CXmlDoc& file);
+
 // Whether a "vfsmml" root says project="true" (any case): the file holds a project.
 bool IsProjectXml(const CXmlNode& root);
 // The same of a loaded file; false when it has no "vfsmml" root.

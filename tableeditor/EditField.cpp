@@ -1,10 +1,13 @@
 #include "tableeditor/EditField.h"
 
+#include "model/support/StringTable.h"
+#include "platform/core/UiServices.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/ToolTips.h"
 #include "tableeditor/FsmTableView.h"
 #include "tableeditor/FsmView.h"
+#include "tableeditor/TableStrings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -218,8 +221,21 @@ void CEditField::Cut() {
 void CEditField::Paste() {
     if (m_stateNameLock || m_readOnly)
         return;
-    // Pasted text is not filtered: the cell's parser refuses at commit what the grammar does not allow.
-    ReplaceSel(WithCellLineBreaks(FromQt(QApplication::clipboard()->text())));
+    PasteText(QApplication::clipboard()->text());
+}
+
+void CEditField::PasteText(const QString& given) {
+    // Otherwise pasted text is not filtered: the cell's parser refuses at commit what the grammar
+    // does not allow.
+    bool replaced = false;
+    const std::string text = FromQt(given, &replaced);
+    if (replaced && !m_onComment) {
+        Ui().Beep(MB_OK);
+        return;
+    }
+    ReplaceSel(WithCellLineBreaks(text));
+    if (replaced)
+        Ui().SetStatusText(GetString(IDS_CELL_PASTE_REPLACED));
 }
 
 void CEditField::TypeChar(unsigned char c) {
@@ -273,7 +289,8 @@ namespace {
 bool EditorUsesKey(const QKeyEvent* event) {
     if (CFsmView::IsAccelerator(event))
         return true;
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
         return false;
@@ -463,11 +480,11 @@ void CEditField::mousePressEvent(QMouseEvent* event) {
     // A middle click pastes the primary selection there, as text fields on this desktop do.
     if (event->button() == Qt::MiddleButton && !m_readOnly && !m_stateNameLock &&
         QApplication::clipboard()->supportsSelection()) {
-        const std::string text = FromQt(QApplication::clipboard()->text(QClipboard::Selection));
-        if (!text.empty()) {
+        const QString text = QApplication::clipboard()->text(QClipboard::Selection);
+        if (!text.isEmpty()) {
             setFocus();
             MoveCaret(PositionAt(p), false);
-            ReplaceSel(WithCellLineBreaks(text));
+            PasteText(text);
         }
         return;
     }

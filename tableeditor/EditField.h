@@ -54,6 +54,9 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    // Pastes the text at the selection: into a name field it is refused with the beep when the code
+    // page cannot hold it; into a comment such characters become "?" and the status bar says so.
+    void PasteText(const QString& given);
     // Ctrl+Z: back one edit of the text since it was loaded.
     void Undo();
 

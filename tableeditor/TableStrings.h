@@ -16,6 +16,8 @@ enum : UINT {
     IDS_ARE_YOU_SURE = 9999,
     IDS_CHANGE_STATE_NAME = 10000,
     IDS_CANNOT_CHANGE_STATE_NAME = 10001,
+    // The status text of a paste into a comment that lost characters (the text fields' own).
+    IDS_CELL_PASTE_REPLACED = 9841,
 };
 
 // Commands of the machine's views.

@@ -102,7 +102,8 @@ std::string DeclaredEncoding(std::string_view bytes) {
     if (at == std::string_view::npos)
         return {};
     const std::size_t close = declaration.find(declaration[at], at + 1);
-    return NormalizedEncodingName(declaration.substr(at + 1, close == std::string_view::npos ? close : close - at - 1));
+    return NormalizedEncodingName(
+        declaration.substr(at + 1, close == std::string_view::npos ? close : close - at - 1));
 }
 
 // Whether the declared encoding may be ignored: the bytes are 7-bit (and hold no NUL, as UTF-16
@@ -141,7 +142,8 @@ bool EncodingIsMoot(std::string_view bytes, const std::string& declared) {
 // with bytes in memory, a copy of it) beside the tree it builds.
 int ReadChunk(void* context, char* buffer, int length) {
     try {
-        return static_cast<int>(static_cast<CDiskFile*>(context)->Read(buffer, static_cast<std::size_t>(length)));
+        return static_cast<int>(
+            static_cast<CDiskFile*>(context)->Read(buffer, static_cast<std::size_t>(length)));
     } catch (...) {
         return -1;
     }
@@ -252,7 +254,8 @@ BOOL CXmlDoc::LoadFromMemory(const std::string& bytes) {
     }
     const std::string declared = DeclaredEncoding(bytes);
     return Parse(declared, EncodingIsMoot(bytes, declared), [&](xmlParserCtxtPtr ctxt, int options) {
-        return xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+        return xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                 options);
     });
 }
 
@@ -311,4 +314,86 @@ BOOL CXmlDoc::FindChild(const std::string& name, CXmlNode& out) const {
         }
     }
     return FALSE;
+}
+
+namespace {
+
+std::string NameBeside(const XmlDocHolder& doc, const xmlNode* element) {
+    if (element->parent == nullptr)
+        return {};
+    for (const xmlNode* sibling = element->parent->children; sibling != nullptr; sibling = sibling->next) {
+        if (sibling != element && sibling->type == XML_ELEMENT_NODE &&
+            xmlStrEqual(sibling->name, reinterpret_cast<const xmlChar*>("Name"))) {
+            xmlChar* text = xmlNodeGetContent(sibling);
+            std::string name = doc.ToBytes(text);
+            xmlFree(text);
+            return name;
+        }
+    }
+    return {};
+}
+
+void CollectLostTexts(const XmlDocHolder& doc, const xmlNode* element, const std::string& path,
+                      const std::string& parent, std::vector<CXmlLostText>& out) {
+    const std::string name = doc.ToBytes(element->name);
+    const std::string where = path.empty() ? name : path + "/" + name;
+    const auto lost = [&](const xmlChar* utf8) {
+        bool lacking = false;
+        if (utf8 != nullptr)
+            CodePageFromUtf8(reinterpret_cast<const char*>(utf8), doc.m_codePage, &lacking);
+        return lacking;
+    };
+    for (const xmlAttr* attr = element->properties; attr != nullptr; attr = attr->next) {
+        xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr));
+        if (lost(value)) {
+            const std::string attribute = doc.ToBytes(attr->name);
+            out.push_back({where + "@" + attribute,
+                           name,
+                           parent,
+                           attribute,
+                           {},
+                           CodePageShowingCodes(reinterpret_cast<const char*>(value), doc.m_codePage),
+                           xmlGetLineNo(element)});
+        }
+        xmlFree(value);
+    }
+    std::string text;
+    bool textLost = false;
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
+        if (child->type != XML_TEXT_NODE && child->type != XML_CDATA_SECTION_NODE)
+            continue;
+        if (lost(child->content)) {
+            textLost = true;
+            text += reinterpret_cast<const char*>(child->content);
+        }
+    }
+    if (textLost)
+        out.push_back({where,
+                       name,
+                       parent,
+                       {},
+                       NameBeside(doc, element),
+                       CodePageShowingCodes(text, doc.m_codePage),
+                       xmlGetLineNo(element)});
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next)
+        if (child->type == XML_ELEMENT_NODE)
+            CollectLostTexts(doc, child, where, name, out);
+}
+
+} // namespace
+
+std::vector<CXmlLostText> CXmlDoc::FindLostTexts() const {
+    std::vector<CXmlLostText> out;
+    if (m_doc == nullptr)
+        return out;
+    // Below the root: its name is the same in every file.
+    for (const xmlNode* root = reinterpret_cast<xmlNode*>(m_doc->m_doc)->children; root != nullptr;
+         root = root->next) {
+        if (root->type != XML_ELEMENT_NODE)
+            continue;
+        for (const xmlNode* child = root->children; child != nullptr; child = child->next)
+            if (child->type == XML_ELEMENT_NODE)
+                CollectLostTexts(*m_doc, child, {}, m_doc->ToBytes(root->name), out);
+    }
+    return out;
 }

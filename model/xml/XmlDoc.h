@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The deepest nesting of elements a written file may have: the parser refuses files nested more
 // deeply than about this (without its option for huge files), and so do other readers.
@@ -23,6 +24,19 @@ inline constexpr std::size_t kXmlMaxDepth = 256;
 
 struct _xmlDoc;
 struct _xmlParserCtxt;
+
+// A text of the loaded file that the model's code page cannot hold: an element's text or an
+// attribute's value. Where is the path of element names below the root ("VFSM/State/Name"), with
+// "@name" after it for an attribute; element and parent are the last two element names.
+struct CXmlLostText {
+    std::string where;
+    std::string element;
+    std::string parent;
+    std::string attribute;   // empty for the element's text
+    std::string siblingName; // the text of a "Name" element beside it (a property's name)
+    std::string text;        // as the code page holds it, each lacking character as "<U+0416>"
+    long line = 0;
+};
 
 class CXmlDoc {
 public:
@@ -41,6 +55,10 @@ public:
     // The first child of the document node with that name (the root element); FALSE and an empty
     // out when there is none or nothing is loaded.
     BOOL FindChild(const std::string& name, CXmlNode& out) const;
+
+    // Every text of the document that lost characters in its conversion, in document order; one
+    // entry per element text (its text and CDATA nodes together) and per attribute.
+    std::vector<CXmlLostText> FindLostTexts() const;
 
 private:
     std::shared_ptr<XmlDocHolder> m_doc;

@@ -1,6 +1,7 @@
 #include "platform/core/CodePage.h"
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -70,6 +71,49 @@ char ByteOrQuestionMark(char32_t character, const ReverseTable& table) {
     return static_cast<char>(table[character]);
 }
 
+std::string FromUtf8(std::string_view utf8, CodePage page, bool* lost, bool showCodes) {
+    const ReverseTable& table = Reverse(page);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            // A run of ASCII is the same in every code page: taken whole.
+            std::size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+                ++end;
+            out.append(utf8.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        char32_t character = lead & (0x7F >> length);
+        std::size_t taken = 1;
+        while (taken < length && i + taken < utf8.size() &&
+               (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80) {
+            character = (character << 6) | (static_cast<unsigned char>(utf8[i + taken]) & 0x3F);
+            ++taken;
+        }
+        // A stray continuation byte or a cut sequence is one unknown character.
+        const bool malformed = length == 1 || taken < length;
+        const char byte = malformed ? '?' : ByteOrQuestionMark(character, table);
+        if (byte == '?') {
+            if (lost != nullptr)
+                *lost = true;
+            if (showCodes && !malformed) {
+                char code[16];
+                std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(character));
+                out += code;
+                i += taken;
+                continue;
+            }
+        }
+        out += byte;
+        i += taken;
+    }
+    return out;
+}
+
 } // namespace
 
 char16_t Windows1250Char(unsigned char byte) {
@@ -95,31 +139,13 @@ std::string CodePageFromUtf16(const std::uint16_t* units, std::size_t count, Cod
 }
 
 std::string CodePageFromUtf8(std::string_view utf8, CodePage page) {
-    const ReverseTable& table = Reverse(page);
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            // A run of ASCII is the same in every code page: taken whole.
-            std::size_t end = i + 1;
-            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
-                ++end;
-            out.append(utf8.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t character = lead & (0x7F >> length);
-        std::size_t taken = 1;
-        while (taken < length && i + taken < utf8.size() &&
-               (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80) {
-            character = (character << 6) | (static_cast<unsigned char>(utf8[i + taken]) & 0x3F);
-            ++taken;
-        }
-        // A stray continuation byte or a cut sequence is one unknown character.
-        out += length == 1 || taken < length ? '?' : ByteOrQuestionMark(character, table);
-        i += taken;
-    }
-    return out;
+    return CodePageFromUtf8(utf8, page, nullptr);
+}
+
+std::string CodePageFromUtf8(std::string_view utf8, CodePage page, bool* lost) {
+    return FromUtf8(utf8, page, lost, false);
+}
+
+std::string CodePageShowingCodes(std::string_view utf8, CodePage page) {
+    return FromUtf8(utf8, page, nullptr, true);
 }

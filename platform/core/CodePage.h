@@ -22,3 +22,9 @@ char16_t Windows1250Char(unsigned char byte);
 std::string CodePageFromUtf16(const std::uint16_t* units, std::size_t count,
                               CodePage page = CodePage::Windows1250);
 std::string CodePageFromUtf8(std::string_view utf8, CodePage page = CodePage::Windows1250);
+// The same; lost becomes true when a character turned into "?" (left as it is otherwise), so that a
+// caller may refuse or report the text.
+std::string CodePageFromUtf8(std::string_view utf8, CodePage page, bool* lost);
+// The same for a message that names the text: a character the code page lacks is written as its
+// code, "<U+0416>"; a malformed sequence as "?".
+std::string CodePageShowingCodes(std::string_view utf8, CodePage page = CodePage::Windows1250);

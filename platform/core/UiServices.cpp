@@ -1,5 +1,7 @@
 #include "platform/core/UiServices.h"
 
+#include "platform/core/CodePage.h"
+
 #include <atomic>
 #include <cctype>
 #include <utility>
@@ -253,4 +255,16 @@ CScopedHeadlessUi::CScopedHeadlessUi() : m_previous(g_installed.load()) {
 
 CScopedHeadlessUi::~CScopedHeadlessUi() {
     SetUiServices(m_previous);
+}
+
+bool RefuseUnheldPath(const std::string& systemPath) {
+    bool lost = false;
+    CodePageFromUtf8(systemPath, CodePage::Windows1250, &lost);
+    if (!lost)
+        return false;
+    Ui().MessageBox("\"" + CodePageShowingCodes(systemPath) +
+                        "\" cannot be used: its name or a folder above it holds characters that "
+                        "windows-1250, the code page of the program's texts, cannot hold.",
+                    MB_OK | MB_ICONSTOP);
+    return true;
 }

@@ -77,6 +77,11 @@ IUiServices& Ui();
 // Installs services (null: back to the default headless one). Not owned.
 void SetUiServices(IUiServices* services);
 
+// A path entering the program in the file system's form (UTF-8) must be one that windows-1250, the
+// code page of every model text, can hold in its file name and in every folder above it. True
+// after the message that names a path which it cannot hold.
+bool RefuseUnheldPath(const std::string& systemPath);
+
 // Records every call (a run of status texts with nothing between them as the latest one), and
 // answers from a script: queued answers to message boxes and to file or folder questions, taken
 // in order; when the queue is empty a message box gets its default answer (the default button: the

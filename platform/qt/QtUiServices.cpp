@@ -112,8 +112,9 @@ QString CQtUiServices::ToQtFilter(const std::string& filter) {
         description.replace(everything, QStringLiteral("*"));
         patterns.replace(everything, QStringLiteral("*"));
         // A description that names its patterns already is taken as it is.
-        result << (description.contains(QLatin1Char('(')) ? description
-                                                          : QStringLiteral("%1 (%2)").arg(description, patterns));
+        result << (description.contains(QLatin1Char('('))
+                       ? description
+                       : QStringLiteral("%1 (%2)").arg(description, patterns));
     }
     return result.join(QStringLiteral(";;"));
 }
@@ -135,6 +136,8 @@ bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& p
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
+    if (RefuseUnheldPath(dialog.selectedFiles().front().toStdString()))
+        return false;
     path = dialog.selectedFiles().front().toStdString();
     chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     if (chosenFilter == 0)
@@ -150,8 +153,9 @@ bool CQtUiServices::AskFont(QFont& font, QWidget* parent) {
             m_lastDefaulted.clear();
         }
         const bool chosen = !answer.family.isEmpty();
-        m_script.RecordShown({"font", chosen ? FromQt(answer.family) + " " + std::to_string(answer.pointSize) : "",
-                              0, chosen ? IDOK : IDCANCEL});
+        m_script.RecordShown({"font",
+                              chosen ? FromQt(answer.family) + " " + std::to_string(answer.pointSize) : "", 0,
+                              chosen ? IDOK : IDCANCEL});
         if (!chosen)
             return false;
         font.setFamily(answer.family);
@@ -173,7 +177,7 @@ bool CQtUiServices::AskFolder(const std::string& title, std::string& path) {
         return m_script.AskFolder(title, path);
     const QString folder =
         QFileDialog::getExistingDirectory(m_parent, ToQt(title), QString::fromStdString(path));
-    if (folder.isEmpty())
+    if (folder.isEmpty() || RefuseUnheldPath(folder.toStdString()))
         return false;
     path = folder.toStdString();
     return true;

@@ -321,6 +321,60 @@ TEST_F(FsmXmlTest, SecondStateOfTheSameNameIsDropped) {
                   "State \"Run\" is described more than once; only its first description is kept."});
 }
 
+// Names that windows-1250 cannot hold refuse the import; free texts keep "?" with one warning each.
+TEST_F(FsmXmlTest, TextsThatWindows1250CannotHold) {
+    const std::string beetle = "\xD0\x96\xD1\x83\xD0\xBA"; // "Zhuk" in Cyrillic
+    const std::string ball = "\xD0\xA8\xD0\xB0\xD1\x80";   // "Shar"
+    const std::string beetleShown = "<U+0416><U+0443><U+043A>";
+    const auto refused = [](const std::string& where, const std::string& text) {
+        return "The file is not imported: element \"" + where + "\" (line 2) holds \"" + text +
+               "\", a name with characters that windows-1250 cannot hold.";
+    };
+    const auto warned = [](const std::string& where, const std::string& text) {
+        return "Warning: element \"" + where + "\" (line 2) holds \"" + text +
+               "\"; the characters that windows-1250 cannot hold became \"?\".";
+    };
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<std::string> messages;
+        bool imported;
+    } cases[] = {
+        {"two states that no longer merge",
+         State("Init") + State(beetle) + State(ball),
+         {refused("VFSM/State/Name", beetleShown)},
+         false},
+        {"an object",
+         "<IOid id=\"1\"><Name>" + beetle + "</Name><Type>CMD-IN</Type></IOid>" + State("Init"),
+         {refused("VFSM/IOid/Name", beetleShown)},
+         false},
+        {"a cell text",
+         State("Init", "<EntryAction>" + ball + "</EntryAction>"),
+         {refused("VFSM/State/EntryAction", "<U+0428><U+0430><U+0440>")},
+         false},
+        {"a state's comment and the machine's description",
+         "<Description>a " + beetle + "</Description>" + State("Init", {}, {}) + "<State><Description>" +
+             ball + "</Description><Name>Run</Name></State>",
+         {warned("VFSM/Description", "a " + beetleShown),
+          warned("VFSM/State/Description", "<U+0428><U+0430><U+0440>")},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ui->Clear();
+        std::string xml = MachineXml(c.body);
+        xml.replace(xml.find("windows-1250"), 12, "UTF-8");
+        auto doc = Import(xml);
+        EXPECT_EQ(Messages(), c.messages);
+        ASSERT_EQ(doc != nullptr, c.imported);
+        if (doc != nullptr) {
+            const std::vector<std::string> lines = Summary(*doc);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "table Run comment ???"), lines.end())
+                << testing::PrintToString(lines);
+        }
+    }
+}
+
 TEST_F(FsmXmlTest, TextsWithMarkupSurvive) {
     auto doc = Open(SampleMachine().Data(), "lamp.fsm");
     ASSERT_NE(doc, nullptr);

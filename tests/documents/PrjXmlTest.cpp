@@ -207,6 +207,62 @@ TEST_F(PrjXmlTest, SecondMemberOfTheSameNameAndUnknownTypesAreLeftOut) {
     EXPECT_EQ(FilesIn(Path("in")), (std::vector<std::string>{"m.fsm", "plant.prj"}));
 }
 
+// A name that windows-1250 cannot hold refuses the import before anything is written; a free text
+// keeps "?" with one warning each.
+TEST_F(PrjXmlTest, TextsThatWindows1250CannotHold) {
+    const std::string pump = "\xD0\x9D\xD0\xB0"; // two Cyrillic letters
+    const std::string shown = "<U+041D><U+0430>";
+    const auto refused = [&](const std::string& where) {
+        return "The file is not imported: element \"" + where + "\" (line 2) holds \"" + shown +
+               "\", a name with characters that windows-1250 cannot hold.";
+    };
+    const auto warned = [&](const std::string& where) {
+        return "Warning: element \"" + where + "\" (line 2) holds \"" + shown +
+               "\"; the characters that windows-1250 cannot hold became \"?\".";
+    };
+    const auto counter = [](const std::string& object, const std::string& property,
+                            const std::string& value) {
+        return "<VFSM type=\"predefined\"><Type>CNT</Type><Object><Name>" + object + "</Name>" +
+               "<Property><Name>" + property + "</Name><Value>" + value +
+               "</Value></Property></Object></VFSM>";
+    };
+    const struct {
+        const char* name;
+        std::string members;
+        std::vector<std::string> messages;
+        std::vector<std::string> files; // empty: refused
+    } cases[] = {
+        {"a member file name", MachineElement(pump), {refused("VFSM/Type")}, {}},
+        {"an object", counter(pump, "Text", "t"), {refused("VFSM/Object/Name")}, {}},
+        {"a property that names a function",
+         counter("c1", "FunctionName", pump),
+         {refused("VFSM/Object/Property/Value")},
+         {}},
+        {"a state",
+         MachineElement("m") + "<VFSM type=\"vfsm\"><Type>n</Type><State><Name>" + pump +
+             "</Name></State></VFSM>",
+         {refused("VFSM/State/Name")},
+         {}},
+        {"an alarm text and a description",
+         counter("c1", "Text", pump) + "<VFSM type=\"vfsm\"><Type>m</Type><Description>" + pump +
+             "</Description><State><Name>Init</Name></State></VFSM>",
+         {warned("VFSM/Object/Property/Value"), warned("VFSM/Description")},
+         {"m.fsm", "plant.prj"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Path("in"));
+        m_ui->Clear();
+        const std::string path = Path("utf8.xml");
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                            << ProjectXml("plant", c.members);
+        std::unique_ptr<CPrjDoc> doc = Import(path, Path("in"));
+        EXPECT_EQ(Messages(), c.messages);
+        EXPECT_EQ(doc != nullptr, !c.files.empty());
+        EXPECT_EQ(FilesIn(Path("in")), c.files);
+    }
+}
+
 // A value out of range in the file warns in the project being imported, which the application
 // does not hold yet.
 TEST_F(PrjXmlTest, OutOfRangeValuesWarnInTheImportedProject) {
@@ -292,8 +348,8 @@ TEST_F(PrjXmlTest, FailedImportRemovesWhatItCreated) {
 // and the message names the file and the reason.
 TEST_F(PrjXmlTest, AFailedImportPutsBackTheFilesItReplaced) {
     const std::string longName(300, 'b');
-    const std::string xml =
-        WriteXml("p.xml", ProjectXml("plant", MachineElement("a") + MachineElement("c") + MachineElement(longName)));
+    const std::string xml = WriteXml(
+        "p.xml", ProjectXml("plant", MachineElement("a") + MachineElement("c") + MachineElement(longName)));
     fs::create_directories(Path("in"));
     for (const char* name : {"plant.prj", "a.fsm"})
         std::ofstream(Path("in/") + name) << "old " << name;
@@ -398,7 +454,8 @@ TEST_F(PrjXmlTest, ExtremePositionsAreClampedToTheDiagram) {
         ASSERT_NE(box, nullptr) << name;
         EXPECT_EQ(box->m_rect.Size(), CSize(300, 150)) << name;
     }
-    EXPECT_EQ(BoxOf(*doc, "A1")->m_rect.left - BoxOf(*doc, "A2")->m_rect.left, 2 * machine_diagram::kCoordLimit);
+    EXPECT_EQ(BoxOf(*doc, "A1")->m_rect.left - BoxOf(*doc, "A2")->m_rect.left,
+              2 * machine_diagram::kCoordLimit);
 }
 
 } // namespace

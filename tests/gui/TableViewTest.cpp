@@ -130,8 +130,8 @@ TEST_F(TableView, CellEditorUndoesWithCtrlZAndPastesTheSelectionOnAMiddleClick) 
         return; // the platform has no primary selection
     clipboard->setText(QStringLiteral("Stop"), QClipboard::Selection);
     const QPointF at(2, m_edit->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, m_edit->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_edit->mapToGlobal(at), Qt::MiddleButton,
+                      Qt::MiddleButton, Qt::NoModifier);
     QApplication::sendEvent(m_edit, &press);
     EXPECT_EQ(m_edit->GetText(), "Stop" + before);
 }
@@ -370,6 +370,41 @@ TEST_F(TableView, PasteIsNotFilteredAndGrowsTheCellFirst) {
     EXPECT_EQ(m_edit->GetLineCount(), 5);
     EXPECT_EQ(Table()->GetCursorFieldHeight(), 5);
     EXPECT_EQ(m_view->GetTotalLines(), total + 4);
+}
+
+// A paste that windows-1250 cannot hold: refused with the beep in a name field, kept with "?" and
+// one status text in a comment.
+TEST_F(TableView, PasteOfCharactersTheCodePageLacks) {
+    const struct {
+        int kind;
+        bool refused;
+    } cases[] = {
+        {FIELD_TRANS_CONDITION, true},
+        {FIELD_INPUT_ACTION, true},
+        {FIELD_COMMENT, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        GoTo(c.kind);
+        m_edit->SetSel(0, int(m_edit->GetText().size()));
+        const std::string before = m_edit->GetText();
+        m_ui->Clear();
+        QApplication::clipboard()->setText(QString::fromUtf8("a\xD0\x96\xD1\x83"));
+        Key(m_edit, Qt::Key_V, Qt::ControlModifier);
+        std::vector<std::string> kinds;
+        for (const CHeadlessUi::Shown& shown : m_ui->History())
+            kinds.push_back(shown.kind == "status" ? shown.kind + " " + shown.text : shown.kind);
+        if (c.refused) {
+            EXPECT_EQ(m_edit->GetText(), before);
+            EXPECT_EQ(kinds, std::vector<std::string>{"beep"});
+        } else {
+            EXPECT_EQ(m_edit->GetText(), "a??");
+            EXPECT_EQ(
+                kinds,
+                std::vector<std::string>{
+                    "status Characters that the file's character set cannot hold were replaced by \"?\"."});
+        }
+    }
 }
 
 TEST_F(TableView, BadConditionKeepsTheEditorWithTheCaretAtTheError) {

@@ -59,4 +59,28 @@ TEST(CodePage, LackingAndMalformedCharactersBecomeOneQuestionMark) {
         EXPECT_EQ(CodePageFromUtf8(c.utf8), c.windows1250) << c.utf8;
 }
 
+TEST(CodePage, TellsWhetherATextLostCharactersAndShowsTheirCodes) {
+    const struct {
+        const char* utf8;
+        bool lost;
+        const char* shown;
+    } cases[] = {
+        {"plain ?", false, "plain ?"},
+        {"\xC4\x8C"
+         "erpadlo",
+         false,
+         "\xC8"
+         "erpadlo"},
+        {"\xD0\x96\xD1\x83\xD0\xBA", true, "<U+0416><U+0443><U+043A>"}, // Cyrillic
+        {"a\xF0\x9F\x98\x80", true, "a<U+1F600>"},
+        {"\x80z", true, "?z"},
+    };
+    for (const auto& c : cases) {
+        bool lost = false;
+        CodePageFromUtf8(c.utf8, CodePage::Windows1250, &lost);
+        EXPECT_EQ(lost, c.lost) << c.utf8;
+        EXPECT_EQ(CodePageShowingCodes(c.utf8), c.shown) << c.utf8;
+    }
+}
+
 } // namespace

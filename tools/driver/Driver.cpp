@@ -203,7 +203,11 @@ int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
     Invocation invocation{parsed.commandName, parsed.files, parsed.values, *ui, out, commandErr};
     int status = kFailure;
     try {
-        status = command.run(invocation);
+        bool refused = false;
+        for (const std::string& file : parsed.files)
+            refused = refused || RefuseUnheldPath(file);
+        if (!refused)
+            status = command.run(invocation);
     } catch (const std::exception& e) {
         commandErr << "pendral-driver: " << command.name << ": " << e.what() << "\n";
         status = kFailure;

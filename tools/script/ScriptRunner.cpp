@@ -82,8 +82,10 @@ QWidget* KeyTarget(QWidget* mainWindow) {
         // A dialog that the platform did not activate has no focus yet: its first field takes it.
         if (window->focusWidget() == nullptr) {
             window->activateWindow();
-            for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window; w = w->nextInFocusChain()) {
-                if (w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+                 w = w->nextInFocusChain()) {
+                if (w->window() == window && w->isVisible() && w->isEnabled() &&
+                    (w->focusPolicy() & Qt::TabFocus)) {
                     w->setFocus(Qt::TabFocusReason);
                     break;
                 }
@@ -195,7 +197,8 @@ const char* CScriptRunner::Help() {
            "\"toolbar\": [command ids, 0 a separator], \"panels\": [titles of visible docking\n"
            "panels], \"children\": [{\"title\", \"kind\": the view's kind}] of the child windows,\n"
            "\"activeChild\": title, \"windows\": [titles of the visible top-level windows and\n"
-           "dialogs], \"menus\": [{\"title\", \"entries\": [{\"id\", \"text\", \"enabled\", \"checked\" when\n"
+           "dialogs], \"menus\": [{\"title\", \"entries\": [{\"id\", \"text\", \"enabled\", \"checked\" "
+           "when\n"
            "checkable, \"entries\" of a submenu}]}] of the menu bar shown, \"status\": first status\n"
            "pane, \"indicator\": field pane, \"statusTexts\": [every status text set so far],\n"
            "\"messages\": [{\"text\", \"style\", \"answer\"}], \"beeps\": count, \"alerts\": count,\n"
@@ -303,10 +306,12 @@ QWidget* CScriptRunner::FindWindow(const QString& name) const {
             return child;
     // The docking panels by their fixed names, whatever their captions say.
     if (name == QLatin1String("Name lists"))
-        return frame->NameListBar() != nullptr && frame->NameListBar()->isVisible() ? frame->NameListBar() : nullptr;
+        return frame->NameListBar() != nullptr && frame->NameListBar()->isVisible() ? frame->NameListBar()
+                                                                                    : nullptr;
     if (name == QLatin1String("Object properties"))
-        return frame->ObjectPropBar() != nullptr && frame->ObjectPropBar()->isVisible() ? frame->ObjectPropBar()
-                                                                                        : nullptr;
+        return frame->ObjectPropBar() != nullptr && frame->ObjectPropBar()->isVisible()
+                   ? frame->ObjectPropBar()
+                   : nullptr;
     for (QDockWidget* dock : frame->findChildren<QDockWidget*>())
         if (dock->isVisible() && dock->windowTitle() == name)
             return dock;
@@ -346,8 +351,8 @@ bool CScriptRunner::Mouse(const QString& step, const QString& rest, QString& err
     const Qt::MouseButton button = options.button;
     const Qt::KeyboardModifiers mods = options.modifiers;
     if (step == QLatin1String("wheel")) {
-        QWheelEvent wheel(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(), QPoint(0, 120 * v[2]),
-                          Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
+                          QPoint(0, 120 * v[2]), Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &wheel);
         return true;
     }
@@ -421,7 +426,8 @@ bool CScriptRunner::Run(const QString& line, QString& error) {
     CMainFrame* frame = m_app.MainFrame();
     CHeadlessUi& answers = m_app.UiServices().Script();
     if (step == QLatin1String("open")) {
-        m_app.OpenDocumentFile(rest.toStdString());
+        if (!RefuseUnheldPath(rest.toStdString()))
+            m_app.OpenDocumentFile(rest.toStdString());
         return true;
     }
     if (step == QLatin1String("command")) {
@@ -445,8 +451,8 @@ bool CScriptRunner::Run(const QString& line, QString& error) {
     }
     if (step == QLatin1String("keys"))
         return Keys(rest, error);
-    if (step == QLatin1String("click") || step == QLatin1String("dblclick") || step == QLatin1String("drag") ||
-        step == QLatin1String("wheel"))
+    if (step == QLatin1String("click") || step == QLatin1String("dblclick") ||
+        step == QLatin1String("drag") || step == QLatin1String("wheel"))
         return Mouse(step, rest, error);
     if (step == QLatin1String("answer")) {
         int answer = 0;
@@ -469,7 +475,11 @@ bool CScriptRunner::Run(const QString& line, QString& error) {
             error = QStringLiteral("the filter of \"file\" is counted from 1");
             return false;
         }
-        answers.QueuePath(path.toStdString(), filter);
+        // The program refuses such a path as its dialog would; the dialog counts as cancelled.
+        if (RefuseUnheldPath(path.toStdString()))
+            answers.QueuePath({}, filter);
+        else
+            answers.QueuePath(path.toStdString(), filter);
         return true;
     }
     if (step == QLatin1String("file-cancel")) {
@@ -544,8 +554,9 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
         QJsonObject entry;
         entry[QStringLiteral("title")] = child->windowTitle();
         const auto* mdiChild = dynamic_cast<CMdiChildWnd*>(child);
-        entry[QStringLiteral("kind")] =
-            mdiChild != nullptr && mdiChild->GetActiveView() != nullptr ? mdiChild->GetActiveView()->GetViewKind() : 0;
+        entry[QStringLiteral("kind")] = mdiChild != nullptr && mdiChild->GetActiveView() != nullptr
+                                            ? mdiChild->GetActiveView()->GetViewKind()
+                                            : 0;
         children.append(entry);
     }
     root[QStringLiteral("children")] = children;

@@ -145,5 +145,44 @@ TEST_F(XmlCommandsTest, Failures) {
     EXPECT_FALSE(std::filesystem::exists(Path("x.unt")));
 }
 
+// A Cyrillic state name refuses the import; a Cyrillic description is kept with "?" and a warning.
+TEST_F(XmlCommandsTest, TextsThatWindows1250CannotHold) {
+    const auto machine = [](const std::string& description, const std::string& state) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<vfsmml><VFSM type=\"vfsm\"><Type>m</Type>"
+               "<Description>" +
+               description + "</Description><State><Name>Init</Name></State><State><Name>" + state +
+               "</Name></State></VFSM></vfsmml>";
+    };
+    Write("name.xml", machine("d", "\xD0\x96\xD1\x83\xD0\xBA"));
+    EXPECT_EQ(Run({"import-xml", Path("name.xml"), Path("x.fsm")}), 1);
+    EXPECT_NE(
+        m_err.str().find("message: The file is not imported: element \"VFSM/State/Name\" (line 2) holds "
+                         "\"<U+0416><U+0443><U+043A>\""),
+        std::string::npos)
+        << m_err.str();
+    EXPECT_FALSE(std::filesystem::exists(Path("x.fsm")));
+
+    Write("text.xml", machine("\xD0\xA8\xD0\xB0\xD1\x80", "Run"));
+    EXPECT_EQ(Run({"import-xml", Path("text.xml"), Path("x.fsm")}), 0) << m_err.str();
+    EXPECT_NE(m_err.str().find("message: Warning: element \"VFSM/Description\" (line 2) holds "
+                               "\"<U+0428><U+0430><U+0440>\""),
+              std::string::npos)
+        << m_err.str();
+    EXPECT_TRUE(std::filesystem::exists(Path("x.fsm")));
+
+    // A path is refused where it enters: a Cyrillic file, and a file in a Cyrillic folder.
+    std::filesystem::create_directories(Path("\xD0\xA8"));
+    for (const std::string& out : {Path("\xD0\xA8.fsm"), Path("\xD0\xA8/m.fsm")}) {
+        SCOPED_TRACE(out);
+        EXPECT_EQ(Run({"import-xml", Path("text.xml"), out}), 1);
+        EXPECT_NE(m_err.str().find("<U+0428>"), std::string::npos) << m_err.str();
+        EXPECT_NE(m_err.str().find("cannot be used: its name or a folder above it holds characters that "
+                                   "windows-1250, the code page of the program's texts, cannot hold."),
+                  std::string::npos)
+            << m_err.str();
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
 } // namespace
 } // namespace driver
