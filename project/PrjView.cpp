@@ -655,7 +655,7 @@ void CPrjView::ShowPanel() {
 
 BOOL CPrjView::ShowSelection() {
     m_bShowSucceeded = true;
-    if (App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::OldObjectProperties, 0) != 0)
+    if (ObjectPropertiesFloat())
         return TRUE;
     IObjectPropertyPanel* panel = ObjectPropertyPanel();
     if (panel == nullptr)

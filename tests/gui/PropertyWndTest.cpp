@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/SizingDialogBar.h"
+#include "diagrams/VfsmDiagram.h"
+#include "documents/MachineDiagramItems.h"
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
 #include "model/objects/CmdElement.h"
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -375,6 +378,41 @@ TEST_F(OldObjectPropertiesTest, ATimerOfTheOpenedPlantIsEditedInTheFloatingWindo
     const std::size_t at = text.str().find("OpenDelay");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(text.str().find("2468", at), std::string::npos);
+}
+
+TEST_F(OldObjectPropertiesTest, ADoubleClickOnABoxOfTheMachineDiagramOpensTheFloatingWindow) {
+    CPropertyWnd* window = app->MainFrame()->PropertyWnd();
+    ASSERT_NE(window, nullptr);
+    const fs::path target = fs::path(dir.path().toStdString()) / "plant";
+    fs::copy(PENDRAL_SOURCE_DIR "/data/example", target, fs::copy_options::recursive);
+    app->MainFrame()->OpenProject((target / "plant.prj").string());
+    auto* project = dynamic_cast<CPrjDoc*>(app->GetCurrentProjectDoc());
+    ASSERT_NE(project, nullptr);
+    project->OnShowSmsDiagram();
+    auto* view = dynamic_cast<CVfsmDiagram*>(project->FindSmsDiagramView());
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    CGraphVfsm* box = nullptr;
+    for (CGraphVfsm* item : project->GetDiagramItems())
+        if (item->GetType() == 0 && item->m_pElement != nullptr && box == nullptr)
+            box = item;
+    ASSERT_NE(box, nullptr);
+    window->hide();
+    const QPoint at = view->ToDevice(box->m_rect.CenterPoint());
+    // A click selects the box; the floating window waits for a double click.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_FALSE(window->isVisible());
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetShownObject(), box->m_pElement);
+    EXPECT_FALSE(app->MainFrame()->ObjectPropBar()->isVisible());
+    // A double click on empty ground opens nothing else.
+    window->hide();
+    const QPoint empty(view->width() - 60, view->height() - 60);
+    ASSERT_EQ(view->HitTest(view->ToDiagram(empty)), nullptr);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(PropertyWndTest, MachineAndUnitPagesEditTheAttributesOfTheirObjects) {
