@@ -16,6 +16,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/ToolTips.h"
+#include "properties/ObjectPropPanel.h"
 #include "print/PrinterCore.h"
 
 #include <QApplication>
@@ -668,10 +669,13 @@ void CVfsmDiagram::OnLButtonDblClk(UINT flags, QPoint point) {
     CGraphVfsm* hit = HitTest(ToDiagram(point));
     if (hit == nullptr || hit->GetType() != 0 || hit->m_pElement == nullptr)
         return;
-    if (flags & kFlagShift)
+    if (flags & kFlagShift) {
         doc->OpenTypeFileOfObject(hit->m_pElement);
-    else
-        doc->ShowObjectProperties(hit->m_pElement);
+        return;
+    }
+    // The floating window shows itself; the docked panel may have been closed.
+    if (doc->ShowObjectProperties(hit->m_pElement) && !ObjectPropertiesFloat())
+        ShowObjectPropertyBar();
 }
 
 void CVfsmDiagram::ClearDragCopies() {

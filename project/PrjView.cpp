@@ -644,13 +644,7 @@ void CPrjView::SelectShownObject() {
 }
 
 void CPrjView::ShowPanel() {
-    auto* panel = dynamic_cast<QWidget*>(ObjectPropertyPanel());
-    for (QWidget* w = panel; w != nullptr; w = w->parentWidget())
-        if (auto* bar = qobject_cast<QDockWidget*>(w)) {
-            bar->show();
-            bar->raise();
-            return;
-        }
+    ShowObjectPropertyBar();
 }
 
 BOOL CPrjView::ShowSelection() {
