@@ -35,15 +35,29 @@ CFsmGraphicObjectTrans* ArrowAt(CFsmGraphicObjectState& node, CPoint point) {
     return nullptr;
 }
 
-void DrawPageLines(CDC* pDC, const CRect& extent, const CPageGrid& grid) {
+// How many steps from the start it takes to cover up to the end; at least one.
+int StepsToCover(double from, double to, double step) {
+    int steps = 0;
+    for (double at = from; at < to || steps == 0; at += step)
+        ++steps;
+    return steps;
+}
+
+} // namespace
+
+void DrawPageLines(CDC* pDC, CPoint origin, const CPageGrid& grid, int columns, int rows, bool numbered) {
     const CPen pen(PS_DOT, 1, RGB(180, 180, 250));
     const CPen oldPen = pDC->SelectObject(pen);
     const CGdiObject oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
     const COLORREF oldColor = pDC->SetTextColor(RGB(180, 180, 250));
     int page = 1;
-    for (double y = extent.top; y < extent.bottom || page == 1; y += grid.stepY) {
-        for (double x = extent.left; x < extent.right || page == 1; x += grid.stepX) {
+    for (int row = 0; row < rows; ++row) {
+        const double y = origin.y + row * grid.stepY;
+        for (int column = 0; column < columns; ++column) {
+            const double x = origin.x + column * grid.stepX;
             pDC->Rectangle(int(x), int(y), int(x + grid.stepX), int(y + grid.stepY));
+            if (!numbered)
+                continue;
             char number[16];
             std::snprintf(number, sizeof number, "%d", page++);
             pDC->TextOut(int(x) + 10, int(y) + 10, number);
@@ -53,8 +67,6 @@ void DrawPageLines(CDC* pDC, const CRect& extent, const CPageGrid& grid) {
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
 }
-
-} // namespace
 
 CFsmGraphicObjectState* DiagramNodeOf(const CTable* table) {
     return table != nullptr ? dynamic_cast<CFsmGraphicObjectState*>(table->GetGraphicObject()) : nullptr;
@@ -81,7 +93,9 @@ void DrawDiagram(CDC* pDC, CFsmDoc& doc, const CDiagramDrawOptions& options) {
     const CFsmViewSettings& vs = doc.ViewSettings();
     if (vs.printPageLines != 0 && options.pageSize.cx != 0 && !options.printing && !options.picture) {
         const CRect extent = doc.GetDiagramExtent();
-        DrawPageLines(pDC, extent, PageGridFor(options.pageSize, extent, vs.printOnePage != 0));
+        const CPageGrid grid = PageGridFor(options.pageSize, extent, vs.printOnePage != 0);
+        DrawPageLines(pDC, extent.TopLeft(), grid, StepsToCover(extent.left, extent.right, grid.stepX),
+                      StepsToCover(extent.top, extent.bottom, grid.stepY), true);
     }
     CFont oldFont;
     if (options.font != nullptr)

@@ -10,6 +10,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/qt/ViewScrollBars.h"
 #include "print/PrintDialogs.h"
+#include "print/PrinterCore.h"
 #include "tableeditor/FsmView.h"
 
 #include <QImage>
@@ -53,6 +54,9 @@ struct CDiagramDrawOptions {
 // Draws the machine's diagram (page lines, "Always" box, nodes, the current one highlighted) on a
 // device context whose mapping is set.
 void DrawDiagram(CDC* pDC, CFsmDoc& doc, const CDiagramDrawOptions& options);
+// The page lines over a diagram: columns × rows pages of the grid's step from the origin, dotted in
+// light blue, each numbered in its corner when asked.
+void DrawPageLines(CDC* pDC, CPoint origin, const CPageGrid& grid, int columns, int rows, bool numbered);
 // Sets the diagram view's mapping on the device context from the document's view settings.
 void PrepareDiagramMapping(CDC* pDC, const CFsmDoc& doc);
 // The tip text at a point in diagram units; empty where nothing is hit.

@@ -4,6 +4,7 @@
 
 #include "documents/MachineDiagramItems.h"
 #include "documents/PrjDoc.h"
+#include "documents/PropertyPanel.h"
 #include "export/PictureFiles.h"
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
@@ -15,6 +16,8 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/SysColors.h"
 #include "platform/qt/ToolTips.h"
+#include "properties/ObjectPropPanel.h"
+#include "print/PrinterCore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -170,6 +174,10 @@ void CVfsmDiagram::OnInitialUpdate() {
         return;
     if (!m_drawSet.IsCreated())
         m_drawSet.Create();
+    if (m_printerPage.cx == 0) {
+        std::unique_ptr<QPrinter> printer = MakeDefaultPrinter();
+        m_printerPage = PrinterPageSize(*printer, 2);
+    }
     ClearDragCopies();
     m_rubberBand = false;
     m_pSelectedConn = nullptr;
@@ -262,6 +270,7 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
         if (m_segmentCopy != nullptr)
             m_segmentCopy->DrawGhost(pDC, &m_drawSet);
     } else {
+        DrawPageLines(pDC);
         for (CGraphVfsm* item : doc->GetDiagramItems())
             item->Draw(pDC, &m_drawSet);
         if (m_pSelectedConn != nullptr)
@@ -269,6 +278,51 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
     }
     pDC->SelectObject(oldFont);
     pDC->RestoreDC(saved);
+}
+
+// ---- page lines
+
+int CVfsmDiagram::GetFitZoom() const {
+    const CPrjDoc* doc = GetPrjDoc();
+    if (doc == nullptr)
+        return 100;
+    if (doc->m_nFitToPage == 0)
+        return std::max(doc->m_nPrinterZoom, 1);
+    const CRect bounds = doc->GetDiagramBounds(TRUE);
+    const CSize page = m_printerPage;
+    if (page.cx <= 0 || page.cy <= 0 || (bounds.Width() <= page.cx && bounds.Height() <= page.cy))
+        return 100;
+    double r = double(page.cx) / double(bounds.Width());
+    if (double(bounds.Height()) * r > double(page.cy))
+        r = double(page.cy) / double(bounds.Height());
+    // A diagram more than a hundred pages across still has a zoom to divide by.
+    return std::max(int(100.0 * r), 1);
+}
+
+int CVfsmDiagram::GetPageCount(int* columns, int* rows) const {
+    const CPrjDoc* doc = GetPrjDoc();
+    *columns = *rows = 0;
+    if (doc == nullptr || m_printerPage.cx <= 0 || m_printerPage.cy <= 0)
+        return 0;
+    const CRect bounds = doc->GetDiagramBounds(TRUE);
+    const long long zoom = std::max(doc->m_nPrinterZoom, 1);
+    *columns = int(bounds.Width() * zoom / 100 / m_printerPage.cx + 1);
+    *rows = int(bounds.Height() * zoom / 100 / m_printerPage.cy + 1);
+    return *columns * *rows;
+}
+
+void CVfsmDiagram::DrawPageLines(CDC* pDC) const {
+    const CPrjDoc* doc = GetPrjDoc();
+    if (doc == nullptr || doc->m_nPageLines == 0 || m_printerPage.cx <= 0 || m_printerPage.cy <= 0)
+        return;
+    const int zoom = GetFitZoom();
+    int columns = 1;
+    int rows = 1;
+    if (doc->m_nFitToPage == 0)
+        GetPageCount(&columns, &rows);
+    const CPageGrid grid{std::max(double(m_printerPage.cx) * 100.0 / zoom, 1.0),
+                         std::max(double(m_printerPage.cy) * 100.0 / zoom, 1.0)};
+    ::DrawPageLines(pDC, doc->GetDiagramBounds(TRUE).TopLeft(), grid, columns, rows, false);
 }
 
 void CVfsmDiagram::paintEvent(QPaintEvent* event) {
@@ -339,7 +393,8 @@ void CVfsmDiagram::DeselectAll() {
 
 void CVfsmDiagram::ShowSelectionProperties() {
     CPrjDoc* doc = GetPrjDoc();
-    if (doc == nullptr)
+    // The floating window is opened by a double click, not by each selection.
+    if (doc == nullptr || ObjectPropertiesFloat())
         return;
     CGenericElement* element =
         m_selection.size() == 1 && m_selection.front()->GetType() == 0 ? m_selection.front()->m_pElement : nullptr;
@@ -614,10 +669,13 @@ void CVfsmDiagram::OnLButtonDblClk(UINT flags, QPoint point) {
     CGraphVfsm* hit = HitTest(ToDiagram(point));
     if (hit == nullptr || hit->GetType() != 0 || hit->m_pElement == nullptr)
         return;
-    if (flags & kFlagShift)
+    if (flags & kFlagShift) {
         doc->OpenTypeFileOfObject(hit->m_pElement);
-    else
-        doc->ShowObjectProperties(hit->m_pElement);
+        return;
+    }
+    // The floating window shows itself; the docked panel may have been closed.
+    if (doc->ShowObjectProperties(hit->m_pElement) && !ObjectPropertiesFloat())
+        ShowObjectPropertyBar();
 }
 
 void CVfsmDiagram::ClearDragCopies() {

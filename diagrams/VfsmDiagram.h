@@ -75,6 +75,15 @@ public:
     void RestoreDefaults();
     std::string BuildTooltip(CPoint point);
 
+    // ---- page lines: the printer's page in diagram units at 100 % (cx 0 when none is known)
+    CSize GetPrinterPageSize() const { return m_printerPage; }
+    void SetPrinterPageSize(CSize page) { m_printerPage = page; }
+    // The zoom the pages are drawn at: with fit to page the one that fits the diagram on one page
+    // (at most 100, at least 1), otherwise the printer zoom.
+    int GetFitZoom() const;
+    // The pages the diagram takes at the printer zoom (columns × rows); 0 without a page size.
+    int GetPageCount(int* columns, int* rows) const;
+
     // ---- pictures: the diagram without selection, as a metafile (to the file, or with an empty
     // name its bytes into *bytes) and on the clipboard
     void DrawPicture(CDC* pDC);
@@ -113,8 +122,10 @@ private:
     QImage m_pressImage; // the diagram as it stood at the press; the ghosts are drawn over it
     CViewScrollBars m_scrollBars;
     QPoint m_wheelRest;
+    CSize m_printerPage;
 
     void RegisterCommands();
+    void DrawPageLines(CDC* pDC) const;
     void TakePressImage();
     void StartDrag(CPoint delta);
     void StepDrag(CPoint step);

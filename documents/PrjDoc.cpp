@@ -11,6 +11,7 @@
 #include "model/objects/GenericDict.h"
 #include "model/objects/GenericElement.h"
 #include "model/services/AppServices.h"
+#include "model/services/SettingsKeys.h"
 #include "model/support/PathOps.h"
 #include "model/support/PrjFileVersion.h"
 #include "model/support/StringTable.h"
@@ -504,6 +505,10 @@ IObjectPropertyPanel* ObjectPropertyPanel() {
 
 void SetObjectPropertyPanel(IObjectPropertyPanel* panel) {
     g_propertyPanel = panel;
+}
+
+bool ObjectPropertiesFloat() {
+    return App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::OldObjectProperties, 0) != 0;
 }
 
 namespace {

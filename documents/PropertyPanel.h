@@ -22,3 +22,6 @@ public:
 // The installed panel, or null. Not owned; user-interface thread only.
 IObjectPropertyPanel* ObjectPropertyPanel();
 void SetObjectPropertyPanel(IObjectPropertyPanel* panel);
+// Whether the object properties are shown in the floating window ("OldObjectProperties" set), which
+// opens on a double click only; otherwise the docked panel follows the selection.
+bool ObjectPropertiesFloat();

@@ -644,18 +644,12 @@ void CPrjView::SelectShownObject() {
 }
 
 void CPrjView::ShowPanel() {
-    auto* panel = dynamic_cast<QWidget*>(ObjectPropertyPanel());
-    for (QWidget* w = panel; w != nullptr; w = w->parentWidget())
-        if (auto* bar = qobject_cast<QDockWidget*>(w)) {
-            bar->show();
-            bar->raise();
-            return;
-        }
+    ShowObjectPropertyBar();
 }
 
 BOOL CPrjView::ShowSelection() {
     m_bShowSucceeded = true;
-    if (App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::OldObjectProperties, 0) != 0)
+    if (ObjectPropertiesFloat())
         return TRUE;
     IObjectPropertyPanel* panel = ObjectPropertyPanel();
     if (panel == nullptr)

@@ -72,3 +72,13 @@ void CObjectPropPanel::OnClose() {
     if (m_pDialog->ShowObject(nullptr))
         m_pBar->hide();
 }
+
+void ShowObjectPropertyBar() {
+    auto* panel = dynamic_cast<QWidget*>(ObjectPropertyPanel());
+    for (QWidget* w = panel; w != nullptr; w = w->parentWidget())
+        if (auto* bar = qobject_cast<QDockWidget*>(w)) {
+            bar->show();
+            bar->raise();
+            return;
+        }
+}

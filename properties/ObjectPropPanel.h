@@ -42,3 +42,6 @@ private:
     QToolButton* m_pClose;
     QDockWidget* m_pBar = nullptr;
 };
+
+// Shows and raises the dock bar that holds the installed properties panel (none: nothing happens).
+void ShowObjectPropertyBar();

@@ -9,6 +9,7 @@
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
 #include "model/services/AppServices.h"
+#include "platform/gdi/RecordingDC.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -77,6 +78,16 @@ struct MachineDiagramViewTest : ::testing::Test {
             if (box->GetName() == name)
                 return box;
         return nullptr;
+    }
+    // The page lines of one paint: the dotted light blue rectangles.
+    std::vector<CRect> PageLines() const {
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        std::vector<CRect> pages;
+        for (const CDrawRecord* r : dc.Find("Rectangle"))
+            if (r->pen.GetPenStyle() == PS_DOT && r->pen.GetColor() == RGB(180, 180, 250))
+                pages.push_back(r->rect);
+        return pages;
     }
     QPoint Centre(const CGraphVfsm* item) const { return view->ToDevice(item->m_rect.CenterPoint()); }
     void Drag(QPoint from, std::initializer_list<QPoint> steps, UINT flags = 0) {
@@ -262,6 +273,96 @@ TEST_F(MachineDiagramViewTest, ZoomKeysStayWithinLimits) {
     view->OnKeyDown(Qt::Key_M, Qt::NoModifier);
     EXPECT_NE(project->m_nPageLines, lines);
     EXPECT_FALSE(project->IsModified());
+}
+
+TEST_F(MachineDiagramViewTest, PageLinesAreDrawnAtThePrinterPageSize) {
+    const CRect bounds = project->GetDiagramBounds(TRUE);
+    view->SetPrinterPageSize({500, 400});
+    project->m_nFitToPage = 0;
+    project->m_nPageLines = 0;
+    EXPECT_TRUE(PageLines().empty());
+    view->OnKeyDown(Qt::Key_M, Qt::NoModifier);
+    ASSERT_EQ(project->m_nPageLines, 1);
+    struct Case {
+        int printerZoom;
+        LONG width, height; // one page in diagram units
+    };
+    for (const Case& c : {Case{100, 500, 400}, Case{50, 1000, 800}, Case{200, 250, 200}}) {
+        SCOPED_TRACE(c.printerZoom);
+        project->m_nPrinterZoom = c.printerZoom;
+        int columns = 0;
+        int rows = 0;
+        const int count = view->GetPageCount(&columns, &rows);
+        EXPECT_EQ(columns, bounds.Width() * c.printerZoom / 100 / 500 + 1);
+        EXPECT_EQ(rows, bounds.Height() * c.printerZoom / 100 / 400 + 1);
+        const std::vector<CRect> pages = PageLines();
+        ASSERT_EQ(int(pages.size()), count);
+        EXPECT_EQ(pages.front(), CRect(bounds.left, bounds.top, bounds.left + c.width, bounds.top + c.height));
+        // The lines reach past the diagram's right and bottom edges, not a page further.
+        EXPECT_GE(pages.back().right, bounds.right);
+        EXPECT_LT(pages.back().right - c.width, bounds.right);
+        EXPECT_GE(pages.back().bottom, bounds.bottom);
+        EXPECT_LT(pages.back().bottom - c.height, bounds.bottom);
+    }
+    // Without a known page nothing is drawn and no page is counted.
+    view->SetPrinterPageSize({0, 0});
+    EXPECT_TRUE(PageLines().empty());
+    int columns = 0;
+    int rows = 0;
+    EXPECT_EQ(view->GetPageCount(&columns, &rows), 0);
+
+    view->SetPrinterPageSize({2000, 2800});
+    project->m_nPageLines = 0;
+    view->update();
+    view->grab().save(QStringLiteral("/tmp/pendral_machine_diagram_nopages.png"));
+    project->m_nPageLines = 1;
+    project->m_nPrinterZoom = 400;
+    view->grab().save(QStringLiteral("/tmp/pendral_machine_diagram_pages.png"));
+}
+
+TEST_F(MachineDiagramViewTest, FitToPageDrawsOnePageAtAZoomOfAtLeastOne) {
+    view->SetPrinterPageSize({4000, 5600});
+    project->m_nPageLines = 1;
+    project->m_nFitToPage = 1;
+    project->m_nPrinterZoom = 100;
+    const CRect bounds = project->GetDiagramBounds(TRUE);
+    ASSERT_LE(bounds.Width(), 4000);
+    ASSERT_LE(bounds.Height(), 5600);
+    // A diagram within the page is drawn at 100.
+    EXPECT_EQ(view->GetFitZoom(), 100);
+    std::vector<CRect> pages = PageLines();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front().Size(), CSize(4000, 5600));
+
+    // Wider than the page: the zoom of the ratio, the page as much larger.
+    CGraphVfsm* box = Boxes().back();
+    const CRect far(bounds.left + 7900, box->m_rect.top, bounds.left + 8000, box->m_rect.bottom);
+    project->SetDiagramItemRect(box, far);
+    const CRect wide = project->GetDiagramBounds(TRUE);
+    ASSERT_GT(wide.Width(), 4000);
+    double ratio = 4000.0 / wide.Width();
+    if (wide.Height() * ratio > 5600)
+        ratio = 5600.0 / wide.Height();
+    const int zoom = int(100 * ratio);
+    EXPECT_EQ(view->GetFitZoom(), zoom);
+    pages = PageLines();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front().TopLeft(), wide.TopLeft());
+    EXPECT_NEAR(pages.front().Width(), 4000 * 100 / zoom, 1);
+    EXPECT_NEAR(pages.front().Height(), 5600 * 100 / zoom, 1);
+
+    // A diagram more than a hundred pages across: zoom 1, one page of a hundred times the size.
+    project->SetDiagramItemRect(box, CRect(bounds.left + 2000000, far.top, bounds.left + 2000100, far.bottom));
+    EXPECT_EQ(view->GetFitZoom(), 1);
+    pages = PageLines();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front().Size(), CSize(400000, 560000));
+    EXPECT_FALSE(view->grab().toImage().isNull());
+
+    // Without fit to page the printer zoom counts, never below 1.
+    project->m_nFitToPage = 0;
+    project->m_nPrinterZoom = 0;
+    EXPECT_EQ(view->GetFitZoom(), 1);
 }
 
 TEST_F(MachineDiagramViewTest, PictureOfTheDiagram) {

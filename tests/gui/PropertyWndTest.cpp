@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "app/MainFrame.h"
 #include "app/SizingDialogBar.h"
+#include "diagrams/VfsmDiagram.h"
+#include "documents/MachineDiagramItems.h"
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
 #include "model/objects/CmdElement.h"
@@ -26,6 +28,7 @@
 #include "properties/FsmPages.h"
 #include "properties/GenericDlg.h"
 #include "properties/ObjectListDlg.h"
+#include "properties/ObjectPropPanel.h"
 #include "properties/ObjectPages.h"
 #include "properties/PropertyWnd.h"
 
@@ -39,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -375,6 +379,71 @@ TEST_F(OldObjectPropertiesTest, ATimerOfTheOpenedPlantIsEditedInTheFloatingWindo
     const std::size_t at = text.str().find("OpenDelay");
     ASSERT_NE(at, std::string::npos);
     EXPECT_NE(text.str().find("2468", at), std::string::npos);
+}
+
+namespace {
+
+// The example plant opened in the running program with its machine diagram shown.
+struct PlantDiagram {
+    CPrjDoc* project = nullptr;
+    CVfsmDiagram* view = nullptr;
+    CGraphVfsm* box = nullptr; // the first box of an object
+    QPoint at;                 // its centre on the screen
+};
+
+PlantDiagram ShowPlantDiagram(CFsmApp& app, const QTemporaryDir& dir) {
+    PlantDiagram shown;
+    const fs::path target = fs::path(dir.path().toStdString()) / "plant";
+    fs::copy(PENDRAL_SOURCE_DIR "/data/example", target, fs::copy_options::recursive);
+    app.MainFrame()->OpenProject((target / "plant.prj").string());
+    shown.project = dynamic_cast<CPrjDoc*>(app.GetCurrentProjectDoc());
+    if (shown.project == nullptr)
+        return shown;
+    shown.project->OnShowSmsDiagram();
+    shown.view = dynamic_cast<CVfsmDiagram*>(shown.project->FindSmsDiagramView());
+    QApplication::processEvents();
+    for (CGraphVfsm* item : shown.project->GetDiagramItems())
+        if (item->GetType() == 0 && item->m_pElement != nullptr && shown.box == nullptr)
+            shown.box = item;
+    if (shown.view != nullptr && shown.box != nullptr)
+        shown.at = shown.view->ToDevice(shown.box->m_rect.CenterPoint());
+    return shown;
+}
+
+} // namespace
+
+TEST_F(OldObjectPropertiesTest, ADoubleClickOnABoxOfTheMachineDiagramOpensTheFloatingWindow) {
+    CPropertyWnd* window = app->MainFrame()->PropertyWnd();
+    ASSERT_NE(window, nullptr);
+    const PlantDiagram d = ShowPlantDiagram(*app, dir);
+    ASSERT_NE(d.view, nullptr);
+    ASSERT_NE(d.box, nullptr);
+    window->hide();
+    // A click selects the box; the floating window waits for a double click.
+    QTest::mouseClick(d.view, Qt::LeftButton, Qt::NoModifier, d.at);
+    ASSERT_EQ(d.view->GetSelection().size(), 1u);
+    EXPECT_FALSE(window->isVisible());
+    QTest::mouseDClick(d.view, Qt::LeftButton, Qt::NoModifier, d.at);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetShownObject(), d.box->m_pElement);
+    EXPECT_FALSE(app->MainFrame()->ObjectPropBar()->isVisible());
+    // A double click on empty ground opens nothing else.
+    window->hide();
+    const QPoint empty(d.view->width() - 60, d.view->height() - 60);
+    ASSERT_EQ(d.view->HitTest(d.view->ToDiagram(empty)), nullptr);
+    QTest::mouseDClick(d.view, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(RunningAppTest, ADoubleClickOnABoxOfTheMachineDiagramBringsBackTheClosedPanel) {
+    const PlantDiagram d = ShowPlantDiagram(*app, dir);
+    ASSERT_NE(d.view, nullptr);
+    ASSERT_NE(d.box, nullptr);
+    app->MainFrame()->ObjectPropBar()->hide();
+    QTest::mouseDClick(d.view, Qt::LeftButton, Qt::NoModifier, d.at);
+    EXPECT_TRUE(app->MainFrame()->ObjectPropBar()->isVisible());
+    EXPECT_EQ(app->MainFrame()->ObjectPropPanel()->GetShownObject(), d.box->m_pElement);
+    d.project->SetModifiedFlag(FALSE);
 }
 
 TEST_F(PropertyWndTest, MachineAndUnitPagesEditTheAttributesOfTheirObjects) {
