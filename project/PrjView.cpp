@@ -655,8 +655,7 @@ void CPrjView::ShowPanel() {
 
 BOOL CPrjView::ShowSelection() {
     m_bShowSucceeded = true;
-    if (App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::OldObjectProperties, 0) != 0)
-        return TRUE;
+    // The docked panel or, with "OldObjectProperties", the floating window.
     IObjectPropertyPanel* panel = ObjectPropertyPanel();
     if (panel == nullptr)
         return TRUE;
