@@ -8,6 +8,7 @@
 #include "editors/TemplateView.h"
 #include "editors/UnitView.h"
 #include "platform/qt/QtDC.h"
+#include "properties/PropertyWnd.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -127,9 +128,22 @@ void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTempla
     SetTemplateDocTemplate(templateTemplate);
 }
 
-void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate) {
+void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate, CPropertyWnd* propertyWnd) {
+    const auto makeView = [propertyWnd] {
+        auto* view = new CPrjView;
+        if (propertyWnd != nullptr) {
+            IPropertyWndOwner* owner = view;
+            propertyWnd->SetOwner(owner);
+            // The window goes before the view: no refresh may reach it afterwards.
+            QObject::connect(view, &QObject::destroyed, propertyWnd, [propertyWnd, owner] {
+                if (propertyWnd->GetOwner() == owner)
+                    propertyWnd->SetOwner(nullptr);
+            });
+        }
+        return view;
+    };
     if (projectTemplate != nullptr)
         projectTemplate->SetFrameFactory(MakeMdiFrameFactory(
-            area, [] { return new CPrjView; },
+            area, makeView,
             [](CDocTemplate* t, CQtView* v) -> CMdiChildWnd* { return new CPrjChild(t, v); }));
 }

@@ -10,6 +10,7 @@
 
 #include <QTimer>
 
+class CPropertyWnd;
 class QMdiArea;
 
 // Gives the unit, template and string-resource templates their windows in the area (units in a
@@ -17,8 +18,9 @@ class QMdiArea;
 void InstallEditorWindows(QMdiArea* area, CDocTemplate* unitTemplate, CDocTemplate* templateTemplate,
                           CDocTemplate* stringTemplate);
 
-// Gives the project template its window: a CPrjView in a CPrjChild.
-void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate);
+// Gives the project template its window: a CPrjView in a CPrjChild. The floating properties window
+// (null when the docked panel is used) is owned by the project window while that is open.
+void InstallProjectWindow(QMdiArea* area, CDocTemplate* projectTemplate, CPropertyWnd* propertyWnd);
 
 class CPrjChild : public CMdiChildWnd, public IProjectFrame {
     Q_OBJECT

@@ -183,7 +183,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
                                                         m_pFsmTableTemplate.get());
     m_prjWindows = std::make_unique<CPrjWindowServices>(m_pMainFrame->MdiArea());
     InstallEditorWindows(m_pMainFrame->MdiArea(), m_pUnitTemplate, m_pTmplTemplate, m_pResStringTemplate.get());
-    InstallProjectWindow(m_pMainFrame->MdiArea(), m_pPrjTemplate);
+    InstallProjectWindow(m_pMainFrame->MdiArea(), m_pPrjTemplate, m_pMainFrame->PropertyWnd());
     m_projectWindows = std::make_unique<CProjectWindows>(m_pMainFrame->MdiArea());
     SetProjectWindows(m_projectWindows.get());
     m_ui.SetParentWindow(m_pMainFrame);

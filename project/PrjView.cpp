@@ -649,8 +649,7 @@ void CPrjView::ShowPanel() {
 
 BOOL CPrjView::ShowSelection() {
     m_bShowSucceeded = true;
-    if (ObjectPropertiesFloat())
-        return TRUE;
+    // The docked panel or, with "OldObjectProperties", the floating window.
     IObjectPropertyPanel* panel = ObjectPropertyPanel();
     if (panel == nullptr)
         return TRUE;

@@ -5,6 +5,7 @@
 // properties" panel.
 
 #include "editors/FormView.h"
+#include "properties/GenericDlg.h"
 
 #include <QListWidget>
 #include <QTreeWidget>
@@ -97,7 +98,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class CPrjView : public CFormView {
+class CPrjView : public CFormView, public IPropertyWndOwner {
     Q_OBJECT
 public:
     static constexpr int kMinSplitter = 170;
@@ -115,7 +116,8 @@ public:
     void FillObjectList();
     void SelectObject(CGenericElement* pElement);
     BOOL ShowMessageSource(const CPrjMessage& message);
-    void RefreshObjects();
+    // After an apply of the floating properties window: the list shows the objects as they are now.
+    void RefreshObjects() override;
     // The window closes: the splitter setting and the project's window places are written.
     void OnDestroy();
 

@@ -45,6 +45,7 @@ public:
 
     // The project window that refreshes its objects after an apply (null: none).
     void SetOwner(IPropertyWndOwner* owner);
+    IPropertyWndOwner* GetOwner() const { return m_pOwner; }
     // The project the pages add objects to; the current project when none is set.
     void SetProject(CPrjDoc* pDoc) { m_pDoc = pDoc; }
     int ShownPageIndex() const { return m_nShownPage; }

@@ -7,14 +7,17 @@
 #include "PdfReaders.h"
 
 #include "diagrams/FsmPrintPageView.h"
+#include "dictionaries/StateNameDlg.h"
 #include "model/table/AlwaysTable.h"
 #include "model/table/Comment.h"
 #include "platform/gdi/RecordingDC.h"
 #include "print/PrintDialogs.h"
 #include "tableeditor/FsmTableView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -25,6 +28,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -299,6 +304,90 @@ TEST_F(PrintJobs, OnlyTheDictionariesPrintAsRuledTablesAndOneStatePerPageSplitsT
     SetPrintDialogRunner([](QDialog&) { return int(QDialog::Rejected); });
     diagram->RunCommand(57607);
     EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+// Notes every state list that the modal print dialog blocks.
+struct BlockedLists : QObject {
+    int blocked = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked && qobject_cast<CSListDlg*>(watched) != nullptr)
+            ++blocked;
+        return false;
+    }
+};
+
+TEST_F(PrintJobs, TheStateListChoosesTheStatesPrintedAndTakesInputOverTheModalPrintDialog) {
+    CFsmDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    CFsmGraphicView* diagram = Diagram(doc);
+    BlockedLists blocked;
+    qApp->installEventFilter(&blocked);
+    // Picks the rows (0 is "Always") in the state list, OK or Cancel, once the list runs.
+    const auto answerList = [](CTablePrintDlg& print, std::vector<int> rows, bool ok, std::vector<int>& shown) {
+        QTimer::singleShot(0, [&print, rows, ok, &shown] {
+            auto* list = print.findChild<CSListDlg*>();
+            if (list == nullptr) {
+                ADD_FAILURE() << "the list is not the print dialog's child";
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* other = qobject_cast<CSListDlg*>(top))
+                        other->reject();
+                return;
+            }
+            EXPECT_TRUE(list->isVisible());
+            Grab(*list, "print_state_list.png");
+            shown.clear();
+            for (int row = 0; row < list->List()->count(); ++row)
+                if (list->List()->item(row)->isSelected())
+                    shown.push_back(row);
+            list->List()->clearSelection();
+            for (int row : rows)
+                list->List()->item(row)->setSelected(true);
+            auto* box = list->findChild<QDialogButtonBox*>();
+            QTest::mouseClick(box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+    };
+    // The print dialog modal and shown, as its own run shows it.
+    const auto showModal = [](CTablePrintDlg& d) {
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+    };
+    std::vector<int> shown;
+    const std::string first = Path("chosen.pdf");
+    PrintTables(diagram, first, [&](CTablePrintDlg& d) {
+        showModal(d);
+        d.m_dictionaries->setChecked(false);
+        d.m_alwaysState->setChecked(false);
+        d.m_onePerPage->setChecked(true);
+        EXPECT_FALSE(d.m_showStateList->isEnabled()) << "All states chosen";
+        QTest::mouseClick(d.m_selected, Qt::LeftButton);
+        ASSERT_TRUE(d.m_showStateList->isEnabled());
+        // Always, Init, Run: Always and Run chosen, Run printed.
+        answerList(d, {0, 2}, true, shown);
+        QTest::mouseClick(d.m_showStateList, Qt::LeftButton);
+        EXPECT_EQ(shown, std::vector<int>{});
+    });
+    EXPECT_EQ(TablePrintSettings().chosenStates, std::vector<int>{1});
+    EXPECT_EQ(PdfPages(first), 1) << "Run alone";
+    EXPECT_EQ(blocked.blocked, 0);
+
+    // The next print starts the list on the kept choice; Cancel keeps it; then Init and Run.
+    const std::string second = Path("chosen2.pdf");
+    std::vector<int> shownAgain;
+    PrintTables(diagram, second, [&](CTablePrintDlg& d) {
+        showModal(d);
+        ASSERT_TRUE(d.m_showStateList->isEnabled());
+        answerList(d, {1}, false, shown);
+        QTest::mouseClick(d.m_showStateList, Qt::LeftButton);
+        EXPECT_EQ(shown, std::vector<int>{2});
+        EXPECT_EQ(TablePrintSettings().chosenStates, std::vector<int>{1}) << "Cancel keeps the choice";
+        answerList(d, {1, 2}, true, shownAgain);
+        QTest::mouseClick(d.m_showStateList, Qt::LeftButton);
+        EXPECT_EQ(shownAgain, std::vector<int>{2});
+    });
+    EXPECT_EQ(TablePrintSettings().chosenStates, (std::vector<int>{0, 1}));
+    EXPECT_EQ(PdfPages(second), 2) << "Init and Run";
+    EXPECT_EQ(blocked.blocked, 0);
+    qApp->removeEventFilter(&blocked);
 }
 
 TEST_F(PrintJobs, TheDiagramOverPagesAndFittedToOne) {

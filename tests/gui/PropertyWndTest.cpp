@@ -24,6 +24,7 @@
 #include "model/objects/XdaElement.h"
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
+#include "project/PrjView.h"
 #include "model/types/DictTypes.h"
 #include "properties/FsmPages.h"
 #include "properties/GenericDlg.h"
@@ -354,6 +355,8 @@ TEST_F(OldObjectPropertiesTest, ATimerOfTheOpenedPlantIsEditedInTheFloatingWindo
     app->MainFrame()->OpenProject((target / "plant.prj").string());
     auto* project = dynamic_cast<CPrjDoc*>(app->GetCurrentProjectDoc());
     ASSERT_NE(project, nullptr);
+    // The project window owns the window while it is open: it refreshes its list after an apply.
+    EXPECT_NE(dynamic_cast<CPrjView*>(window->GetOwner()), nullptr);
     CGenericDict* timers = project->GetPrjTypesDict()->GetDict(TYPE_TI);
     CGenericElement* timer = timers->GetElement(timers->Find("OpenDelay"));
     ASSERT_NE(timer, nullptr);

@@ -350,6 +350,14 @@ bool CScriptRunner::Mouse(const QString& step, const QString& rest, QString& err
     QPointer<QWidget> target = TargetAt(window, QPoint(v[0], v[1]), local);
     const Qt::MouseButton button = options.button;
     const Qt::KeyboardModifiers mods = options.modifiers;
+    // A click into a tool window activates it and focuses the field, as the window manager and the
+    // toolkit do for a real click, so that keys go there.
+    if (window->isWindow() && window->windowType() == Qt::Tool && step != QLatin1String("wheel")) {
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        if (target->focusPolicy() & Qt::ClickFocus)
+            target->setFocus(Qt::MouseFocusReason);
+    }
     if (step == QLatin1String("wheel")) {
         QWheelEvent wheel(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
                           QPoint(0, 120 * v[2]), Qt::NoButton, mods, Qt::NoScrollPhase, false);
