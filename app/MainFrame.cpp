@@ -210,11 +210,15 @@ void CMainFrame::RegisterCommands() {
     OnUpdateCommand(ID_PROJECT_VFSM_FILES, projectOpen);
     OnCommand(ID_PROJECT_UNIT_FILES, [this] { ShowMemberPopup(false); });
     OnUpdateCommand(ID_PROJECT_UNIT_FILES, projectOpen);
-    // The member dialog is still to come; until then it stays disabled.
-    OnUpdateCommand(ID_PROJECT_EDIT, [this](CCmdUI& ui) {
+    OnCommand(ID_PROJECT_EDIT, [this] {
         if (CPrjDoc* project = Project())
+            project->OnEditProject();
+    });
+    OnUpdateCommand(ID_PROJECT_EDIT, [this](CCmdUI& ui) {
+        CPrjDoc* project = Project();
+        if (project != nullptr)
             ui.SetText(GetString(IDS_EDIT_PROJECT_MENU) + project->GetTitle());
-        ui.Enable(FALSE);
+        ui.Enable(project != nullptr);
     });
     OnCommand(ID_PROJECT_OPTIONS, [this] {
         if (CPrjDoc* project = Project())

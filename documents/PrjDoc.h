@@ -185,6 +185,8 @@ public:
     void ShowErrorsWindow();
     // The project options dialog; TRUE when its values were stored.
     BOOL OnProjectProperties();
+    // The "Edit..." command: the project files dialog on a copy of the members.
+    BOOL OnEditProject();
     void OnNextError();
     void OnPrevError();
     void SetWarningLevel(WORD level) { m_nWarningLevel = level; }

@@ -186,6 +186,11 @@ BOOL CPrjDoc::OnProjectProperties() {
     return windows != nullptr && windows->EditProjectOptions(*this) ? TRUE : FALSE;
 }
 
+BOOL CPrjDoc::OnEditProject() {
+    IProjectWindows* windows = ProjectWindows();
+    return windows != nullptr && windows->EditProjectFiles(*this) ? TRUE : FALSE;
+}
+
 void CPrjDoc::OnNextError() {
     ShowNearbyMessage(TRUE);
 }

@@ -324,15 +324,7 @@ void CPrjDoc::ReloadVfsmTypeDicts() {
 
 BOOL CPrjDoc::CheckPrefixDuplicates() {
     // The same marks as the member dialog's red lines.
-    std::vector<std::string> prefixes;
-    for (const auto& member : m_members)
-        prefixes.push_back(member->GetPrefix());
-    std::vector<bool> marks;
-    const BOOL any = MarkDuplicatePrefixes(prefixes, marks);
-    std::size_t i = 0;
-    for (const auto& member : m_members)
-        member->SetDuplicatePrefix(marks[i++] ? TRUE : FALSE);
-    return any;
+    return MarkDuplicatePrefixes(m_members);
 }
 
 BOOL CPrjDoc::IsPrefixUnique(const std::string& path, const std::string& prefix) const {

@@ -24,6 +24,8 @@ public:
     virtual void RefillMessages(CPrjDoc& project) = 0;
     // The project options dialog; TRUE when its values were stored.
     virtual BOOL EditProjectOptions(CPrjDoc& project) = 0;
+    // The project files dialog; TRUE when the project took the edited member list.
+    virtual BOOL EditProjectFiles(CPrjDoc& project) = 0;
 };
 
 // The installed windows, or null. Not owned; user-interface thread only.

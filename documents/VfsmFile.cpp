@@ -188,6 +188,18 @@ BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector
     return any;
 }
 
+BOOL MarkDuplicatePrefixes(const CVfsmFileList& members) {
+    std::vector<std::string> prefixes;
+    for (const auto& member : members)
+        prefixes.push_back(member->GetPrefix());
+    std::vector<bool> marks;
+    const BOOL any = MarkDuplicatePrefixes(prefixes, marks);
+    std::size_t i = 0;
+    for (const auto& member : members)
+        member->SetDuplicatePrefix(marks[i++] ? TRUE : FALSE);
+    return any;
+}
+
 int MakeMemberFile(const std::string& path, const CVfsmFileList& members, std::unique_ptr<CVfsmFile>& member,
                    const CVfsmFile* skip, bool inDialog) {
     member.reset();

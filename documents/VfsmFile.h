@@ -122,6 +122,8 @@ void ReportOutputClashes(const CVfsmFileList& members, CArrayForPrjMessages& mes
 // Marks every prefix that another entry also uses, comparing without regard to case; an empty prefix
 // counts like any other. TRUE when any entry is marked.
 BOOL MarkDuplicatePrefixes(const std::vector<std::string>& prefixes, std::vector<bool>& marks);
+// The same marks set on the members themselves.
+BOOL MarkDuplicatePrefixes(const CVfsmFileList& members);
 
 // The checks of a file that is to become a member, against the members except skip: 0 with the
 // new record; 1 the file is missing, 2 its header cannot be read, 3 it is already a member (the

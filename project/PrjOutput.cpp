@@ -9,6 +9,7 @@
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
 #include "project/PrjView.h"
+#include "project/EditProject.h"
 #include "project/ProjOptions.h"
 
 #include <QApplication>
@@ -203,6 +204,13 @@ BOOL CProjectWindows::EditProjectOptions(CPrjDoc& project) {
     if (m_runOptions)
         return RunProjectOptions(project, parent, m_runOptions);
     return RunProjectOptions(project, parent, [](CProjOptions& dialog) { return dialog.exec(); });
+}
+
+BOOL CProjectWindows::EditProjectFiles(CPrjDoc& project) {
+    QWidget* parent = m_area != nullptr ? m_area->window() : nullptr;
+    if (m_runEditProject)
+        return RunEditProject(project, parent, m_bShowPrefix, m_runEditProject);
+    return RunEditProject(project, parent, m_bShowPrefix, [](CEditProject& dialog) { return dialog.exec(); });
 }
 
 void CProjectWindows::CloseMessageWindow() {

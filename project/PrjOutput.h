@@ -14,6 +14,7 @@
 
 class CPrjDoc;
 class CProjOptions;
+class CEditProject;
 class QMdiArea;
 
 enum : UINT {
@@ -79,6 +80,10 @@ public:
     BOOL EditProjectOptions(CPrjDoc& project) override;
     // Shows the options dialog; tests answer it instead. The result is the dialog's.
     void SetOptionsRunner(std::function<int(CProjOptions&)> run) { m_runOptions = std::move(run); }
+    BOOL EditProjectFiles(CPrjDoc& project) override;
+    void SetEditProjectRunner(std::function<int(CEditProject&)> run) { m_runEditProject = std::move(run); }
+    // The project files dialog's "Show prefix", kept from one dialog to the next.
+    BOOL GetShowPrefix() const { return m_bShowPrefix; }
 
     // The message window's view, or null.
     CPrjOutputView* MessageView() const;
@@ -88,6 +93,8 @@ private:
     QMdiArea* m_area;
     QPointer<CMdiChildWnd> m_frame;
     std::function<int(CProjOptions&)> m_runOptions;
+    std::function<int(CEditProject&)> m_runEditProject;
+    BOOL m_bShowPrefix = TRUE;
 };
 
 // Writes the text to the path exactly; false when the file could not be written.

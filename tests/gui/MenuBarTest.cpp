@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/AppStrings.h"
+#include "documents/PrjDoc.h"
 #include "model/table/Table.h"
 #include "platform/qt/MdiFrame.h"
 
@@ -221,6 +222,19 @@ TEST_F(MenuBarTest, WindowMenuListsAndActivatesTheWindows) {
     EXPECT_TRUE(frame->Commands().Execute(57651)); // Tile
     EXPECT_TRUE(frame->Commands().Execute(57650)); // Cascade
     doc->SetModifiedFlag(FALSE);
+}
+
+// "Edit..." of the Project menu: off without a project, on and named after it with one.
+TEST_F(MenuBarTest, EditProjectIsOnWithAProject) {
+    EXPECT_FALSE(frame->Commands().Update(32818).m_enabled);
+    app->OpenDocumentFile(Folder() + "/plant.prj");
+    auto* project = dynamic_cast<CPrjDoc*>(app->GetCurrentProjectDoc());
+    ASSERT_NE(project, nullptr);
+    QCoreApplication::processEvents();
+    const CCmdUI edit = frame->Commands().Update(32818);
+    EXPECT_TRUE(edit.m_enabled);
+    EXPECT_EQ(edit.m_text, "&Edit\t" + project->GetTitle());
+    project->SetModifiedFlag(FALSE);
 }
 
 // The menu syntax: submenus placed at their ">" entries, the window list, an entry's own text.

@@ -12,12 +12,14 @@
 #include "model/services/AppServices.h"
 #include "model/types/DictTypes.h"
 #include "platform/qt/TextCodec.h"
+#include "project/EditProject.h"
 #include "project/GridSettings.h"
 #include "project/PrjOutput.h"
 #include "project/PrjView.h"
 #include "project/ProjOptions.h"
 #include "properties/ObjectPropPanel.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -562,6 +565,129 @@ TEST_F(ProjectOptionsTest, WithoutAProjectNothingIsSelectedAndTheDialogLooksRigh
     dialog.Prepare(project.get());
     dialog.show();
     EXPECT_TRUE(dialog.grab().save(QStringLiteral("/tmp/i35_options.png")));
+}
+
+// The project files dialog over the example's members.
+using EditProjectTest = MessageWindowTest;
+
+bool WriteMachine(const std::string& path, const char* prefix) {
+    CScopedHeadlessUi quiet;
+    CFsmDoc machine;
+    machine.OnNewDocument();
+    machine.SetPrefix(prefix);
+    return machine.OnSaveDocument(path) != FALSE;
+}
+
+std::vector<std::string> MemberNames(const CVfsmFileList& members) {
+    std::vector<std::string> names;
+    for (const auto& member : members)
+        names.push_back(member->GetFileName());
+    return names;
+}
+
+QPushButton* Button(QWidget& dialog, const char* text) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == QString::fromLatin1(text))
+            return button;
+    return nullptr;
+}
+
+TEST_F(EditProjectTest, AddRefusesWhatMakeMemberFileRefusesAndOkAppliesTheList) {
+    const std::string dirPath = project->GetProjectDir();
+    ASSERT_TRUE(WriteMachine(dirPath + "mixer.fsm", "MIX"));
+    ASSERT_TRUE(WriteMachine(dirPath + "tanker.fsm", "tnk"));
+    windows->SetEditProjectRunner([&](CEditProject& dialog) {
+        EXPECT_EQ(FromQt(dialog.windowTitle()), "Edit project - " + project->GetTitle());
+        EXPECT_EQ(dialog.List()->count(), 4);
+        Headless().QueuePath(dirPath + "tanker.fsm");
+        Headless().QueuePath(dirPath + "mixer.fsm");
+        Headless().QueuePath("");
+        QPushButton* add = Button(dialog, "&Add");
+        add->click(); // the same prefix as the template, without regard to case
+        EXPECT_EQ(Headless().Messages(), std::vector<std::string>{"File with prefix \"tnk (" + dirPath +
+                                                                  "tanker.fsm) \"\nis already in project"});
+        add->click();
+        EXPECT_EQ(dialog.List()->count(), 5);
+        EXPECT_EQ(dialog.MemberAt(dialog.List()->currentRow())->GetFileName(), "mixer.fsm");
+        add->click(); // cancelled: nothing
+        EXPECT_EQ(dialog.List()->count(), 5);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(project->OnEditProject());
+    const std::vector<std::string> names = MemberNames(project->GetMembers());
+    EXPECT_NE(std::find(names.begin(), names.end(), "mixer.fsm"), names.end());
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(Headless().QueuedPaths(), 0u);
+}
+
+TEST_F(EditProjectTest, DuplicatePrefixesAreRedAndDeleteMarksAgainAndSelectsTheLineBefore) {
+    CEditProject dialog;
+    auto members = project->CopyMemberList();
+    for (auto& member : members)
+        if (member->GetFileName() == "pump.fsm")
+            member->SetPrefix("vlv"); // the valve's prefix in other letters
+    dialog.SetMembers(std::move(members));
+    auto marked = [&] {
+        std::vector<std::string> names;
+        for (const auto& member : dialog.Members())
+            if (member->IsDuplicatePrefix())
+                names.push_back(member->GetFileName());
+        return names;
+    };
+    EXPECT_EQ(marked(), (std::vector<std::string>{"pump.fsm", "valve.fsm"}));
+    dialog.resize(560, 260);
+    dialog.show();
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral("/tmp/i35_edit_project.png")));
+
+    // Without a selection Delete only beeps.
+    dialog.List()->setCurrentRow(-1);
+    Headless().Clear();
+    EXPECT_FALSE(dialog.OnDelete());
+    ASSERT_FALSE(Headless().History().empty());
+    EXPECT_EQ(Headless().History().back().kind, "beep");
+    EXPECT_EQ(dialog.Members().GetCount(), 4u);
+
+    // By prefix: MOT, TNK, vlv (pump), VLV (valve); deleting the third selects the second.
+    for (int row = 0; row < dialog.List()->count(); ++row)
+        if (dialog.MemberAt(row)->GetFileName() == "pump.fsm")
+            dialog.List()->setCurrentRow(row);
+    const int row = dialog.List()->currentRow();
+    ASSERT_GT(row, 0);
+    QTest::mouseClick(Button(dialog, "D&elete"), Qt::LeftButton);
+    EXPECT_EQ(dialog.List()->count(), 3);
+    EXPECT_EQ(dialog.List()->currentRow(), row - 1);
+    EXPECT_TRUE(marked().empty());
+    // Deleting the first line selects the new first line.
+    dialog.List()->setCurrentRow(0);
+    EXPECT_TRUE(dialog.OnDelete());
+    EXPECT_EQ(dialog.List()->currentRow(), 0);
+    EXPECT_EQ(dialog.List()->count(), 2);
+}
+
+TEST_F(EditProjectTest, ShowPrefixReordersAndCancelChangesNothingButKeepsTheChoice) {
+    const std::vector<std::string> before = MemberNames(project->GetMembers());
+    windows->SetEditProjectRunner([&](CEditProject& dialog) {
+        EXPECT_TRUE(dialog.ShowPrefixBox()->isChecked());
+        EXPECT_EQ(dialog.MemberAt(0)->GetFileName(), "motor.unt"); // MOT first by prefix
+        QTest::mouseClick(dialog.ShowPrefixBox(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.GetShowPrefix());
+        EXPECT_EQ(dialog.MemberAt(0)->GetFileName(), "pump.fsm"); // by extension, then name
+        dialog.List()->setCurrentRow(0);
+        dialog.OnDelete();
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(project->OnEditProject());
+    EXPECT_EQ(MemberNames(project->GetMembers()), before);
+    EXPECT_FALSE(project->IsModified());
+    EXPECT_FALSE(windows->GetShowPrefix());
+    windows->SetEditProjectRunner([&](CEditProject& dialog) {
+        EXPECT_FALSE(dialog.ShowPrefixBox()->isChecked());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(project->OnEditProject());
 }
 
 } // namespace
