@@ -1,5 +1,4 @@
 #include "app/FsmApp.h"
-#include "tableeditor/StateNameInput.h"
 
 #include "app/AppDocDialogs.h"
 #include "app/AppStrings.h"
@@ -10,6 +9,7 @@
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
 #include "diagrams/VfsmDiagram.h"
+#include "dictionaries/DictionaryDialogs.h"
 #include "documents/PrjDoc.h"
 #include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
@@ -172,8 +172,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     CFsmView::AppTableFont() = AppSettings().tableFont;
     // 10.
     CreateTemplates();
-    // The diagram's state commands ask for names through a plain input box for now.
-    static CStateNameInput stateNames;
+    // The diagram's state commands ask for names through the state-name dialog.
+    static CStateNameAsker stateNames;
     CFsmView::StateNameAsker() = &stateNames;
 
     // 11-12.

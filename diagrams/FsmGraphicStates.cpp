@@ -40,7 +40,7 @@ BOOL CFsmGraphicView::InsertStateAt(int x, int y) {
     if (doc == nullptr || asker == nullptr)
         return FALSE;
     std::string name;
-    const bool answered = asker->AskStateName(*this, false, name);
+    const bool answered = asker->AskStateName(*doc, this, false, name);
     // The keys come back to the diagram after the question.
     activateWindow();
     setFocus();
@@ -104,7 +104,7 @@ void CFsmGraphicView::PickState() {
     if (doc == nullptr || asker == nullptr)
         return;
     std::string name;
-    const bool answered = asker->AskStateName(*this, true, name);
+    const bool answered = asker->AskStateName(*doc, this, true, name);
     activateWindow();
     setFocus();
     if (!answered || name.empty())

@@ -1,5 +1,6 @@
 #include "dictionaries/DictionaryDialogs.h"
 
+#include "dictionaries/DictStrings.h"
 #include "dictionaries/IdDictDlg.h"
 #include "dictionaries/StateNameDlg.h"
 #include "documents/FsmDoc.h"
@@ -38,4 +39,11 @@ BOOL CDictionaryDialogs::EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD 
         return ok;
     }
     return FALSE;
+}
+
+bool CStateNameAsker::AskStateName(CFsmDoc& doc, QWidget* parent, bool pick, std::string& name) {
+    CDictionaryDialogs dialogs;
+    const WORD row = pick ? WORD(kNoSelection) : WORD(kLastRow);
+    const WORD control = pick ? WORD(kNoSelection) : WORD(IDC_STATE_NAME);
+    return dialogs.EditDictionary(doc, 2, row, control, parent, &name) != FALSE;
 }

@@ -30,3 +30,19 @@ public:
     BOOL EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
                         std::string* name) override;
 };
+
+// Asks for a state's name for the diagram's state commands. pick false: the name of a new state,
+// put into the state dictionary by the dialog; pick true: an existing state to go to. false on
+// Cancel. The application installs the state-name dialog below.
+class IStateNameAsker {
+public:
+    virtual ~IStateNameAsker() = default;
+    virtual bool AskStateName(CFsmDoc& doc, QWidget* parent, bool pick, std::string& name) = 0;
+};
+
+// The state-name dialog: for a new state with the last row selected and the name field empty and
+// focused; for a pick as the dictionary command opens it. The name is the one left in its field.
+class CStateNameAsker : public IStateNameAsker {
+public:
+    bool AskStateName(CFsmDoc& doc, QWidget* parent, bool pick, std::string& name) override;
+};

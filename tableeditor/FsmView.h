@@ -3,6 +3,7 @@
 // commands on the whole machine (Build, the dictionary commands) and the keys of the machine's
 // views. The table view and the diagram view derive from it; no template shows it bare.
 
+#include "dictionaries/DictionaryDialogs.h"
 #include "model/services/FsmViewServices.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
@@ -24,16 +25,6 @@ class CTable;
 class QKeyEvent;
 class QMdiArea;
 class QPrinter;
-
-// Asks for a state's name for the diagram's state commands. The state-name dialog answers it; the
-// application installs the one it has.
-class IStateNameAsker {
-public:
-    virtual ~IStateNameAsker() = default;
-    // pick false: the name of a new state, put into the document's state dictionary when it is
-    // not there yet; pick true: an existing state to go to. false on Cancel.
-    virtual bool AskStateName(CFsmView& view, bool pick, std::string& name) = 0;
-};
 
 class CFsmView : public CQtView, public IFsmView {
     Q_OBJECT

@@ -4,10 +4,14 @@
 
 #include "MachineWindows.h"
 
+#include "dictionaries/DictionaryDialogs.h"
+#include "dictionaries/StateNameDlg.h"
+#include "platform/qt/SelectedEdit.h"
+#include "platform/qt/TextCodec.h"
+
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/table/Comment.h"
 #include "tableeditor/FindStr.h"
-#include "tableeditor/StateNameInput.h"
 #include "tableeditor/TableStrings.h"
 
 #include <QApplication>
@@ -15,10 +19,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <deque>
 #include <filesystem>
@@ -28,25 +34,51 @@ using namespace machine_windows;
 
 namespace {
 
-// Answers the state-name questions from a queue (nullopt: Cancel), as the dialog would: a new
-// name goes into the state dictionary.
-class CQueuedStateNames : public IStateNameAsker {
+// Answers the state-name dialog from a queue (nullopt: Cancel), as a user would: a new name typed
+// into the field is appended to the dictionary before OK; a name already there is only typed.
+class CQueuedStateNames : public CStateNameAsker {
 public:
-    bool AskStateName(CFsmView& view, bool pick, std::string& name) override {
+    bool AskStateName(CFsmDoc& doc, QWidget* parent, bool pick, std::string& name) override {
         picks.push_back(pick);
-        if (answers.empty())
-            return false;
-        const std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        if (!answer)
-            return false;
-        name = *answer;
-        if (!pick && !name.empty())
-            AddStateNameToDict(*view.GetFsmDoc(), name);
-        return true;
+        std::optional<std::string> answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        // The dialog runs in a loop of its own: answered from there.
+        QTimer::singleShot(0, [this, &doc, answer] { Answer(doc, answer); });
+        return CStateNameAsker::AskStateName(doc, parent, pick, name);
     }
     std::deque<std::optional<std::string>> answers;
     std::vector<bool> picks;
+    // How each dialog opened: the selected row from the end (1: the last) and the field's text.
+    std::vector<std::pair<int, std::string>> opened;
+    QImage firstLook;
+
+private:
+    static CStateNameDlg* OpenDialog() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<CStateNameDlg*>(top); dialog != nullptr && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
+    void Answer(CFsmDoc& doc, const std::optional<std::string>& answer) {
+        CStateNameDlg* dialog = OpenDialog();
+        if (dialog == nullptr)
+            return;
+        opened.emplace_back(dialog->List()->count() - dialog->List()->currentRow(),
+                            FromQt(dialog->NameEdit()->text()));
+        if (firstLook.isNull())
+            firstLook = dialog->grab().toImage();
+        if (!answer) {
+            dialog->OnCancel();
+            return;
+        }
+        dialog->NameEdit()->setText(ToQt(*answer));
+        if (!answer->empty() && doc.GetAllDict().GetStateDict().Find(*answer) == kNoSlot)
+            dialog->OnAppend();
+        dialog->OnOk();
+    }
 };
 
 class DiagramStates : public DiagramWindow {
@@ -94,7 +126,11 @@ TEST_F(DiagramStates, InsertPlacesTheNamedStateInTheMiddleOfTheVisibleArea) {
     ASSERT_NE(Find("Wait"), nullptr);
     EXPECT_EQ(DiagramNodeOf(Find("Wait"))->m_position, centre);
     EXPECT_EQ(m_names.picks, std::vector<bool>{false});
+    // From the diagram the dialog opens on its last row with an empty name field.
+    ASSERT_EQ(m_names.opened.size(), 1u);
+    EXPECT_EQ(m_names.opened[0], std::make_pair(1, std::string()));
     EXPECT_TRUE(m_doc->IsModified());
+    m_names.firstLook.save(QString::fromStdString(Grabs() + "/pendral_statename_from_diagram.png"));
 
     // A double click on empty space inserts there; on a node it opens the table instead.
     const CPoint empty = centre + CSize(0, 150);

@@ -362,11 +362,14 @@ TEST_F(DiagramView, DoubleClickOnAStateOpensItsTableView) {
     EXPECT_EQ(m_doc->GetCurrentTable(), m_doc->GetTableAt(2));
     EXPECT_EQ(dynamic_cast<QWidget*>(table->GetParentFrame())->windowTitle().toStdString(),
               "tank.fsm : State: Run");
-    // A double click on empty space opens nothing.
+    // A double click on empty space opens nothing (with nobody to ask for a name, inserts nothing).
+    IStateNameAsker* const asker = CFsmView::StateNameAsker();
+    CFsmView::StateNameAsker() = nullptr;
     const QPoint empty = Device(CPoint(run->m_position.x + 400, run->m_position.y + 400));
     QMouseEvent again(QEvent::MouseButtonDblClick, QPointF(empty), m_view->mapToGlobal(QPointF(empty)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_view, &again);
+    CFsmView::StateNameAsker() = asker;
     EXPECT_EQ(m_doc->GetOpenTableViewCount(), 1);
 }
 

@@ -1,5 +1,6 @@
 // The diagram's state insertion and Find through the real program, scripted: a double click on
-// empty space of the pump's diagram names a new state, Ctrl+F finds that name, and the table
+// empty space of the pump's diagram names a new state in the state-name dialog (the name typed,
+// Enter inserts it into the list, OK is two tabs on), Ctrl+F finds that name, and the table
 // window of the hit is the active one.
 
 #include "MachineWindows.h"
@@ -19,6 +20,9 @@ const char* const kFindScript = R"(open %1
 dblclick active %3 %4
 wait 50
 keys Settle{Enter}
+wait 50
+grab State Name Dictionary %2/statename.png
+keys {Tab}{Tab}{Space}
 wait 50
 grab pump.fsm %2/diagram.png
 keys {Ctrl+F}
@@ -76,7 +80,7 @@ TEST(FindScript, ANewStateFromTheDiagramIsFoundAndShownInItsTable) {
 
     const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
     const QString grabs = QString::fromLocal8Bit(keep.isEmpty() ? QByteArray("/tmp") : keep);
-    for (const char* name : {"diagram", "table"}) {
+    for (const char* name : {"statename", "diagram", "table"}) {
         const QImage image(folder + QString::fromLatin1(name) + QStringLiteral(".png"));
         ASSERT_FALSE(image.isNull()) << name;
         image.save(grabs + QStringLiteral("/pendral_find_") + QString::fromLatin1(name) + QStringLiteral(".png"));
