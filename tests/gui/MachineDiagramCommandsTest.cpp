@@ -185,6 +185,7 @@ TEST_F(MachineDiagramCommands, GridAndSelectionDialogsStoreWhatTheyShow) {
     bool accept = true;
     view->SetDialogRunner([&](QDialog& d) {
         if (auto* grid = dynamic_cast<CGridSettings*>(&d)) {
+            grid->grab().save(QStringLiteral("/tmp/pendral_sms_grid_settings.png"));
             heightShown = grid->HeightField()->value();
             widthShown = grid->WidthField()->value();
             heightMax = grid->HeightField()->maximum();
@@ -221,6 +222,7 @@ TEST_F(MachineDiagramCommands, GridAndSelectionDialogsStoreWhatTheyShow) {
     accept = true;
     view->SetDialogRunner([&](QDialog& d) {
         auto& s = dynamic_cast<CSelectionSettings&>(d);
+        s.grab().save(QStringLiteral("/tmp/pendral_sms_selection_settings.png"));
         checks = {s.m_cmdIn->isChecked(), s.m_cmdOut->isChecked(), s.m_inputs->isChecked(), s.m_outputs->isChecked()};
         if (pick)
             pick(s);
@@ -304,6 +306,7 @@ TEST_F(MachineDiagramCommands, ContextMenuSelectsWhatIsUnderItAndSkipsLabels) {
     QAction* showOut = nullptr;
     view->SetMenuRunner([&](QMenu& menu, QPoint) {
         ++menus;
+        menu.grab().save(QStringLiteral("/tmp/pendral_sms_context_menu_%1.png").arg(menus));
         shown.clear();
         for (QAction* a : menu.actions())
             if (!a->isSeparator()) {
@@ -341,10 +344,11 @@ TEST_F(MachineDiagramCommands, ContextMenuSelectsWhatIsUnderItAndSkipsLabels) {
     label->m_bShown = TRUE;
     view->update();
     view->grab();
-    if (view->HitTest(label->m_rect.CenterPoint()) == label) {
-        view->OnContextMenu(Centre(label));
-        EXPECT_EQ(menus, 2);
-    }
+    ASSERT_EQ(view->HitTest(label->m_rect.CenterPoint()), label);
+    view->OnContextMenu(Centre(label));
+    EXPECT_EQ(menus, 2);
+    ASSERT_EQ(view->GetSelection().size(), 1u);
+    EXPECT_EQ(view->GetSelection().front(), label);
 }
 
 // Metafile: its frame at least 1000 x 750 units, fitted to 200 x 287 mm when large, its description,
@@ -441,7 +445,7 @@ TEST_F(MachineDiagramCommands, PrintsEveryPageToPdf) {
     const int pages = view->GetPageCount(&columns, &rows);
     EXPECT_GT(pages, 1);
     EXPECT_EQ(pdf_readers::PdfPages(Path("system.pdf")), pages);
-    const QImage page = pdf_readers::RenderPage(Path("system.pdf"), 1, "/tmp/pendral_sms_print.png");
+    const QImage page = pdf_readers::RenderPage(Path("system.pdf"), 1, "/tmp/pendral_sms_print_pages.png");
     EXPECT_GT(pdf_readers::Ink(page), 0.0005);
 
     // Cancel gives the printer zoom back.
