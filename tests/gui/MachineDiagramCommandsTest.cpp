@@ -410,6 +410,21 @@ TEST_F(MachineDiagramCommands, PicturesAreReadByTheirConsumers) {
     // A file that cannot be written is told, and nothing is claimed.
     EXPECT_FALSE(view->CreateDiagramMetafile(Path("missing/system.wmf"), nullptr));
     EXPECT_EQ(ui->Messages().size(), 1u);
+    EXPECT_FALSE(view->SaveDiagramAsJpeg(Path("missing/system.jpg"), 50));
+    EXPECT_EQ(ui->Messages().size(), 2u);
+
+    // A file where the graphics directory should be: the dialog starts in the project's folder,
+    // unasked.
+    std::filesystem::remove_all(graphics);
+    std::ofstream(graphics.substr(0, graphics.size() - 1)) << "in the way";
+    SetUiServices(&starts);
+    starts.starts.clear();
+    starts.QueuePath({});
+    view->RunCommand(ID_SMS_DIAGRAM_SAVE);
+    SetUiServices(before);
+    ASSERT_EQ(starts.starts.size(), 1u);
+    EXPECT_EQ(starts.starts[0].rfind(project->GetProjectDir(), 0), 0u) << starts.starts[0];
+    EXPECT_TRUE(starts.Messages().empty());
 }
 
 TEST_F(MachineDiagramCommands, PageEdgesOfAThreeByTwoPrintout) {
