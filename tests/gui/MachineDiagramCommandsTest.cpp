@@ -16,6 +16,7 @@
 #include "project/GridSettings.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPrinter>
 #include <QSpinBox>
@@ -326,9 +327,11 @@ TEST_F(MachineDiagramCommands, ContextMenuSelectsWhatIsUnderItAndSkipsLabels) {
                                                                  {"Show VFSM inputs", false},
                                                                  {"Show VFSM outputs", false},
                                                                  {"Selection settings...", true}}));
-    // On a box: it alone is selected and its out-going commands light up.
+    // On a box, from the window system's own event: it alone is selected and its out-going commands
+    // light up.
     CGraphVfsm* box = ConnectedBox();
-    view->OnContextMenu(Centre(box));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, Centre(box), view->mapToGlobal(Centre(box)));
+    QApplication::sendEvent(view, &event);
     EXPECT_EQ(menus, 2);
     ASSERT_EQ(view->GetSelection().size(), 1u);
     EXPECT_EQ(view->GetSelection().front(), box);
