@@ -3,10 +3,10 @@
 #include "app/AppStrings.h"
 #include "app/FsmApp.h"
 #include "app/WindowPlacement.h"
-#include "editors/GenerateTemplate.h"
 #include "editors/ResStringView.h"
 #include "editors/TemplateView.h"
 #include "editors/UnitView.h"
+#include "machineview/GenerateTemplate.h"
 #include "platform/qt/QtDC.h"
 #include "properties/PropertyWnd.h"
 

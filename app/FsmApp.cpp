@@ -4,18 +4,20 @@
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
+#include "app/FsmWindowServices.h"
 #include "app/MainFrame.h"
+#include "diagrams/VfsmDiagram.h"
+#include "dictionaries/DictionaryDialogs.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
-#include "diagrams/VfsmDiagram.h"
-#include "dictionaries/DictionaryDialogs.h"
 #include "documents/PrjDoc.h"
 #include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
-#include "editors/GenerateTemplate.h"
+#include "machineview/FsmView.h"
+#include "machineview/GenerateTemplate.h"
 #include "model/diagram/DiagramColors.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
@@ -34,8 +36,6 @@
 #include "project/PrjOutput.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
-#include "tableeditor/FsmChildFrame.h"
-#include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -83,6 +83,7 @@ bool IsInputEvent(QEvent::Type type) {
 
 CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     g_pApp = this;
+    SetMachineViewHost(this);
     RegisterResourceStrings();
     SetDictDialogHost(this);
     SetDictionaryDialogs(&m_dictionaryDialogs);
@@ -125,11 +126,17 @@ CFsmApp::~CFsmApp() {
         SetDictDialogHost(nullptr);
     if (GetDictionaryDialogs() == &m_dictionaryDialogs)
         SetDictionaryDialogs(nullptr);
+    if (MachineViewHost() == this)
+        SetMachineViewHost(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
 
 QWidget* CFsmApp::GetDialogOwner() {
+    return m_pMainFrame;
+}
+
+IMachineFrameHost* CFsmApp::MachineFrameHost() const {
     return m_pMainFrame;
 }
 

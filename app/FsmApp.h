@@ -7,6 +7,7 @@
 #include "app/WndRectMap.h"
 #include "dictionaries/DictDialogLoop.h"
 #include "dictionaries/DictionaryDialogs.h"
+#include "machineview/MachineViewHost.h"
 #include "model/services/AppServices.h"
 #include "model/services/TmplMap.h"
 #include "platform/core/CmdTarget.h"
@@ -36,7 +37,11 @@ class CProjectDocTemplate;
 class CDocTemplate;
 class CView;
 
-class CFsmApp : public QObject, public IAppServices, public CCmdTarget, public IDictDialogHost {
+class CFsmApp : public QObject,
+                public IAppServices,
+                public CCmdTarget,
+                public IDictDialogHost,
+                public IMachineViewHost {
     Q_OBJECT
 public:
     CFsmApp();
@@ -68,9 +73,12 @@ public:
     CDocTemplate* GetFsmViewTemplate(int kind) const;
     BOOL IsPrefixUnique(const char* path, const char* prefix) const;
     // Views say when they are activated; a machine view (kind 3 or 2159) refreshes the name lists.
-    void ShowNameDialogsForView(BOOL activate, int kind, CView* pView);
+    void ShowNameDialogsForView(BOOL activate, int kind, CView* pView) override;
     // The machine views call it when they go; there is nothing to close.
-    void CloseNameDialogs() {}
+    void CloseNameDialogs() override {}
+    // IMachineViewHost
+    IMachineFrameHost* MachineFrameHost() const override;
+    bool AskFont(QFont& font, QWidget* parent) override { return m_ui.AskFont(font, parent); }
     void OnOpenRecentProject(UINT id);
     // Opens the current project's "StringRes.txt" (made empty when missing) in its window.
     void OnStringResources();
