@@ -13,6 +13,7 @@
 #include "platform/core/CmdTarget.h"
 #include "platform/core/DocManager.h"
 #include "platform/core/RecentFileList.h"
+#include "platform/core/Setting.h"
 #include "platform/qt/CommandTable.h"
 #include "platform/qt/Profile.h"
 #include "platform/qt/QtUiServices.h"
@@ -98,6 +99,12 @@ public:
                           std::vector<unsigned char>& bytes);
     bool WriteProfileBinary(const std::string& section, const std::string& entry,
                             const std::vector<unsigned char>& bytes);
+    bool GetProfileBinary(const CBinarySetting& setting, std::vector<unsigned char>& bytes) {
+        return GetProfileBinary(setting.section, setting.entry, bytes);
+    }
+    bool WriteProfileBinary(const CBinarySetting& setting, const std::vector<unsigned char>& bytes) {
+        return WriteProfileBinary(setting.section, setting.entry, bytes);
+    }
     void RefreshNameLists(int dictKind) override;
     void ResetNameLists() override;
     BOOL GetSavingFlag() const override { return m_saving; }

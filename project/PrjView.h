@@ -5,6 +5,7 @@
 // properties" panel.
 
 #include "editors/FormView.h"
+#include "model/services/SettingsKeys.h"
 #include "properties/GenericDlg.h"
 
 #include <QListWidget>
@@ -102,7 +103,7 @@ class CPrjView : public CFormView, public IPropertyWndOwner {
     Q_OBJECT
 public:
     static constexpr int kMinSplitter = 170;
-    static constexpr int kDefaultSplitter = 200;
+    static constexpr int kDefaultSplitter = SettingsKeys::ProjectSplitter.defaultValue;
 
     explicit CPrjView(QWidget* parent = nullptr);
     ~CPrjView() override;
