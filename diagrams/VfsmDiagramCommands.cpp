@@ -7,7 +7,7 @@
 #include "diagrams/SelectionSettings.h"
 #include "documents/MachineDiagramItems.h"
 #include "documents/PrjDoc.h"
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

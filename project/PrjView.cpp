@@ -11,7 +11,7 @@
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 #include "properties/ObjectPropPanel.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "platform/gdi/DeviceCaps.h"
 #include "diagrams/SelectionSettings.h"
 #include "print/PrintDialogs.h"
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>

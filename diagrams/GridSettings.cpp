@@ -1,4 +1,4 @@
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 
 #include "documents/PrjDoc.h"
 
