@@ -43,7 +43,7 @@ void CAppSettings::Read(const CProfile& profile) {
     labelColor = ReadProfileColor(profile, "LColor", RGB(255, 255, 220));
     labelColorSel = ReadProfileColor(profile, "LColorSel", RGB(250, 240, 240));
 
-    helpPath = profile.GetString(kSettings, "HelpPath", "");
+    helpPath = profile.GetModelText(kSettings, "HelpPath");
     autoSaveTime = profile.GetInt(kSettings, "AutoSaveTime", 5);
     useAutoSave = profile.GetInt(kSettings, "UseAutoSave", 1) == 1;
     oldObjectProperties = profile.GetInt(kSettings, SettingsKeys::OldObjectProperties, 0) != 0;
@@ -63,5 +63,5 @@ void CAppSettings::Write(CProfile& profile) const {
     profile.WriteInt(kSettings, SettingsKeys::OldObjectProperties, oldObjectProperties ? 1 : 0);
     // The folder as it was set: an empty value stays empty, so that the program's own help folder is
     // not pinned into the settings of a program that may move.
-    profile.WriteString(kSettings, "HelpPath", helpPath);
+    profile.WriteModelText(kSettings, "HelpPath", helpPath);
 }

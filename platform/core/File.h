@@ -32,10 +32,14 @@ protected:
     std::string m_strFilePath;
 };
 
+// How a path is spelled: as model text (windows-1250), or in the file system's form, which only the
+// program's own folders use.
+enum class PathForm { Model, System };
+
 // An existing file opened for reading. Throws CFileException when it cannot be opened.
 class CDiskFile : public CFile {
 public:
-    explicit CDiskFile(const std::string& path);
+    explicit CDiskFile(const std::string& path, PathForm form = PathForm::Model);
     ~CDiskFile() override;
     std::size_t Read(void* buffer, std::size_t count) override;
     void Write(const void* buffer, std::size_t count) override; // throws: opened for reading
@@ -186,6 +190,6 @@ private:
 // The absolute, lexically normal form of a path; the path as given when it has none (or is empty).
 std::string FullPath(const std::string& path);
 // The whole content of a file; throws CFileException when it cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, PathForm form = PathForm::Model);
 // Writes bytes through a safe file.
 void WriteWholeFile(const std::string& path, const void* data, std::size_t size);

@@ -1,5 +1,7 @@
 #include "platform/core/UiServices.h"
 
+#include "platform/core/FileSystem.h"
+
 #include "platform/core/CodePage.h"
 
 #include <atomic>
@@ -207,7 +209,15 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
                 error = "line " + std::to_string(lineNumber) + ": \"path\" needs a file or folder name";
                 return false;
             }
-            paths.push_back(rest);
+            // The script is UTF-8 text; inside, a path is model text.
+            bool lost = false;
+            std::string path = ModelPath(rest, &lost);
+            if (lost) {
+                error = "line " + std::to_string(lineNumber) + ": \"" + CodePageShowingCodes(rest) +
+                        "\" holds characters that windows-1250 cannot hold";
+                return false;
+            }
+            paths.push_back(std::move(path));
             continue;
         }
         if (!rest.empty() && rest[0] != '#') {

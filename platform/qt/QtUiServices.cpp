@@ -126,7 +126,7 @@ bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& p
         return m_script.AskFileName(request, path, chosenFilter);
     }
     const QStringList filters = ToQtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    QFileDialog dialog(m_parent, ToQt(request.title), QString::fromStdString(request.initialPath));
+    QFileDialog dialog(m_parent, ToQt(request.title), ToQt(request.initialPath));
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
@@ -138,7 +138,7 @@ bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& p
         return false;
     if (RefuseUnheldPath(dialog.selectedFiles().front().toStdString()))
         return false;
-    path = dialog.selectedFiles().front().toStdString();
+    path = FromQt(dialog.selectedFiles().front());
     chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     if (chosenFilter == 0)
         chosenFilter = request.filterIndex;
@@ -176,9 +176,9 @@ bool CQtUiServices::AskFolder(const std::string& title, std::string& path) {
     if (m_scripted)
         return m_script.AskFolder(title, path);
     const QString folder =
-        QFileDialog::getExistingDirectory(m_parent, ToQt(title), QString::fromStdString(path));
+        QFileDialog::getExistingDirectory(m_parent, ToQt(title), ToQt(path));
     if (folder.isEmpty() || RefuseUnheldPath(folder.toStdString()))
         return false;
-    path = folder.toStdString();
+    path = FromQt(folder);
     return true;
 }
