@@ -371,9 +371,6 @@ TEST_F(ProgramTest, PathsWithCzechLettersAndRefusedCyrillicOnes) {
     const QJsonArray recent = ReadDump(QStringLiteral("c.json"))[QStringLiteral("documents")].toArray();
     ASSERT_EQ(recent.size(), 1);
     EXPECT_EQ(recent[0].toObject()[QStringLiteral("path")].toString(), fsm);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
-        EXPECT_FALSE(QString::fromUtf8(entry.path().filename().string()).contains(QChar::ReplacementCharacter))
-            << entry.path().filename().string();
 
     const QString cyrillicFolder = Path(QString::fromUtf8("\xD0\xA8"));
     ASSERT_TRUE(std::filesystem::create_directory(cyrillicFolder.toStdString()));
@@ -390,6 +387,26 @@ TEST_F(ProgramTest, PathsWithCzechLettersAndRefusedCyrillicOnes) {
             EXPECT_TRUE(text.contains(QStringLiteral("cannot be used"))) << text.toStdString();
         }
     }
+
+    // The machine joins a project through the driver; the project opens as the most recent one.
+    const QString prj = folder + QStringLiteral("/plant.prj");
+    for (const QStringList& arguments : {QStringList{QStringLiteral("new"), QStringLiteral("prj"), prj},
+                                         QStringList{QStringLiteral("add-member"), prj, fsm}}) {
+        QProcess driver;
+        driver.start(ProgramPath("tools/driver/pendral-driver"), arguments);
+        ASSERT_TRUE(driver.waitForFinished(60000));
+        ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    }
+    WriteSettings([&](QSettings& settings) { settings.setValue(QStringLiteral("Recent Projects/File1"), prj); });
+    ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("p.json")))), 0);
+    const QJsonObject p = ReadDump(QStringLiteral("p.json"));
+    EXPECT_TRUE(p[QStringLiteral("messages")].toArray().isEmpty())
+        << QJsonDocument(p[QStringLiteral("messages")].toArray()).toJson().toStdString();
+    ASSERT_EQ(p[QStringLiteral("documents")].toArray().size(), 1);
+    EXPECT_EQ(p[QStringLiteral("documents")].toArray()[0].toObject()[QStringLiteral("path")].toString(), prj);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+        EXPECT_FALSE(QString::fromUtf8(entry.path().filename().string()).contains(QChar::ReplacementCharacter))
+            << entry.path().filename().string();
 }
 
 } // namespace
