@@ -1,6 +1,8 @@
 #pragma once
 // Files: a binary file on disk, a file in memory, the safe writer that replaces its target only when
 // complete, and text streams that write CR LF line ends and read CR LF or LF.
+// Every path here is model text (windows-1250), converted to the file system's name through
+// FileSystem.h, unless a PathForm::System says it is the system's own.
 
 #include "platform/core/Types.h"
 
@@ -72,7 +74,7 @@ public:
     // files after it are discarded (their targets stay as they were) and its failure is thrown.
     static void CommitTogether(const std::vector<CSafeFile*>& files);
     bool IsCommitted() const { return m_committed; }
-    const std::string& GetTempPath() const { return m_tempPath; }
+    const std::string& GetTempPath() const { return m_tempPath; } // in the file system's form
 
     // Test seam: every write after this many bytes fails as a full disk would.
     static void InjectWriteFailureAfter(std::int64_t bytes); // -1: off

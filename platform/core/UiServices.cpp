@@ -5,6 +5,8 @@
 #include "platform/core/CodePage.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 #include <cctype>
 #include <utility>
 
@@ -268,11 +270,16 @@ CScopedHeadlessUi::~CScopedHeadlessUi() {
 }
 
 bool RefuseUnheldPath(const std::string& systemPath) {
+    // A relative path stands below the current directory, which must be held as well.
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        systemPath.empty() ? std::filesystem::path() : std::filesystem::absolute(systemPath, ec);
+    const std::string full = ec ? systemPath : absolute.string();
     bool lost = false;
-    CodePageFromUtf8(systemPath, CodePage::Windows1250, &lost);
+    CodePageFromUtf8(full, CodePage::Windows1250, &lost);
     if (!lost)
         return false;
-    Ui().MessageBox("\"" + CodePageShowingCodes(systemPath) +
+    Ui().MessageBox("\"" + CodePageShowingCodes(full) +
                         "\" cannot be used: its name or a folder above it holds characters that "
                         "windows-1250, the code page of the program's texts, cannot hold.",
                     MB_OK | MB_ICONSTOP);

@@ -107,5 +107,24 @@ TEST_F(PathsTest, AProjectWithUtf8MemberPathsOpensWithItsMembers) {
     EXPECT_NE(Text(project).find(ModelPath(machine)), std::string::npos);
 }
 
+// A relative path is refused when the current directory holds what windows-1250 cannot.
+TEST_F(PathsTest, ARelativePathBelowACyrillicFolderIsRefused) {
+    const std::string folder = P("\xD0\xA8");
+    fs::create_directory(folder);
+    std::error_code ec;
+    fs::path previous = fs::current_path(ec);
+    if (ec)
+        previous = fs::temp_directory_path();
+    fs::current_path(folder);
+    const int status = Run({"new", "fsm", "m.fsm", "--prefix", "MMM"});
+    fs::current_path(previous);
+    EXPECT_EQ(status, kFailure);
+    EXPECT_NE(m_err.find("message: \"" + folder.substr(0, folder.size() - 2) + "<U+0428>/"), std::string::npos)
+        << m_err;
+    EXPECT_NE(m_err.find("\" cannot be used"), std::string::npos)
+        << m_err;
+    EXPECT_FALSE(fs::exists(folder + "/m.fsm"));
+}
+
 } // namespace
 } // namespace driver
