@@ -3,7 +3,6 @@
 // was dropped.
 
 #include "GuiTestSupport.h"
-#include "ScriptRun.h"
 #include "TestDir.h"
 
 #include "documents/MachineDiagramItems.h"
