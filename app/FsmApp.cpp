@@ -102,6 +102,7 @@ CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     OnUpdateCommand(ID_STRING_RESOURCES, [this](CCmdUI& ui) {
         ui.Enable(GetCurrentProjectDoc() != nullptr && CountDocuments(StringResourceTemplate()) == 0);
     });
+    RegisterAppCommands();
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame != nullptr)
             m_pMainFrame->close();

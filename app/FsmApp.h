@@ -20,6 +20,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class CPrjItemDocTemplate;
 class CProjectDocTemplate;
 class CDocTemplate;
 class CView;
+class QDialog;
 
 class CFsmApp : public QObject, public IAppServices, public CCmdTarget, public IDictDialogHost {
     Q_OBJECT
@@ -75,6 +77,20 @@ public:
     // Opens the current project's "StringRes.txt" (made empty when missing) in its window.
     void OnStringResources();
     void OnFileOpen();
+    // New: the "New" dialog, then the file of the kind made and saved at the path composed.
+    void OnFileNew();
+    // Saves the modified member documents; FALSE at the first that fails.
+    BOOL OnSaveAll();
+    void OnBuildAll();
+    void OnImportXml();
+    // Opens the help book of the file name ("pendral.chm": the folder "pendral" in the help folder).
+    void ShowHelpFile(const std::string& fileName);
+    void OnAppAbout();
+    // The path a project made by New takes (empty except while New makes a project).
+    const std::string& PendingProjectPath() const { return m_pendingProjectPath; }
+    // Runs the application's own modal dialogs (New, About, ...); tests answer them instead.
+    void SetDialogRunner(std::function<int(QDialog&)> run) { m_dialogRunner = std::move(run); }
+    int RunDialog(QDialog& dialog);
 
     // IAppServices.
     ICurrentProject* GetCurrentProject() override;
@@ -125,6 +141,9 @@ protected:
 
 private:
     void CreateTemplates();
+    void RegisterAppCommands();
+    // Makes the folder of a file about to be made; false after the message that names it.
+    bool MakeFileFolder(const std::string& path);
     void ScheduleIdle();
 
     std::unique_ptr<CProfile> m_profile;
@@ -144,6 +163,8 @@ private:
     bool m_idlePending = false;
     bool m_firstPaintDone = false;
     long m_idleCount = 0;
+    std::string m_pendingProjectPath;
+    std::function<int(QDialog&)> m_dialogRunner;
 
     CProjectDocTemplate* m_pPrjTemplate = nullptr;
     CPrjItemDocTemplate* m_pFsmGraphicTemplate = nullptr;
@@ -161,6 +182,10 @@ private:
     std::unique_ptr<CPropertyObjectDialogs> m_objectDialogs;
     std::unique_ptr<CPropertyDocDialogs> m_textDialogs;
 };
+
+// The path New makes for the name and location of the kind (0 machine, 1 unit, 2 template document,
+// 3 project): the kind's extension when the name has none; empty without a name.
+std::string ComposeNewFilePath(const std::string& name, const std::string& location, int kind);
 
 // The services of the application object, as the other layers call them.
 CDocTemplate* GetItemTemplate(WORD kind);

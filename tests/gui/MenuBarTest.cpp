@@ -96,11 +96,11 @@ struct MenuBarTest : RunningAppTest {
 const std::string kProject = "&Project: New project | Open project | (off)&Edit... | - | (off)&Build configuration | "
                              "(off)Scan all for c&hanges | (off)Build all | - | (off)&Options... | "
                              "(off)Edit project description text | (off)String resources";
-const std::string kHelp = "&Help: (off)Pendral Help\tF1 | (off)Falmere Help | (off)Grelto Help | (off)Hostrel Help | - | "
-                          "(off)&About...";
+const std::string kHelp = "&Help: Pendral Help\tF1 | Falmere Help | Grelto Help | Hostrel Help | - | "
+                          "&About...";
 const std::string kRecentAndExit = "(off)P&rint Setup... | - | Recent &Files{} | (off)Recent &Projects{} | - | E&xit";
-const std::string kFileHead = "&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
-const std::string kSave = "&Save\tCtrl+S | Save &As... | (off)Save a&ll | - | (off)Import | - | ";
+const std::string kFileHead = "&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
+const std::string kSave = "&Save\tCtrl+S | Save &As... | Save a&ll | - | Import | - | ";
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
 // The table's F7 opens the state names, the diagram's picks a state.
 const std::string kDictionary =
@@ -123,7 +123,7 @@ struct MenuCase {
 // the frame switched to the kind over the table window.
 const MenuCase kCases[] = {
     {2135,
-     {"&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | (off)Save a&ll | (off)Import | - | "
+     {"&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | - | Save a&ll | Import | - | "
       "(off)P&rint Setup... | - | (off)Recent &Files{} | (off)Recent &Projects{} | - | E&xit",
       kProject, kHelp}},
     {2159,
@@ -148,13 +148,13 @@ const MenuCase kCases[] = {
                    "Change font",
       kDictionary, kProject, kTwoWindows, kHelp}},
     {5,
-     {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
+     {kFileHead + "(off)Save project | (off)Save project as... | Save a&ll | - | Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)&Copy name | (off)&Where used\tCtrl+W | (off)&Mark not used\tCtrl+M | - | "
                    "(off)Ne&xt message\tF4 | (off)Pre&vious message\tShift+F4",
       kSmsView, kProject, "&Window: (off)&Messages | - | " + kTwoWindows.substr(9), kHelp}},
     {2134,
-     {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
+     {kFileHead + "(off)Save project | (off)Save project as... | Save a&ll | - | Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)Copy SMS diagram", kSmsView.substr(0, kSmsView.size() - 1) + " | - | (off)Restore defaults}",
       kProject, kTwoWindows, kHelp}},
