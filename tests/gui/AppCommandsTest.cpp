@@ -8,6 +8,7 @@
 #include "app/PrefixDlg.h"
 #include "app/Version.h"
 #include "documents/PrjDoc.h"
+#include "model/services/TmplMap.h"
 #include "documents/UnitDoc.h"
 #include "project/PrjOutput.h"
 
@@ -371,6 +372,50 @@ TEST_F(AppCommandsTest, AboutShowsTheProgramsVersionAndAnimatesOnAClick) {
     });
     EXPECT_TRUE(app->MainFrame()->Commands().Execute(ID_APP_ABOUT));
     EXPECT_TRUE(shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppCommandsTest, ChangeTemplateAsksAndChangesTheBaseTemplate) {
+    const std::string prj = CopyExample();
+    app->OpenDocumentFile(prj);
+    ASSERT_NE(Project(), nullptr);
+    auto* pump = dynamic_cast<CFsmDoc*>(app->OpenDocumentFile(Project()->GetProjectDir() + "pump.fsm"));
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(pump->IsGeneric());
+    ASSERT_NE(app->GetTemplateMap().Lookup("tank"), nullptr) << "the project's template is loaded";
+    CView* table = OpenFirstStateTable(pump);
+    ASSERT_NE(table, nullptr);
+    auto* target = dynamic_cast<CCmdTarget*>(table);
+    ASSERT_NE(target, nullptr);
+    const auto run = [&] { EXPECT_TRUE(target->OnCmdMsg(33122, nullptr)); };
+    // The same choice asks nothing; No changes nothing.
+    (*docDialogs)->QueueTemplate("");
+    Ui().Clear();
+    run();
+    EXPECT_TRUE(Ui().Messages().empty());
+    (*docDialogs)->QueueTemplate("tank");
+    Ui().QueueAnswer(IDNO);
+    run();
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_EQ(Ui().Messages().front().rfind("This changes the base template to \"tank\".", 0), 0u);
+    EXPECT_TRUE(pump->IsGeneric());
+    EXPECT_FALSE(pump->IsModified());
+    (*docDialogs)->QueueTemplate("tank");
+    Ui().QueueAnswer(IDYES);
+    run();
+    EXPECT_EQ(CTmplMap::MakeKey(pump->GetTemplateName()), "tank");
+    EXPECT_TRUE(pump->IsModified());
+    // And back: the question for a generic machine.
+    (*docDialogs)->QueueTemplate("");
+    Ui().Clear();
+    Ui().QueueAnswer(IDYES);
+    run();
+    ASSERT_EQ(Ui().Messages().size(), 1u);
+    EXPECT_EQ(Ui().Messages().front().rfind("This changes this VFSM to Generic", 0), 0u);
+    EXPECT_TRUE(pump->IsGeneric());
 }
 
 } // namespace

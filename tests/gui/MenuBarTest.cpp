@@ -144,7 +144,7 @@ const MenuCase kCases[] = {
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
                    "(off)Insert new state\tF10 | (off)Append new state after current position\tShift+F10 | "
                    "(off)Delete this state\tShift+F8 | - | &Find string\tCtrl+F | - | &Debug View\tF11 | E&xpand expresions | "
-                   "(off)&Context...\tCtrl+Space | - | Generate template... | (off)Change template... | "
+                   "(off)&Context...\tCtrl+Space | - | Generate template... | Change template... | "
                    "Change font",
       kDictionary, kProject, kTwoWindows, kHelp}},
     {5,
