@@ -29,6 +29,8 @@ enum : UINT {
     IDS_RECENT_LIST_EMPTY = 9847,
     IDS_STRING_RESOURCES_NOT_MADE = 9848, // "StringRes.txt" could not be made in the project's folder
     IDS_FOLDER_NOT_MADE = 9849, // %1 the folder
+    IDS_BACKUP_NOT_WRITTEN = 9850, // %1 the backup file
+    IDS_AUTOSAVE_PERIOD_RANGE = 9851,
     IDS_NAME_LISTS_TITLE = 10030,
     IDS_OBJECT_PROPERTIES_TITLE = 10031,
     IDS_PROJECT_FILTER = 10032,
@@ -55,6 +57,13 @@ enum : UINT {
     ID_CONTEXT_HELP = 57669,
     ID_HELP_INDEX = 57670,
     ID_HELP_USING = 57671,
+    ID_AUTOSAVE_SETTINGS = 32855,
+    ID_AUTOSAVE = 5000, // posted by the autosave timer
+    ID_CUSTOMIZE_TOOLS = 32894,
+    ID_TOOL_FIRST = 32895,
+    ID_TOOL_LAST = 32900,
+    ID_TOOL_EXTRA_FIRST = 33200, // the tools beyond the sixth
+    ID_TOOL_EXTRA_LAST = 33207,
 };
 
 // Window kinds of the toolbar.

@@ -4,6 +4,7 @@
 // documents reach through App(), and the application's commands.
 
 #include "app/AppSettings.h"
+#include "app/Tools.h"
 #include "app/WndRectMap.h"
 #include "dictionaries/DictDialogLoop.h"
 #include "dictionaries/DictionaryDialogs.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 class CAppDocDialogs;
+class CAutoSave;
 class CMainFrame;
 class CFsmWindowServices;
 class CPrjWindowServices;
@@ -92,6 +94,21 @@ public:
     void SetDialogRunner(std::function<int(QDialog&)> run) { m_dialogRunner = std::move(run); }
     int RunDialog(QDialog& dialog);
 
+    // The Tools menu.
+    const std::vector<CToolDescr>& Tools() const { return m_tools; }
+    void SetTools(std::vector<CToolDescr> tools);
+    void OnRunTool(UINT id);
+    void OnCustomizeTools();
+    // Starts a tool's command (tests record it instead); false when it could not be started.
+    using ToolStarter = std::function<bool(const std::string& command, const std::vector<std::string>& arguments,
+                                           const std::string& directory)>;
+    void SetToolStarter(ToolStarter start) { m_toolStarter = std::move(start); }
+    // Autosave: the timer and the backups (null before start-up); the settings dialog.
+    CAutoSave* AutoSave() const { return m_autoSave.get(); }
+    void OnAutoSaveSettings();
+    // The path of the active window's document; empty without one.
+    std::string ActiveDocumentPath() const;
+
     // IAppServices.
     ICurrentProject* GetCurrentProject() override;
     CTmplMap& GetTemplateMap() override { return m_templateMap; }
@@ -142,6 +159,8 @@ protected:
 private:
     void CreateTemplates();
     void RegisterAppCommands();
+    void RegisterToolCommands();
+    void RefreshToolsMenu();
     // Makes the folder of a file about to be made; false after the message that names it.
     bool MakeFileFolder(const std::string& path);
     void ScheduleIdle();
@@ -165,6 +184,9 @@ private:
     long m_idleCount = 0;
     std::string m_pendingProjectPath;
     std::function<int(QDialog&)> m_dialogRunner;
+    std::vector<CToolDescr> m_tools;
+    ToolStarter m_toolStarter;
+    std::unique_ptr<CAutoSave> m_autoSave;
 
     CProjectDocTemplate* m_pPrjTemplate = nullptr;
     CPrjItemDocTemplate* m_pFsmGraphicTemplate = nullptr;
