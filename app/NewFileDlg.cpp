@@ -77,6 +77,8 @@ CNewFileDlg::CNewFileDlg(QWidget* parent) : QDialog(parent) {
     connect(m_name, &QLineEdit::textChanged, this, &CNewFileDlg::NameChanged);
     connect(m_locationEdit, &QLineEdit::textChanged, this, &CNewFileDlg::LocationEdited);
     connect(m_browse, &QPushButton::clicked, this, &CNewFileDlg::Browse);
+    // A double click or Enter on a kind is OK.
+    connect(m_list, &QListWidget::itemActivated, this, [this] { accept(); });
     m_list->setCurrentRow(0);
     KindChanged();
 }
