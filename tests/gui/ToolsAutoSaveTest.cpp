@@ -298,6 +298,16 @@ TEST_F(ToolsAppTest, UntitledDocumentsGetBackupsOfTheirOwn) {
     EXPECT_TRUE(fs::exists(a));
     EXPECT_TRUE(fs::exists(b));
     EXPECT_EQ(a.rfind(dir.path().toStdString(), 0), 0u) << "in the program's data folder";
+
+    // A backup that cannot be written says so on the status bar and changes nothing else.
+    const std::string gone = dir.path().toStdString() + "/gone/m.unt";
+    first->SetPathName(gone, FALSE);
+    first->SetModifiedFlag(TRUE);
+    CAutoSave fresh(*app);
+    fresh.OnAutoSave();
+    EXPECT_EQ(Ui().StatusText(), "The backup \"" + MakeBackupName(gone) + "\" could not be written.");
+    EXPECT_TRUE(first->IsModified());
+    first->SetModifiedFlag(FALSE);
 }
 
 } // namespace
