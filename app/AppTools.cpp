@@ -9,7 +9,6 @@
 #include "platform/core/UiServices.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/MdiFrame.h"
-#include "platform/qt/TextCodec.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -41,9 +40,9 @@ int ToolIndexOfCommand(UINT id) {
 // desktop's own application for it.
 bool StartToolCommand(const std::string& command, const std::vector<std::string>& arguments,
                       const std::string& directory) {
-    const QFileInfo info(ToQt(command));
+    const QFileInfo info(QString::fromStdString(command));
     if (info.isFile() && info.isExecutable())
-        return StartProgram(FromQt(info.absoluteFilePath()), arguments, directory);
+        return StartProgram(info.absoluteFilePath().toStdString(), arguments, directory);
     if (!info.exists())
         return StartProgram(command, arguments, directory); // a program found on the search path
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
@@ -66,7 +65,7 @@ void CFsmApp::RefreshToolsMenu() {
         const bool listed = i < int(m_tools.size());
         // With no tool the menu keeps one blank entry.
         action->setVisible(listed || (i == 0 && m_tools.empty()));
-        action->setText(listed ? ToQt(m_tools[std::size_t(i)].text) : QStringLiteral(" "));
+        action->setText(listed ? QString::fromStdString(m_tools[std::size_t(i)].text) : QStringLiteral(" "));
     }
 }
 

@@ -11,17 +11,15 @@
 #include "platform/core/DocTemplate.h"
 #include "platform/core/Document.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 #include "platform/core/View.h"
-#include "platform/qt/TextCodec.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 std::string MakeBackupName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -83,7 +81,8 @@ std::string CAutoSave::UntitledBackupName() {
     QDir().mkpath(folder);
     ++m_untitled;
     const QString name = m_untitled == 1 ? QStringLiteral("~$unnamed") : QStringLiteral("~$unnamed%1").arg(m_untitled);
-    return FromQt(QDir(folder).filePath(name));
+    // The data folder is the system's; the backup's name is a path of the documents' own.
+    return ModelPath(QDir(folder).filePath(name).toStdString());
 }
 
 std::string CAutoSave::BackupNameFor(CDocument& doc) {
@@ -113,8 +112,7 @@ void CAutoSave::DocumentWindowClosed(const CDocument* doc) {
     const auto found = m_names.find(doc);
     if (found == m_names.end())
         return;
-    std::error_code error;
-    std::filesystem::remove(std::filesystem::path(found->second), error);
+    RemoveFilePath(found->second);
     m_names.erase(found);
 }
 

@@ -2,6 +2,7 @@
 
 #include "documents/PrjDoc.h"
 #include "model/support/PathOps.h"
+#include "platform/core/FileSystem.h"
 #include "platform/qt/Profile.h"
 
 #include <algorithm>
@@ -60,15 +61,17 @@ void SaveTools(CProfile& profile, const std::vector<CToolDescr>& tools) {
 }
 
 CToolContext ProjectToolContext(const CPrjDoc* project, const std::string& activeFile) {
+    // A tool gets the file system's names of the model's paths.
+    auto system = [](const std::string& path) { return path.empty() ? path : SystemPath(path); };
     CToolContext context;
-    context.activeFile = activeFile;
+    context.activeFile = system(activeFile);
     if (project == nullptr || project->GetProjectFileName().empty())
         return context;
     const std::string projectPath = project->GetProjectDir() + project->GetProjectFileName();
-    context.krdFile = RemoveExtension(project->GetConfDir(projectPath)) + ".krd";
-    context.xmlFile = project->GetXmlDir(projectPath + ".xml");
-    context.confDir = GetDirectoryOf(project->GetConfDir(projectPath));
-    context.xmlDir = GetDirectoryOf(project->GetXmlDir(projectPath));
+    context.krdFile = system(RemoveExtension(project->GetConfDir(projectPath)) + ".krd");
+    context.xmlFile = system(project->GetXmlDir(projectPath + ".xml"));
+    context.confDir = system(GetDirectoryOf(project->GetConfDir(projectPath)));
+    context.xmlDir = system(GetDirectoryOf(project->GetXmlDir(projectPath)));
     return context;
 }
 

@@ -28,7 +28,8 @@ void SaveTools(CProfile& profile, const std::vector<CToolDescr>& tools);
 // "$ActiveFile" and "$KrdFile" (whole fields only).
 void MigrateToolMacros(CToolDescr& tool);
 
-// What the macros name; empty for what there is not (no active document, no project).
+// What the macros name, in the file system's form (a tool's fields are too); empty for what there
+// is not (no active document, no project).
 struct CToolContext {
     std::string activeFile;
     std::string krdFile;
@@ -36,7 +37,7 @@ struct CToolContext {
     std::string confDir;
     std::string xmlDir;
 };
-// The files and folders the project's configuration build writes.
+// The files and folders the project's configuration build writes; the active document's path.
 CToolContext ProjectToolContext(const CPrjDoc* project, const std::string& activeFile);
 
 // A field split as a command line: blanks separate, double quotes group (and are dropped).

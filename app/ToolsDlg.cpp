@@ -1,7 +1,6 @@
 #include "app/ToolsDlg.h"
 
 #include "platform/core/UiServices.h"
-#include "platform/qt/TextCodec.h"
 
 #include <QCursor>
 #include <QDialogButtonBox>
@@ -27,6 +26,11 @@ constexpr Macro kArgumentMacros[] = {{"$ActiveFile", "Active document file"},
                                      {"$XmlFile", "Current xml project file"}};
 constexpr Macro kDirectoryMacros[] = {{"$ConfDir", "Configuration files directory"},
                                       {"$XmlDir", "XML files directory"}};
+
+// A tool's fields are settings in the file system's form, not model text.
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
 
 } // namespace
 
@@ -81,14 +85,14 @@ CToolsDlg::CToolsDlg(std::vector<CToolDescr> tools, QWidget* parent) : QDialog(p
         request.filter = "All files (*)|*|";
         std::string path;
         if (Ui().AskFileName(request, path) && !path.empty()) {
-            m_command->setText(ToQt(path));
+            m_command->setText(QString::fromStdString(path));
             StoreEdits();
         }
     });
     connect(browseDirectory, &QPushButton::clicked, this, [this] {
         std::string path;
         if (Ui().AskFolder("Browse", path) && !path.empty()) {
-            m_directory->setText(ToQt(path));
+            m_directory->setText(QString::fromStdString(path));
             StoreEdits();
         }
     });
@@ -157,7 +161,7 @@ void CToolsDlg::Fill(int select) {
     m_filling = true;
     m_list->clear();
     for (const CToolDescr& tool : m_tools) {
-        auto* item = new QListWidgetItem(ToQt(tool.text), m_list);
+        auto* item = new QListWidgetItem(QString::fromStdString(tool.text), m_list);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
     auto* last = new QListWidgetItem(QString::fromLatin1(kNewToolRow), m_list);
@@ -176,9 +180,9 @@ void CToolsDlg::ShowSelected() {
     const int tool = SelectedTool();
     m_shown = tool;
     const bool on = tool >= 0;
-    m_command->setText(on ? ToQt(m_tools[std::size_t(tool)].command) : QString());
-    m_arguments->setText(on ? ToQt(m_tools[std::size_t(tool)].arguments) : QString());
-    m_directory->setText(on ? ToQt(m_tools[std::size_t(tool)].directory) : QString());
+    m_command->setText(on ? QString::fromStdString(m_tools[std::size_t(tool)].command) : QString());
+    m_arguments->setText(on ? QString::fromStdString(m_tools[std::size_t(tool)].arguments) : QString());
+    m_directory->setText(on ? QString::fromStdString(m_tools[std::size_t(tool)].directory) : QString());
     for (QLineEdit* edit : {m_command, m_arguments, m_directory})
         edit->setEnabled(on);
 }
@@ -187,15 +191,15 @@ void CToolsDlg::StoreEdits() {
     if (m_shown < 0 || m_shown >= int(m_tools.size()))
         return;
     CToolDescr& tool = m_tools[std::size_t(m_shown)];
-    tool.command = FromQt(m_command->text());
-    tool.arguments = FromQt(m_arguments->text());
-    tool.directory = FromQt(m_directory->text());
+    tool.command = Utf8(m_command->text());
+    tool.arguments = Utf8(m_arguments->text());
+    tool.directory = Utf8(m_directory->text());
 }
 
 void CToolsDlg::AddTool(const QString& text) {
     StoreEdits();
     CToolDescr tool;
-    tool.text = FromQt(text);
+    tool.text = Utf8(text);
     m_tools.push_back(std::move(tool));
     Fill(int(m_tools.size()) - 1);
 }
@@ -212,7 +216,7 @@ void CToolsDlg::RowRenamed(QListWidgetItem* item) {
         return;
     }
     if (row >= 0 && row < int(m_tools.size()) && !text.isEmpty())
-        m_tools[std::size_t(row)].text = FromQt(text);
+        m_tools[std::size_t(row)].text = Utf8(text);
 }
 
 void CToolsDlg::DeleteSelected() {
