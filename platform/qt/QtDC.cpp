@@ -175,14 +175,27 @@ bool CQtDC::Prepare(bool useRop) {
     if (GetDeviceClip(clip)) {
         if (clip.IsRectEmpty())
             return false;
-        m_painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+        SetClip(&clip);
     } else {
-        m_painter.setClipping(false);
+        SetClip(nullptr);
     }
     // The raster operation is the pen's and the shapes' only: fills with a brush of their own and
     // text copy whatever it says.
     m_painter.setCompositionMode(useRop ? CompositionOf(GetROP2()) : QPainter::CompositionMode_SourceOver);
     return true;
+}
+
+void CQtDC::SetClip(const CRect* clip) {
+    if (m_clipKnown && m_clipping == (clip != nullptr) && (clip == nullptr || *clip == m_clip))
+        return;
+    if (clip != nullptr) {
+        m_painter.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
+        m_clip = *clip;
+    } else {
+        m_painter.setClipping(false);
+    }
+    m_clipping = clip != nullptr;
+    m_clipKnown = true;
 }
 
 QPen CQtDC::MakePen() const {
@@ -412,7 +425,7 @@ CQtDC::CachedFont& CQtDC::CurrentFont() const {
     QFont made = MakeQFont(lf, scale);
     // The metrics belong to the device: a printer's resolution is not the screen's.
     QFontMetrics metrics = device != nullptr ? QFontMetrics(made, device) : QFontMetrics(made);
-    m_fonts.push_back({lf, scale, device, made, metrics, {}});
+    m_fonts.push_back({lf, scale, device, made, metrics, {}, {}});
     m_lastFont = m_fonts.size() - 1;
     return m_fonts.back();
 }
@@ -428,6 +441,7 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
         const QRect clip = DeviceRect(*rect);
         m_painter.setClipRect(clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        ForgetClip();
     }
     // The text's width only places it when it is not left-aligned and fills behind it when opaque;
     // measuring it for nothing cost a second shaping of every line drawn.
@@ -437,8 +451,9 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
     // the alignment places it within the turned frame.
     const LONG escapement = GetCurrentFont().IsCreated() ? GetCurrentFont().GetLog().lfEscapement % 3600 : 0;
     const QPoint origin = Device(at);
+    // The painter's transform alone changes: saving its whole state cost as much as the text.
+    const QTransform transform = m_painter.worldTransform();
     if (escapement != 0) {
-        m_painter.save();
         m_painter.translate(origin);
         m_painter.rotate(-escapement / 10.0);
         box.translate(-origin);
@@ -460,7 +475,7 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
         }
     }
     if (escapement != 0)
-        m_painter.restore();
+        m_painter.setWorldTransform(transform);
 }
 
 void CQtDC::FillPolygonPath(const QPainterPath& path, bool fill, bool stroke) {
@@ -509,6 +524,7 @@ int CQtDC::DoStartPage() {
     } else if (!m_printer->newPage()) {
         return SP_ERROR;
     }
+    ForgetClip();
     ++m_pages;
     return 1;
 }
@@ -534,10 +550,25 @@ void CQtDC::DoAbortDoc() {
 }
 
 CSize CQtDC::DoGetTextExtent(std::string_view text) const {
-    const QFontMetrics& fm = CurrentFont().metrics;
-    CSize size(fm.horizontalAdvance(ToQt(text)), fm.height());
+    CachedFont& cached = CurrentFont();
+    CSize size(PixelWidth(cached, text), cached.metrics.height());
     size = GetMapping().DPtoLP(size);
     return CSize(std::abs(size.cx), std::abs(size.cy));
+}
+
+int CQtDC::PixelWidth(CachedFont& cached, std::string_view text) const {
+    // Labels and names are short; a long cell text is measured as it stands.
+    constexpr std::size_t kLongestKept = 256;
+    constexpr std::size_t kMostKept = 8192;
+    if (text.size() > kLongestKept)
+        return cached.metrics.horizontalAdvance(ToQt(text));
+    if (const auto known = cached.widths.find(text); known != cached.widths.end())
+        return known->second;
+    if (cached.widths.size() >= kMostKept)
+        cached.widths.clear();
+    const int width = cached.metrics.horizontalAdvance(ToQt(text));
+    cached.widths.emplace(std::string(text), width);
+    return width;
 }
 
 std::vector<LONG> CQtDC::DoGetPartialExtents(std::string_view text) const {

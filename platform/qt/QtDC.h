@@ -11,7 +11,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
@@ -82,6 +85,9 @@ private:
     // Sets clip and (with useRop) the raster operation for the next primitive; false when nothing
     // can be seen.
     bool Prepare(bool useRop = true);
+    // Setting the same clip again costs the painter as much as a new one: the last one set is kept.
+    void SetClip(const CRect* clip);
+    void ForgetClip() { m_clipKnown = false; }
     QPoint Device(CPoint p) const;
     QRect DeviceRect(const CRect& rect) const; // normalised, right and bottom exclusive as a QRect
     QPen MakePen() const;
@@ -91,6 +97,10 @@ private:
     QBrush MakeBrush(const CBrush& brush) const;
     // The selected font made for this device, with its metrics; made once per logical font and
     // scale, since building a font and its metrics costs more than most texts drawn with it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     struct CachedFont {
         LOGFONT logFont; // without escapement: one font serves every angle
         double scale;
@@ -98,7 +108,11 @@ private:
         QFont font;
         QFontMetrics metrics;
         std::vector<int> advances; // of each 8-bit character, -1 until asked for
+        // Widths of whole texts in pixels: a crowded diagram measures the same label thousands of
+        // times, and each measure shapes the text again.
+        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
     };
+    int PixelWidth(CachedFont& cached, std::string_view text) const;
     CachedFont& CurrentFont() const;
     double HeightScale() const;
     void FillPolygonPath(const QPainterPath& path, bool fill, bool stroke);
@@ -106,6 +120,9 @@ private:
     QPainter m_painter;
     mutable std::vector<CachedFont> m_fonts;
     mutable std::size_t m_lastFont = 0;
+    bool m_clipKnown = false;
+    bool m_clipping = false;
+    CRect m_clip;
     QPrinter* m_printer = nullptr;
     int m_pages = 0;
 };
