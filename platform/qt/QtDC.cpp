@@ -425,7 +425,7 @@ CQtDC::CachedFont& CQtDC::CurrentFont() const {
     QFont made = MakeQFont(lf, scale);
     // The metrics belong to the device: a printer's resolution is not the screen's.
     QFontMetrics metrics = device != nullptr ? QFontMetrics(made, device) : QFontMetrics(made);
-    m_fonts.push_back({lf, scale, device, made, metrics, {}, {}});
+    m_fonts.push_back({lf, scale, device, made, metrics, {}, {}, {}});
     m_lastFont = m_fonts.size() - 1;
     return m_fonts.back();
 }
@@ -434,7 +434,7 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
                       const int* dx) {
     if (!Prepare(false))
         return;
-    const CachedFont& cached = CurrentFont();
+    CachedFont& cached = CurrentFont();
     const QFontMetrics& fm = cached.metrics;
     if (rect != nullptr && (options & ETO_OPAQUE) != 0)
         m_painter.fillRect(DeviceRect(*rect), ToColor(GetBkColor()));
@@ -463,10 +463,13 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
     m_painter.setFont(cached.font);
     m_painter.setPen(ToColor(GetTextColor()));
     const int baseline = box.top() + fm.ascent();
-    const QString qtext = ToQt(text);
     if (dx == nullptr) {
-        m_painter.drawText(QPoint(box.left(), baseline), qtext);
+        if (const QTextLayout* layout = LayoutOf(cached, text))
+            layout->draw(&m_painter, QPointF(box.left(), baseline - layout->lineAt(0).ascent()));
+        else
+            m_painter.drawText(QPoint(box.left(), baseline), ToQt(text));
     } else {
+        const QString qtext = ToQt(text);
         long long x = 0;
         for (qsizetype i = 0; i < qtext.size(); ++i) {
             const QPoint p = Device(CPoint(LONG(at.x + x), at.y));
@@ -476,6 +479,33 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
     }
     if (escapement != 0)
         m_painter.setWorldTransform(transform);
+}
+
+const QTextLayout* CQtDC::LayoutOf(CachedFont& cached, std::string_view text) {
+    constexpr std::size_t kLongestKept = 256;
+    constexpr std::size_t kMostKept = 4096;
+    // Underline and strike-out are placed otherwise by a laid-out text.
+    if (text.empty() || text.size() > kLongestKept || cached.font.underline() || cached.font.strikeOut() ||
+        m_painter.layoutDirection() != Qt::LeftToRight)
+        return nullptr;
+    if (const auto known = cached.layouts.find(text); known != cached.layouts.end())
+        return known->second.get();
+    if (cached.layouts.size() >= kMostKept)
+        cached.layouts.clear();
+    auto layout = std::make_shared<QTextLayout>(ToQt(text), cached.font, m_painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout->endLayout();
+    if (layout->lineCount() != 1)
+        return nullptr;
+    return cached.layouts.emplace(std::string(text), std::move(layout)).first->second.get();
 }
 
 void CQtDC::FillPolygonPath(const QPainterPath& path, bool fill, bool stroke) {

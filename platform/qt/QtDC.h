@@ -10,8 +10,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -111,7 +113,12 @@ private:
         // Widths of whole texts in pixels: a crowded diagram measures the same label thousands of
         // times, and each measure shapes the text again.
         std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+        // The same texts laid out once, since shaping costs more than drawing them.
+        std::unordered_map<std::string, std::shared_ptr<QTextLayout>, TextHash, std::equal_to<>> layouts;
     };
+    // The text laid out in the font for this device, or null where drawing it as laid out would
+    // not give the pixels of a text drawn whole (a decorated font, long texts).
+    const QTextLayout* LayoutOf(CachedFont& cached, std::string_view text);
     int PixelWidth(CachedFont& cached, std::string_view text) const;
     CachedFont& CurrentFont() const;
     double HeightScale() const;
