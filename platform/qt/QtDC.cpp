@@ -425,7 +425,7 @@ CQtDC::CachedFont& CQtDC::CurrentFont() const {
     QFont made = MakeQFont(lf, scale);
     // The metrics belong to the device: a printer's resolution is not the screen's.
     QFontMetrics metrics = device != nullptr ? QFontMetrics(made, device) : QFontMetrics(made);
-    m_fonts.push_back({lf, scale, device, made, metrics, {}, {}, {}});
+    m_fonts.push_back({lf, scale, device, made, metrics, {}, {}, {}, {}});
     m_lastFont = m_fonts.size() - 1;
     return m_fonts.back();
 }
@@ -623,18 +623,22 @@ std::vector<LONG> CQtDC::DoGetPartialExtents(std::string_view text) const {
 }
 
 void CQtDC::DoGetTextMetrics(TEXTMETRIC& tm) const {
-    const CachedFont& cached = CurrentFont();
+    CachedFont& cached = CurrentFont();
     const QFont& font = cached.font;
-    const QFontMetrics& fm = cached.metrics;
+    CachedFont::PixelMetrics& px = cached.pixels;
+    if (!px.known) {
+        const QFontMetrics& fm = cached.metrics;
+        px = {true, fm.ascent(), fm.descent(), fm.leading(), fm.averageCharWidth(), fm.maxWidth()};
+    }
     auto logical = [this](int pixels) { return std::abs(GetMapping().DPtoLP(CSize(0, pixels)).cy); };
     tm = TEXTMETRIC();
-    tm.tmAscent = logical(fm.ascent());
-    tm.tmDescent = logical(fm.descent());
+    tm.tmAscent = logical(px.ascent);
+    tm.tmDescent = logical(px.descent);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max(0, int(tm.tmHeight - logical(font.pixelSize())));
-    tm.tmExternalLeading = logical(std::max(0, fm.leading()));
-    tm.tmAveCharWidth = std::abs(GetMapping().DPtoLP(CSize(fm.averageCharWidth(), 0)).cx);
-    tm.tmMaxCharWidth = std::abs(GetMapping().DPtoLP(CSize(fm.maxWidth(), 0)).cx);
+    tm.tmExternalLeading = logical(std::max(0, px.leading));
+    tm.tmAveCharWidth = std::abs(GetMapping().DPtoLP(CSize(px.averageCharWidth, 0)).cx);
+    tm.tmMaxCharWidth = std::abs(GetMapping().DPtoLP(CSize(px.maxWidth, 0)).cx);
     tm.tmWeight = LONG(font.weight());
     tm.tmItalic = font.italic() ? 1 : 0;
     tm.tmUnderlined = font.underline() ? 1 : 0;

@@ -110,6 +110,12 @@ private:
         QFont font;
         QFontMetrics metrics;
         std::vector<int> advances; // of each 8-bit character, -1 until asked for
+        // The metrics in pixels, asked of the font engine once (the average width is worked out
+        // anew at each call).
+        struct PixelMetrics {
+            bool known = false;
+            int ascent = 0, descent = 0, leading = 0, averageCharWidth = 0, maxWidth = 0;
+        } pixels;
         // Widths of whole texts in pixels: a crowded diagram measures the same label thousands of
         // times, and each measure shapes the text again.
         std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
