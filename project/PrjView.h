@@ -4,7 +4,9 @@
 // that create, delete, duplicate and edit objects. The selected object goes to the "Object
 // properties" panel.
 
+#include "documents/ProjectWindows.h"
 #include "editors/FormView.h"
+#include "model/services/SettingsKeys.h"
 #include "properties/GenericDlg.h"
 
 #include <QListWidget>
@@ -98,11 +100,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class CPrjView : public CFormView, public IPropertyWndOwner {
+class CPrjView : public CFormView, public IPropertyWndOwner, public IPrjView {
     Q_OBJECT
 public:
     static constexpr int kMinSplitter = 170;
-    static constexpr int kDefaultSplitter = 200;
+    static constexpr int kDefaultSplitter = SettingsKeys::ProjectSplitter.defaultValue;
 
     explicit CPrjView(QWidget* parent = nullptr);
     ~CPrjView() override;
