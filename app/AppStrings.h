@@ -1,6 +1,7 @@
 #pragma once
 // String ids of the texts the windows show; the texts are in resources/strings.txt.
 
+#include "platform/core/CommandIds.h"
 #include "platform/core/Types.h"
 
 enum : UINT {
@@ -32,18 +33,3 @@ enum : UINT {
     IDS_OBJECT_PROPERTIES_TITLE = 10031,
     IDS_PROJECT_FILTER = 10032,
 };
-
-// Command ids of the application and the main frame.
-enum : UINT {
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_MRU_FILE1 = 57616,
-    ID_FILE_MRU_FILE4 = 57619,
-    ID_APP_EXIT = 57665,
-    ID_STRING_RESOURCES = 32923,
-    ID_RECENT_PROJECT1 = 32827,
-    ID_RECENT_PROJECT4 = 32830,
-};
-
-// Window kinds of the toolbar.
-enum : int { KIND_MACHINE_DIAGRAM = 2134, KIND_NO_CHILD = 2135 };

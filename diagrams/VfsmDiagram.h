@@ -7,6 +7,7 @@
 
 #include "documents/MachineDiagramDraw.h"
 #include "documents/PrjWindows.h"
+#include "platform/core/CommandIds.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/ViewScrollBars.h"
 
@@ -22,18 +23,13 @@ class CPrjDoc;
 class CVfsmConn;
 class QMdiArea;
 
-enum : UINT {
-    ID_SMS_DIAGRAM_COPY = 32871,
-    ID_SMS_DIAGRAM_DEFAULTS = 32875,
-};
-
 class CVfsmDiagram : public CQtView, public IVfsmDiagramView {
     Q_OBJECT
 public:
     explicit CVfsmDiagram(QWidget* parent = nullptr);
     ~CVfsmDiagram() override;
 
-    int GetViewKind() const override { return 2134; }
+    int GetViewKind() const override { return KIND_MACHINE_DIAGRAM; }
     CPrjDoc* GetPrjDoc() const;
 
     void OnInitialUpdate() override;

@@ -395,7 +395,7 @@ CPrjView::CPrjView(QWidget* parent) : CFormView(parent) {
     });
     OnCommand(ID_PRJ_GRID_SETTINGS, [this] { OnGridSettings(); });
     // Printing is the diagram's; the project window has nothing to print.
-    OnUpdateCommand(57607, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(FALSE); });
     SetAccelerators({{Qt::Key_W, Qt::ControlModifier, ID_PRJ_WHERE_USED},
                      {Qt::Key_M, Qt::ControlModifier, ID_PRJ_MARK_NOT_USED}});
     WatchKeys(m_list);
@@ -452,7 +452,7 @@ CPrjDoc* CPrjView::GetPrjDoc() const {
 }
 
 int CPrjView::GetViewKind() const {
-    return 5;
+    return KIND_PROJECT;
 }
 
 void CPrjView::OnInitialUpdate() {
@@ -474,7 +474,7 @@ void CPrjView::OnInitialUpdate() {
 }
 
 void CPrjView::OnUpdate(CView*, LPARAM hint, CObject* pHint) {
-    if (hint != 2 || pHint == nullptr)
+    if (hint != HINT_PRJ_OBJECT_CHANGED || pHint == nullptr)
         return;
     auto* element = dynamic_cast<CGenericElement*>(pHint);
     if (element == nullptr)
@@ -692,7 +692,7 @@ BOOL CPrjView::ShowMessageSource(const CPrjMessage& message) {
 void CPrjView::RefreshObjects() {
     FillObjectList();
     if (CPrjDoc* doc = GetPrjDoc())
-        doc->UpdateAllViews(0, nullptr);
+        doc->UpdateAllViews(HINT_ALL, nullptr);
 }
 
 void CPrjView::OnNew() {
@@ -756,7 +756,7 @@ void CPrjView::OnDelete() {
     }
     m_bFilling = false;
     if (viewsChanged)
-        doc->UpdateAllViews(0, nullptr);
+        doc->UpdateAllViews(HINT_ALL, nullptr);
     const std::vector<int> left = m_list->SelectedRows();
     if (left.size() == 1) {
         ShowSelection();
