@@ -1,6 +1,8 @@
 // The table view's commands on rows and states, the debug form and the expansion of conditions.
 
 #include "documents/FsmDoc.h"
+#include "machineview/EditField.h"
+#include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
 #include "model/table/Field.h"
 #include "model/table/Input.h"
@@ -8,9 +10,7 @@
 #include "model/table/Trans.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
-#include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QApplication>
 #include <QClipboard>
