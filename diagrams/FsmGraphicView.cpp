@@ -269,7 +269,7 @@ void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
             node->m_selectedTrans = nullptr;
     if (hint == HINT_ALL && doc != nullptr)
         doc->UpdateStateGraphics(nullptr);
-    if (hint == HINT_FSM_PRINT_ZOOM || hint == HINT_FSM_PRINT_PAGE)
+    if (hint == HINT_PRINT_ZOOM || hint == HINT_PRINT_PRINTER)
         OnPrintSettingsHint(hint);
     CFsmView::OnUpdate(pSender, hint, pHint);
     update();

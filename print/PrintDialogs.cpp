@@ -51,6 +51,14 @@ int AnswerPrintDialogByDefault(QDialog& dialog) {
     return dialog.result();
 }
 
+void TakeDefaultPrinter(CPrintCoreSettings& settings, int kind) {
+    if (settings.printer.IsKnown())
+        return;
+    settings.printer = DefaultPrinterChoice();
+    std::unique_ptr<QPrinter> printer = MakePrinter(settings.printer);
+    settings.pageSize = PrinterPageSize(*printer, kind);
+}
+
 CTablePrintSettings& TablePrintSettings() {
     static CTablePrintSettings settings;
     return settings;
@@ -99,10 +107,7 @@ CPrinterDialog::CPrinterDialog(CPrintCoreSettings& settings, int kind, QWidget* 
     connect(buttons, &QDialogButtonBox::rejected, this, &CPrinterDialog::reject);
     connect(m_setupButton, &QPushButton::clicked, this, &CPrinterDialog::OnSetup);
 
-    if (!m_settings.printer.IsKnown()) {
-        m_settings.printer = DefaultPrinterChoice();
-        TakePageSize();
-    }
+    TakeDefaultPrinter(m_settings, m_kind);
     m_printers = PrinterList();
     ShowChosenPrinter();
 }
@@ -225,14 +230,14 @@ bool CSVPrint::ReadControls() {
 
 void CSVPrint::OnPrinterChanged() {
     if (m_notify)
-        m_notify(HINT_FSM_PRINT_PAGE);
+        m_notify(HINT_PRINT_PRINTER);
 }
 
 void CSVPrint::OnFitClicked() {
     m_zoom->setEnabled(!m_fit->isChecked());
     m_diagram.fitToPage = m_fit->isChecked();
     if (m_notify)
-        m_notify(HINT_FSM_PRINT_ZOOM);
+        m_notify(HINT_PRINT_ZOOM);
 }
 
 void CSVPrint::TakeZoom(const QString& text) {
@@ -240,7 +245,7 @@ void CSVPrint::TakeZoom(const QString& text) {
     if (zoom >= 0 && zoom != m_diagram.zoom) {
         m_diagram.zoom = zoom;
         if (m_notify)
-            m_notify(HINT_FSM_PRINT_ZOOM);
+            m_notify(HINT_PRINT_ZOOM);
     }
 }
 

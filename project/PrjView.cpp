@@ -11,7 +11,7 @@
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 #include "properties/ObjectPropPanel.h"
 
 #include <QApplication>
@@ -383,16 +383,16 @@ CPrjView::CPrjView(QWidget* parent) : CFormView(parent) {
     OnCommand(ID_PRJ_COPY_NAME, [this] { OnCopyName(); });
     OnCommand(ID_PRJ_WHERE_USED, [this] { OnWhereUsed(); });
     OnCommand(ID_PRJ_MARK_NOT_USED, [this] { OnMarkNotUsed(); });
-    OnCommand(ID_PRJ_GRID, [this] {
+    OnCommand(ID_SMS_DIAGRAM_GRID, [this] {
         if (CPrjDoc* doc = GetPrjDoc())
             doc->SetSnapToGrid(!doc->GetSnapToGrid());
     });
-    OnUpdateCommand(ID_PRJ_GRID, [this](CCmdUI& ui) {
+    OnUpdateCommand(ID_SMS_DIAGRAM_GRID, [this](CCmdUI& ui) {
         CPrjDoc* doc = GetPrjDoc();
         ui.Enable(doc != nullptr);
         ui.SetCheck(doc != nullptr && doc->GetSnapToGrid() ? 1 : 0);
     });
-    OnCommand(ID_PRJ_GRID_SETTINGS, [this] { OnGridSettings(); });
+    OnCommand(ID_SMS_DIAGRAM_GRID_SETTINGS, [this] { OnGridSettings(); });
     // Printing is the diagram's; the project window has nothing to print.
     OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(FALSE); });
     SetAccelerators({{Qt::Key_W, Qt::ControlModifier, ID_PRJ_WHERE_USED},
@@ -856,19 +856,8 @@ void CPrjView::OnMarkNotUsed() {
 }
 
 void CPrjView::OnGridSettings() {
-    CPrjDoc* doc = GetPrjDoc();
-    if (doc == nullptr)
-        return;
-    CGridSettings dialog(this);
-    dialog.m_nHeightLimit = 30;
-    dialog.m_nWidthLimit = 60;
-    const CSize grid = doc->GetGridSize(); // tenths of a millimetre
-    dialog.m_nHeight = static_cast<int>(grid.cy / 10);
-    dialog.m_nWidth = static_cast<int>(grid.cx / 10);
-    dialog.Prepare();
-    const int result = m_runGridDialog ? m_runGridDialog(dialog) : dialog.exec();
-    if (result == QDialog::Accepted)
-        doc->SetGridSize(dialog.m_nWidth * 10, dialog.m_nHeight * 10);
+    if (CPrjDoc* doc = GetPrjDoc())
+        AskGridSize(*doc, 30, 60, this, m_runGridDialog);
 }
 
 void CPrjView::OnContextMenu() {

@@ -55,8 +55,6 @@
     X(ID_PRJ_COPY_NAME, 32850)                                                                    \
     X(ID_PRJ_WHERE_USED, 32854)                                                                   \
     X(ID_PRJ_MARK_NOT_USED, 32856)                                                                \
-    X(ID_PRJ_GRID, 32873)                                                                         \
-    X(ID_PRJ_GRID_SETTINGS, 32874)                                                                \
     /* Help */                                                                                    \
     X(ID_HELP_PENDRAL, 57666)                                                                     \
     X(ID_HELP_FALMERE, 32901)                                                                     \
@@ -98,7 +96,7 @@
     X(ID_CHANGE_TEMPLATE, 33122)                                                                  \
     X(ID_CHANGE_FONT, 33123)                                                                      \
     X(ID_EM_MULTIPLE, 32785)                                                                      \
-    /* Pictures of the tables and the diagrams, the dictionaries as Rich Text */                 \
+    /* Pictures of the tables and the diagrams, the dictionaries as Rich Text */                  \
     X(ID_STATE_PICTURE_COPY, 32838)                                                               \
     X(ID_STATE_PICTURE_SAVE, 32839)                                                               \
     X(ID_DIAGRAM_PICTURE_COPY, 32865)                                                             \
@@ -117,14 +115,23 @@
     X(ID_DIAGRAM_RESTORE_DEFAULTS, 32890)                                                         \
     /* The machine diagram of the project */                                                      \
     X(ID_SMS_DIAGRAM_COPY, 32871)                                                                 \
+    X(ID_SMS_DIAGRAM_SAVE, 32872)                                                                 \
+    X(ID_SMS_DIAGRAM_GRID, 32873)                                                                 \
+    X(ID_SMS_DIAGRAM_GRID_SETTINGS, 32874)                                                        \
     X(ID_SMS_DIAGRAM_DEFAULTS, 32875)                                                             \
-    X(ID_SMS_PAGE_LINES, 32877)                                                                   \
-    X(ID_SMS_FIT_TO_PAGE, 32883)                                                                  \
+    X(ID_SMS_DIAGRAM_PAGE_LINES, 32877)                                                           \
+    X(ID_SMS_DIAGRAM_SHOW_CMD_IN, 32878)                                                          \
+    X(ID_SMS_DIAGRAM_SHOW_CMD_OUT, 32879)                                                         \
+    X(ID_SMS_DIAGRAM_SHOW_VFSM_OUTPUTS, 32880)                                                    \
+    X(ID_SMS_DIAGRAM_SHOW_VFSM_INPUTS, 32881)                                                     \
+    X(ID_SMS_DIAGRAM_SELECTION_SETTINGS, 32882)                                                   \
+    X(ID_SMS_DIAGRAM_FIT_TO_PAGE, 32883)                                                          \
     X(ID_SHOW_SMS_DIAGRAM, 32884)                                                                 \
-    X(ID_SMS_PRINTER_ZOOM_IN, 32885)                                                              \
-    X(ID_SMS_PRINTER_ZOOM_OUT, 32886)                                                             \
-    X(ID_SMS_ZOOM_ALL, 32887)                                                                     \
-    X(ID_SMS_LABELS, 32937)                                                                       \
+    X(ID_SMS_DIAGRAM_PRINTER_ZOOM_IN, 32885)                                                      \
+    X(ID_SMS_DIAGRAM_PRINTER_ZOOM_OUT, 32886)                                                     \
+    X(ID_SMS_DIAGRAM_ZOOM_ALL, 32887)                                                             \
+    X(ID_SMS_DIAGRAM_LABELS, 32937)                                                               \
+    X(ID_SMS_DIAGRAM_ARRANGE_LABELS, 32938)                                                       \
     /* The unit's and the template's windows */                                                   \
     X(ID_DOC_BUILD, 32768)                                                                        \
     X(ID_CHANGE_PREFIX, 32790)                                                                    \
@@ -211,8 +218,9 @@ enum : int {
     // A machine document.
     HINT_FSM_TABLE_EDITED = 1, // the sender's table has new contents
     HINT_FSM_ROWS_CHANGED = 10, // the sender's table lost or gained rows: no transition stays selected
-    HINT_FSM_PRINT_ZOOM = 100,  // the diagram's print setup changed its zoom or page fitting
-    HINT_FSM_PRINT_PAGE = 200,  // the diagram's print setup chose another printer
+    // The print setup dialogs' notices, which a machine document passes on as hints too.
+    HINT_PRINT_ZOOM = 100,    // the zoom or the page fitting changed
+    HINT_PRINT_PRINTER = 200, // another printer was chosen
     // The project.
     HINT_PRJ_BOX_REMOVED = 1,       // pHint, the machine diagram's box, goes
     HINT_PRJ_OBJECT_CHANGED = 2,    // pHint, an object, was renamed or given new properties
