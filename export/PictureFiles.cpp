@@ -8,6 +8,7 @@
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 #include "platform/gdi/EmfDC.h"
 
@@ -16,18 +17,7 @@
 #include <QCursor>
 #include <QPointer>
 
-#include <sys/stat.h>
-
 #include <cstdio>
-
-namespace {
-
-bool IsDirectoryPath(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 std::string SafePictureFileName(std::string_view name) {
     std::string safe;

@@ -1,6 +1,7 @@
 // The object-id dictionary dialog opened on a machine of 2,000 object ids: built, filled with its
 // rows, its backup made, shown and painted once (goal: under 30 ms).
 
+#include "BenchApp.h"
 #include "dictionaries/IdDictDlg.h"
 #include "documents/FsmDoc.h"
 #include "model/dict/IdName.h"
@@ -17,19 +18,8 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_dictionaries";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 void BM_OpenIdDictDialog2000(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessUi ui;
     CFsmDoc doc;
     doc.m_bAutoDelete = FALSE;
