@@ -426,7 +426,7 @@ BOOL CFsmApp::IsPrefixUnique(const char* path, const char* prefix) const {
 }
 
 void CFsmApp::ShowNameDialogsForView(BOOL activate, int kind, CView*) {
-    if (activate && (kind == IDS_DOC_FSM_TABLE || kind == IDS_DOC_FSM_DIAGRAM))
+    if (activate && (kind == KIND_FSM_TABLE || kind == KIND_FSM_DIAGRAM))
         RefreshNameLists(3);
 }
 

@@ -49,13 +49,24 @@ public:
     void ReleaseDC(CDC*) override {}
 
     // ---- editing operations the editor and other windows call
+    // How MoveCursor moves: a line up or down, to the next or previous field or table, or to the
+    // field under the last click.
+    enum MoveCode : int {
+        MOVE_UP = 1,
+        MOVE_DOWN = 2,
+        MOVE_NEXT_FIELD = 3,
+        MOVE_PREV_FIELD = 4,
+        MOVE_NEXT_TABLE = 5,
+        MOVE_PREV_TABLE = 6,
+        MOVE_TO_CLICK = 7,
+    };
     virtual BOOL MoveCursor(int code, BOOL keepOnError);
-    BOOL NextField() { return MoveCursor(3, FALSE); }
-    BOOL PrevField() { return MoveCursor(4, FALSE); }
-    BOOL CursorUp() { return MoveCursor(1, FALSE); }
-    BOOL CursorDown() { return MoveCursor(2, FALSE); }
-    BOOL NextTable() { return MoveCursor(5, FALSE); }
-    BOOL PrevTable() { return MoveCursor(6, FALSE); }
+    BOOL NextField() { return MoveCursor(MOVE_NEXT_FIELD, FALSE); }
+    BOOL PrevField() { return MoveCursor(MOVE_PREV_FIELD, FALSE); }
+    BOOL CursorUp() { return MoveCursor(MOVE_UP, FALSE); }
+    BOOL CursorDown() { return MoveCursor(MOVE_DOWN, FALSE); }
+    BOOL NextTable() { return MoveCursor(MOVE_NEXT_TABLE, FALSE); }
+    BOOL PrevTable() { return MoveCursor(MOVE_PREV_TABLE, FALSE); }
     virtual BOOL GotoPosition(int table, int field, int position);
     virtual BOOL BeepStatus(UINT stringId);
     virtual int GetCursorKind() const;

@@ -49,7 +49,7 @@ void CFsmTableView::RegisterCommands() {
         m_stateBuffer = std::move(copy);
     });
     OnUpdateCommand(ID_STATE_COPY, [this](CCmdUI& ui) {
-        ui.Enable(m_table != nullptr && m_viewMode == 0 && m_table->GetStateKind() != 2);
+        ui.Enable(m_table != nullptr && m_viewMode == 0 && m_table->GetStateKind() != CTable::STATE_ALWAYS);
     });
     OnCommand(ID_STATE_CLEAR_BUFFER, [this] { m_stateBuffer.reset(); });
     OnUpdateCommand(ID_STATE_CLEAR_BUFFER, [this](CCmdUI& ui) { ui.Enable(m_stateBuffer != nullptr); });
@@ -95,7 +95,7 @@ void CFsmTableView::InsertRow(bool append) {
     const bool input = m_table->GetCursorRowKind() == CTable::ROW_INPUT;
     CTableItem* at = m_table->GetCursorRow();
     int result = -1;
-    if (m_table->GetStateKind() == 2) {
+    if (m_table->GetStateKind() == CTable::STATE_ALWAYS) {
         auto row = std::make_unique<CAlwaysInput>(machine);
         result = append ? m_table->AppendInputRow(std::move(row), at)
                         : m_table->InsertInputRow(std::move(row), at);
@@ -112,10 +112,10 @@ void CFsmTableView::InsertRow(bool append) {
         return;
     m_totalLines += 2;
     if (append) {
-        MoveCursor(2, FALSE);
+        MoveCursor(MOVE_DOWN, FALSE);
     } else {
         m_table->OffsetCursorRowIndex(1);
-        MoveCursor(1, FALSE);
+        MoveCursor(MOVE_UP, FALSE);
     }
     if (doc != nullptr)
         doc->SetModifiedFlag();
@@ -131,9 +131,9 @@ void CFsmTableView::DeleteRow() {
     const bool last = m_table->IsCursorOnLastRow() != FALSE;
     CommitEdit(TRUE);
     if (last)
-        MoveCursor(1, TRUE);
+        MoveCursor(MOVE_UP, TRUE);
     else
-        MoveCursor(2, TRUE);
+        MoveCursor(MOVE_DOWN, TRUE);
     if (kind == CTable::ROW_INPUT)
         m_table->DeleteInputRow(row);
     else
@@ -142,7 +142,7 @@ void CFsmTableView::DeleteRow() {
     if (CFsmDoc* doc = GetFsmDoc()) {
         doc->SetModifiedFlag();
         doc->UpdateStateGraphics(m_table);
-        doc->UpdateAllViews(this, 10);
+        doc->UpdateAllViews(this, HINT_FSM_ROWS_CHANGED);
     }
     update();
 }
