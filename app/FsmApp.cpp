@@ -10,12 +10,15 @@
 #include "documents/PrefixDoc.h"
 #include "diagrams/VfsmDiagram.h"
 #include "dictionaries/DictionaryDialogs.h"
+#include "dictionaries/InputNameDlg.h"
+#include "dictionaries/NameListPanel.h"
 #include "documents/PrjDoc.h"
 #include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
 #include "editors/GenerateTemplate.h"
+#include "editors/UnitCommandDictionary.h"
 #include "model/diagram/DiagramColors.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
@@ -39,12 +42,24 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <filesystem>
 #include <utility>
 
 namespace {
+
+// The unit view's "Commands": the unit's command names in their dialog.
+class CUnitCommandNames : public IUnitCommandDictionary {
+public:
+    BOOL Edit(CUnitDoc& doc, QWidget* parent, bool deletingCmd) override {
+        QPointer<CUnitCmdDlg> dialog = new CUnitCmdDlg(doc.GetIdDict(), &doc.GetInputDict(), parent, deletingCmd);
+        const bool ok = dialog->DoModal() == QDialog::Accepted;
+        delete dialog;
+        return ok ? TRUE : FALSE;
+    }
+};
 
 CFsmApp* g_pApp = nullptr;
 
@@ -125,6 +140,7 @@ CFsmApp::~CFsmApp() {
         SetDictDialogHost(nullptr);
     if (GetDictionaryDialogs() == &m_dictionaryDialogs)
         SetDictionaryDialogs(nullptr);
+    SetUnitCommandDictionary(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
@@ -175,6 +191,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // The diagram's state commands ask for names through the state-name dialog.
     static CStateNameAsker stateNames;
     CFsmView::StateNameAsker() = &stateNames;
+    static CUnitCommandNames unitCommands;
+    SetUnitCommandDictionary(&unitCommands);
 
     // 11-12.
     WaitForFontWarmUp(); // the frame's first text needs the fonts
@@ -272,8 +290,11 @@ int CFsmApp::ExitInstance() {
 }
 
 BOOL CFsmApp::OnIdle(long count) {
-    if (count == 0 && m_pMainFrame != nullptr)
+    if (count == 0 && m_pMainFrame != nullptr) {
         m_pMainFrame->Commands().UpdateAll();
+        if (m_pMainFrame->NameListPanel() != nullptr)
+            m_pMainFrame->NameListPanel()->FollowCursor();
+    }
     if (count < 100)
         return TRUE;
     if (count == 100 && m_pMainFrame != nullptr)
@@ -442,9 +463,22 @@ bool CFsmApp::WriteProfileBinary(const std::string& section, const std::string& 
     return m_profile && m_profile->WriteBinary(section, entry, bytes);
 }
 
-// The "Name lists" panel comes with the table editor; until then there is nothing to refill.
-void CFsmApp::RefreshNameLists(int) {}
-void CFsmApp::ResetNameLists() {}
+void CFsmApp::RefreshNameLists(int dictKind) {
+    if (m_pMainFrame != nullptr && m_pMainFrame->NameListPanel() != nullptr)
+        m_pMainFrame->NameListPanel()->RefreshLists(dictKind);
+}
+
+void CFsmApp::ResetNameLists() {
+    if (m_pMainFrame != nullptr && m_pMainFrame->NameListPanel() != nullptr)
+        m_pMainFrame->NameListPanel()->DetachDocument();
+}
+
+void CFsmApp::ShowNameListPanel(WORD tab) {
+    if (m_pMainFrame == nullptr || m_pMainFrame->NameListPanel() == nullptr)
+        return;
+    m_pMainFrame->ShowNameListBar(TRUE);
+    m_pMainFrame->NameListPanel()->ShowTab(tab);
+}
 
 bool CFsmApp::CopyXmlSupportFiles(const std::string& directory) {
     return CopyXmlSupportFilesBetween(XmlSupportDirectory(), directory);

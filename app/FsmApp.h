@@ -92,6 +92,8 @@ public:
                             const std::vector<unsigned char>& bytes);
     void RefreshNameLists(int dictKind) override;
     void ResetNameLists() override;
+    // Shows the "Name lists" panel at once on the page (0 input, 1 output, 2 state).
+    void ShowNameListPanel(WORD tab);
     BOOL GetSavingFlag() const override { return m_saving; }
     void SetSavingFlag(BOOL saving) override { m_saving = saving; }
     bool CopyXmlSupportFiles(const std::string& directory) override;
