@@ -32,8 +32,8 @@ struct PanelButton {
 // 0: a separator.
 const PanelButton kInputButtons[] = {{125, "Ins", "Insert name"},       {139, "Edit", "Edit names"},
                                      {0, nullptr, nullptr},             {32917, "(", "Insert \"(\""},
-                                     {147, "AND", "Insert \"AND\""},    {146, "OR", "Insert \"OR\""},
-                                     {32918, ")", "Insert \")\""},      {150, "Always", "Insert \"Always\""},
+                                     {147, "&&", "Insert \"AND\""},     {146, "|", "Insert \"OR\""},
+                                     {32918, ")", "Insert \")\""},      {150, "Alw", "Insert \"Always\""},
                                      {0, nullptr, nullptr},             {151, "Full", "Full line"}};
 const PanelButton kOutputButtons[] = {
     {125, "Ins", "Insert name"}, {139, "Edit", "Edit names"}, {0, nullptr, nullptr}, {151, "Full", "Full line"}};
@@ -68,6 +68,9 @@ CPanelNameDlg::CPanelNameDlg(WORD kind, CPropertyPanel* panel)
         action->setToolTip(QString::fromLatin1(b.tip));
         action->setData(uint(b.id));
         action->setCheckable(b.id == 151);
+        // Narrow buttons, so that the whole bar fits the panel's usual width.
+        if (QWidget* button = m_toolBar->widgetForAction(action))
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(action->text().remove(QLatin1Char('&'))) + 10);
         const UINT id = b.id;
         connect(action, &QAction::triggered, this, [this, id] {
             if (RefusesInput())
@@ -275,6 +278,8 @@ CPropertyPanel::CPropertyPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void CPropertyPanel::ShowTab(int tab) {
+    // The page shown is the current one, so that the cursor's next field switches from it.
+    m_currentTab = tab >= 0 && tab < 3 ? tab : -1;
     m_showing = true;
     if (tab >= 0 && tab < 3)
         m_tabs->setCurrentIndex(tab);
@@ -303,15 +308,11 @@ void CPropertyPanel::FollowCursor() {
         if (view != m_lastView || m_pages[0]->Document() != view->NameListDocument())
             RefreshLists(-1);
         const WORD kind = GetFieldDictKind(view->GetCursorKind());
-        if (kind <= 2 && int(kind) != m_currentTab) {
-            m_currentTab = kind;
+        if (kind <= 2 && int(kind) != m_currentTab)
             ShowTab(kind);
-        } else if (kind > 2 && m_currentTab < 0) {
-            m_currentTab = 0;
+        else if (kind > 2 && m_currentTab < 0)
             ShowTab(0);
-        }
     } else if (m_lastView != nullptr) {
-        m_currentTab = -1;
         ShowTab(-1);
     }
     m_lastView = view;
