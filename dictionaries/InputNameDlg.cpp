@@ -188,10 +188,21 @@ void CInputNameDlg::Build() {
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(m_values, &CValueFields::Edited, this, [this] { m_edited = true; });
     connect(m_init, &QCheckBox::clicked, this, [this] { m_edited = true; });
-    connect(m_object, &QComboBox::activated, this, [this] {
+    // Chosen by the mouse or by typing; the program's own choices load a row instead.
+    connect(m_object, &QComboBox::currentIndexChanged, this, [this] {
         ShowValues(0xFFFF);
         m_edited = true;
     });
+    QWidget::setTabOrder(m_name, m_object);
+    if (m_negate != nullptr) {
+        QWidget::setTabOrder(m_object, m_negate);
+        QWidget::setTabOrder(m_negate, m_values->Edit());
+    } else {
+        QWidget::setTabOrder(m_object, m_values->Edit());
+    }
+    QWidget::setTabOrder(m_values->Edit(), m_values->Combo());
+    QWidget::setTabOrder(m_values->Combo(), m_init);
+    QWidget::setTabOrder(m_init, m_list);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             LoadRow(row);
@@ -230,6 +241,7 @@ void CInputNameDlg::Refresh() {
 }
 
 void CInputNameDlg::FillObjects() {
+    const QSignalBlocker quiet(m_object);
     m_object->clear();
     if (m_ids == nullptr)
         return;
@@ -263,7 +275,7 @@ bool CInputNameDlg::ChooseObject(const std::string& name) {
     const int index = m_object->findText(ToQt(name));
     if (index < 0)
         return false;
-    m_object->setCurrentIndex(index);
+    m_object->setCurrentIndex(index); // the value controls follow
     ShowValues(0xFFFF);
     m_edited = true;
     return true;
@@ -327,6 +339,7 @@ void CInputNameDlg::LoadRow(int row) {
         return;
     m_name->setText(ToQt(name->GetName()));
     const CIdName* object = m_ids->GetIdAt(name->GetIdSlotAt(pair));
+    const QSignalBlocker quiet(m_object);
     if (m_unit) {
         m_object->setCurrentIndex(object != nullptr ? m_object->findText(ToQt(object->GetName())) : -1);
     } else {

@@ -85,7 +85,8 @@ COutNameDlg::COutNameDlg(CFsmDoc* doc, QWidget* parent)
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(m_values, &CValueFields::Edited, this, [this] { m_edited = true; });
-    connect(m_object, &QComboBox::activated, this, [this] {
+    // Chosen by the mouse or by typing; the program's own choices load a row instead.
+    connect(m_object, &QComboBox::currentIndexChanged, this, [this] {
         ShowValues(0xFFFF);
         m_edited = true;
     });
@@ -115,6 +116,7 @@ void COutNameDlg::Refresh() {
     m_name->clear();
     m_values->Clear();
     m_list->SetRowCount(m_dict->GetCount());
+    const QSignalBlocker quiet(m_object);
     m_object->clear();
     if (m_ids != nullptr) {
         CListModel lines;
@@ -205,6 +207,7 @@ void COutNameDlg::LoadRow(int row) {
     if (name == nullptr)
         return;
     m_name->setText(ToQt(name->GetName()));
+    const QSignalBlocker quiet(m_object);
     const WORD index = m_ids->GetOutputObjectIndex(name->GetIdSlot());
     m_object->setCurrentIndex(index == kNoSlot ? -1 : index);
     ShowValues(name->GetValue());
