@@ -35,6 +35,7 @@ void Warn(UINT id) {
 } // namespace
 
 CMyCmdDlg::CMyCmdDlg(CFsmDoc* doc, QWidget* parent) : CNameDictDlg("My Commands Edit", parent), m_doc(doc) {
+    m_closeQuestion = IDS_SAVE_CHANGES;
     m_templateName = new QLabel("(No Template)", this);
     SetControlId(m_templateName, 261);
     m_templateList = new CDictListBox(this);
@@ -257,10 +258,7 @@ void CMyCmdDlg::OnModify() {
     FillCommands(SlotRow(slot));
 }
 
-void CMyCmdDlg::OnDelete() {
-    const int row = m_list->currentRow();
-    if (row < m_templateCount || row >= m_count)
-        return;
+void CMyCmdDlg::RemoveCommandRow(int row) {
     const WORD slot = RowSlot(row);
     if (m_doc->IsNameUsed(CToken(0, slot))) {
         Warn(IDS_NAME_USED_IN_TABLES);
@@ -270,6 +268,12 @@ void CMyCmdDlg::OnDelete() {
     m_changed = true;
     CountCommands();
     FillCommands(-1);
+}
+
+void CMyCmdDlg::OnDelete() {
+    const int row = m_list->currentRow();
+    if (row >= m_templateCount && row < m_count)
+        RemoveCommandRow(row);
 }
 
 void CMyCmdDlg::OnAddFromTemplate() {
@@ -293,17 +297,8 @@ void CMyCmdDlg::OnAddFromTemplate() {
 
 void CMyCmdDlg::OnDeleteTemplateCommand() {
     const int row = m_list->currentRow();
-    if (m_template == nullptr || row < 0 || row >= m_templateCount)
-        return;
-    const WORD slot = RowSlot(row);
-    if (m_doc->IsNameUsed(CToken(0, slot))) {
-        Warn(IDS_NAME_USED_IN_TABLES);
-        return;
-    }
-    m_copy.RemoveAt(slot);
-    m_changed = true;
-    CountCommands();
-    FillCommands(-1);
+    if (m_template != nullptr && row >= 0 && row < m_templateCount)
+        RemoveCommandRow(row);
 }
 
 void CMyCmdDlg::OnConnect() {
@@ -368,21 +363,4 @@ bool CMyCmdDlg::CommitOk() {
         m_doc->UpdateAllViews(nullptr);
     }
     return true;
-}
-
-void CMyCmdDlg::OnClose() {
-    if (!m_changed) {
-        OnCancel();
-        return;
-    }
-    switch (Ui().MessageBox(GetString(IDS_SAVE_CHANGES), MB_YESNOCANCEL | MB_ICONQUESTION, m_caption)) {
-    case IDYES:
-        OnOk();
-        break;
-    case IDNO:
-        OnCancel();
-        break;
-    default:
-        break;
-    }
 }

@@ -44,7 +44,6 @@ protected:
     void RestoreBackup() override {}
     bool CommitOk() override;
     void LoadRow(int row) override;
-    void OnClose() override;
     bool SwallowsEscape() const override { return false; }
     void showEvent(QShowEvent* event) override;
 
@@ -70,4 +69,5 @@ private:
     // The row of a slot in the command list, or -1.
     int SlotRow(WORD slot) const;
     void CountCommands();
+    void RemoveCommandRow(int row);
 };

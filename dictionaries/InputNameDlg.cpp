@@ -353,23 +353,13 @@ void CInputNameDlg::LoadRow(int row) {
 }
 
 void CInputNameDlg::ProposeName() {
-    if (!m_name->text().isEmpty() || !m_values->IsNameListUsable() || m_object->currentText().isEmpty() ||
-        m_values->Combo()->currentText().isEmpty())
-        return;
-    std::string proposal = ComposeCommandName(FromQt(m_object->currentText()), FromQt(m_values->Combo()->currentText()));
-    if (m_negate != nullptr && m_negate->isChecked())
-        proposal = kNot + proposal;
-    m_name->setText(ToQt(proposal));
-    m_name->selectAll();
+    ::ProposeName(m_name, m_object, m_values, m_negate != nullptr && m_negate->isChecked() ? kNot : "");
 }
 
 std::unique_ptr<CInputName> CInputNameDlg::BuildName(WORD exceptSlot) {
-    const std::string text = FromQt(m_name->text());
-    if (text.empty() || !IsValidName(text.c_str())) {
-        m_name->setFocus();
-        ShowInvalidNameMessage(text);
+    std::string text;
+    if (!ReadTypedName(m_name, text))
         return nullptr;
-    }
     const WORD slot = ChosenSlot();
     const CIdName* object = slot != kNoSlot ? m_ids->GetIdAt(slot) : nullptr;
     if (object == nullptr) {

@@ -215,21 +215,13 @@ void COutNameDlg::LoadRow(int row) {
 }
 
 void COutNameDlg::ProposeName() {
-    if (!m_name->text().isEmpty() || !m_values->IsNameListUsable() || m_object->currentText().isEmpty() ||
-        m_values->Combo()->currentText().isEmpty())
-        return;
-    m_name->setText(
-        ToQt(ComposeCommandName(FromQt(m_object->currentText()), FromQt(m_values->Combo()->currentText()))));
-    m_name->selectAll();
+    ::ProposeName(m_name, m_object, m_values);
 }
 
 std::unique_ptr<COutName> COutNameDlg::BuildName(WORD exceptSlot) {
-    const std::string text = FromQt(m_name->text());
-    if (text.empty() || !IsValidName(text.c_str())) {
-        m_name->setFocus();
-        ShowInvalidNameMessage(text);
+    std::string text;
+    if (!ReadTypedName(m_name, text))
         return nullptr;
-    }
     const WORD slot = ChosenSlot();
     const CIdName* object = slot != kNoSlot ? m_ids->GetIdAt(slot) : nullptr;
     if (object == nullptr) {

@@ -1,12 +1,15 @@
 #include "dictionaries/ValueFields.h"
 
 #include "dictionaries/DictStrings.h"
+#include "dictionaries/NameDictDlg.h"
+#include "model/support/TextHelpers.h"
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedLayout>
 
 #include <algorithm>
@@ -87,4 +90,22 @@ long CValueFields::ReadNumber(long maximum) {
         return -1;
     }
     return long(value);
+}
+
+void ProposeName(QLineEdit* name, const QComboBox* object, const CValueFields* values, const std::string& prefix) {
+    if (!name->text().isEmpty() || !values->IsNameListUsable() || object->currentText().isEmpty() ||
+        values->Combo()->currentText().isEmpty())
+        return;
+    name->setText(ToQt(prefix + ComposeCommandName(FromQt(object->currentText()),
+                                                   FromQt(values->Combo()->currentText()))));
+    name->selectAll();
+}
+
+bool ReadTypedName(QLineEdit* name, std::string& text) {
+    text = FromQt(name->text());
+    if (!text.empty() && IsValidName(text.c_str()))
+        return true;
+    name->setFocus();
+    ShowInvalidNameMessage(text);
+    return false;
 }

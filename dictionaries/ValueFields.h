@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QLineEdit;
 
 // A number edit whose Up and Down keys step the value within its range.
 class CValueEdit : public CSelectedEdit {
@@ -52,3 +53,11 @@ private:
     CValueEdit* m_edit;
     QComboBox* m_combo;
 };
+
+// On entering the empty name: the object's and the value's texts composed, after the prefix, and
+// selected; nothing unless both show a text and the value list is usable.
+void ProposeName(QLineEdit* name, const QComboBox* object, const CValueFields* values,
+                 const std::string& prefix = {});
+// The name as typed, by the name rule: false (the field focused, a beep or message 8007) when it
+// is empty or has a refused character.
+bool ReadTypedName(QLineEdit* name, std::string& text);
