@@ -2,6 +2,7 @@
 
 #include "app/AppStrings.h"
 #include "app/FsmApp.h"
+#include "documents/PrjDoc.h"
 #include "documents/PrefixDoc.h"
 #include "documents/ResStringDoc.h"
 #include "model/support/StringTable.h"
@@ -114,7 +115,12 @@ BOOL CProjectDocTemplate::CloseCurrentProject() {
     if (pProject == nullptr)
         return TRUE;
     const std::vector<CView*>& views = pProject->GetViews();
-    CFrameWnd* pFrame = views.empty() ? nullptr : views.front()->GetParentFrame();
+    // The project window's frame is the one whose close closes the project.
+    auto* prjDoc = DynamicDowncast<CPrjDoc>(pProject);
+    CView* prjView = prjDoc != nullptr ? prjDoc->GetPrjView() : nullptr;
+    CFrameWnd* pFrame = prjView != nullptr ? prjView->GetParentFrame()
+                        : views.empty()    ? nullptr
+                                           : views.front()->GetParentFrame();
     const BOOL mayClose = views.empty() ? pProject->SaveModified() : pProject->CanCloseFrame(pFrame);
     if (!mayClose)
         return FALSE;

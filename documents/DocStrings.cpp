@@ -57,6 +57,7 @@ const CStringEntry kDocStrings[] = {
      "File %1 does not exist.\nYou must specify a new location.\nIf you do not specify a new location this "
      "file "
      "will be REMOVED from the project !\n\nDo you want to specify a new location ? "},
+    {IDS_PRJ_DIFFERENT_TYPE, "File has different type!\nYou must choose a file of the same type as the original"},
     {IDS_PRJ_PREFIX_DUPLICATES,
      "Prefix duplicates were found in  project files. Use Project/Edit menu option to get more information."},
     {IDS_PRJ_NOT_SCANNED, "Not scanned!! Error in Property Window or operation canceled by user!"},
@@ -64,7 +65,8 @@ const CStringEntry kDocStrings[] = {
     {IDS_PRJ_CLOSE_ALL_DOCS, "Close all document windows ?"},
     {IDS_PRJ_CONFIG_EXPORT_FAILED, "ERROR! Configuration export failed"},
     {IDS_PRJ_NO_STRING_RESOURCES, "Warning: Resource string file not found!"},
-    {IDS_PRJ_NEW_LOCATION_TITLE, "New location of %1"},
+    {IDS_PRJ_NEW_LOCATION_TITLE, "New location for %1"},
+    {IDS_PRJ_APPLY_TO_ALL, "Apply To All"},
     {IDS_PRJ_ALREADY_MEMBER, "%1 is already a member of the project."},
     {IDS_PRJ_NO_SUCH_FILE, "File %1 does not exist."},
     {IDS_PRJ_NOT_MEMBER, "%1 is not a member of the project."},

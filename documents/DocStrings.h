@@ -67,14 +67,16 @@ enum : UINT {
     IDS_XML_UNDEFINED_BYTES = 9721,
     // The project document.
     IDS_PRJ_MEMBER_MISSING = 75, // %1 the member's full path
+    IDS_PRJ_DIFFERENT_TYPE = 76,
     IDS_PRJ_PREFIX_DUPLICATES = 188,
     IDS_PRJ_NOT_SCANNED = 522,
     IDS_PRJ_PROPERTY_WND_ERROR = 523,
     IDS_PRJ_CLOSE_ALL_DOCS = 527,
     IDS_PRJ_CONFIG_EXPORT_FAILED = 9900,
     IDS_PRJ_NO_STRING_RESOURCES = 9901,
-    // The folder chooser for a missing member; %1 the file name.
+    // The file chooser for a missing member; %1 the file name.
     IDS_PRJ_NEW_LOCATION_TITLE = 9902,
+    IDS_PRJ_APPLY_TO_ALL = 9906,
     // %1 the file.
     IDS_PRJ_ALREADY_MEMBER = 9903,
     IDS_PRJ_NO_SUCH_FILE = 9904,

@@ -220,6 +220,10 @@ public:
     CView* FindSmsDiagramView() const;
     // Every diagram view keeps its frame placement; before the project is saved or closed.
     void SaveSmsDiagramPlacement();
+    // The project window's view (the first view that is an IPrjView), or null.
+    CView* GetPrjView() const;
+    // The diagram window closes alone; the project window's close closes the project: the member
+    // and string documents (asked first), the project's changes and its other windows.
     BOOL CanCloseFrame(CFrameWnd* pFrame) override;
     int GetSelectionFlags() const { return m_nSelectionOptions; }
     void SetSelectionFlags(int flags) { m_nSelectionOptions = flags; }

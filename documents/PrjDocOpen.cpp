@@ -6,6 +6,7 @@
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/IdDoc.h"
+#include "documents/NewLocationFileDlg.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlImport.h"
@@ -221,17 +222,15 @@ BOOL CPrjDoc::HandleMissingMember(std::size_t& position, std::string& chosenDir,
             changed = TRUE;
             return TRUE;
         }
-        std::string folder = chosenDir.empty() ? member.GetDir() : chosenDir;
-        if (!Ui().AskFolder(FormatString1(GetString(IDS_PRJ_NEW_LOCATION_TITLE), member.GetFileName()),
-                            folder)) {
+        CNewLocationFileDlg dialog(m_members, member);
+        dialog.m_strApplyToAllDir = chosenDir;
+        if (dialog.DoModal() != IDOK) {
             chosenDir.clear();
             continue;
         }
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        chosenDir = folder;
+        chosenDir = dialog.m_strApplyToAllDir;
         const std::string oldPath = member.GetPathName();
-        member.SetDir(folder);
+        member.SetPathName(dialog.GetPathName());
         App().RenameWindowRect(oldPath, member.GetPathName());
         changed = TRUE;
         SetModifiedFlag(TRUE);

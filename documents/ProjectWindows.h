@@ -8,6 +8,12 @@
 class CPrjDoc;
 struct CPrjMessage;
 
+// The project window's view, as the project finds it among its views.
+class IPrjView {
+public:
+    virtual ~IPrjView() = default;
+};
+
 class IProjectWindows {
 public:
     virtual ~IProjectWindows() = default;

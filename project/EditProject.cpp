@@ -155,14 +155,21 @@ BOOL CEditProject::OnAdd() {
     request.filter = "VFSM files (*.fsm)|*.fsm|TEMPLATE files (*.tml)|*.tml|Unit Files (*.unt)|*.unt|"
                      "All project files (*.fsm; *.tml; *.unt)|*.fsm; *.tml; *.unt||";
     request.filterIndex = 4;
-    std::string path;
-    if (!Ui().AskFileName(request, path) || path.empty())
+    request.multiple = true;
+    FileDialogAnswer answer;
+    if (!Ui().AskFiles(request, answer))
         return FALSE;
-    std::unique_ptr<CVfsmFile> member;
-    if (MakeMemberFile(path, m_files, member, nullptr, true) != MEMBER_FILE_OK)
+    // Each file on its own: a refused one is explained and dropped, the others still come in.
+    const CVfsmFile* added = nullptr;
+    for (const std::string& path : answer.paths) {
+        std::unique_ptr<CVfsmFile> member;
+        if (path.empty() || MakeMemberFile(path, m_files, member, nullptr, true) != MEMBER_FILE_OK)
+            continue;
+        added = member.get();
+        m_files.AddSorted(std::move(member));
+    }
+    if (added == nullptr)
         return FALSE;
-    const CVfsmFile* added = member.get();
-    m_files.AddSorted(std::move(member));
     MarkDuplicatePrefixes(m_files);
     Refill(added);
     return TRUE;

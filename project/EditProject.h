@@ -33,7 +33,7 @@ public:
     void SetShowPrefix(BOOL show);
     BOOL GetShowPrefix() const { return m_bShowPrefix; }
 
-    // "Add": asks for a file and adds it when MakeMemberFile accepts it; FALSE otherwise.
+    // "Add": asks for files and adds each that MakeMemberFile accepts; FALSE when none was added.
     BOOL OnAdd();
     // "Delete": removes the selected member; a beep without a selection.
     BOOL OnDelete();

@@ -4,6 +4,7 @@
 // that create, delete, duplicate and edit objects. The selected object goes to the "Object
 // properties" panel.
 
+#include "documents/ProjectWindows.h"
 #include "editors/FormView.h"
 #include "properties/GenericDlg.h"
 
@@ -98,7 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-class CPrjView : public CFormView, public IPropertyWndOwner {
+class CPrjView : public CFormView, public IPropertyWndOwner, public IPrjView {
     Q_OBJECT
 public:
     static constexpr int kMinSplitter = 170;

@@ -145,7 +145,7 @@ void CHeadlessUi::SetStatusText(const std::string& text) {
     m_statusPending = true;
 }
 
-bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) {
+bool CHeadlessUi::TakeFile(const FileDialogRequest& request, std::string& path, int& chosenFilter) {
     std::string answer;
     chosenFilter = request.filterIndex;
     if (m_nextPath < m_paths.size()) {
@@ -153,16 +153,86 @@ bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& pat
             chosenFilter = m_filters[m_nextPath];
         answer = m_paths[m_nextPath++];
     }
-    if (answer.empty()) {
-        Record({"file", {}, request.save ? 1u : 0u, IDCANCEL});
+    if (answer.empty())
         return false;
-    }
     // As the save dialog does: a name typed without extension gets the default one.
     if (request.save && !request.defaultExtension.empty() && LacksExtension(answer))
         answer += "." + request.defaultExtension;
     path = answer;
+    return true;
+}
+
+bool CHeadlessUi::AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) {
+    std::string answer;
+    if (!TakeFile(request, answer, chosenFilter)) {
+        Record({"file", {}, request.save ? 1u : 0u, IDCANCEL});
+        return false;
+    }
+    path = answer;
     Record({"file", answer, request.save ? 1u : 0u, IDOK});
     return true;
+}
+
+bool IUiServices::AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer) {
+    for (;;) {
+        std::string path;
+        int chosenFilter = 0;
+        if (!AskFileName(request, path, chosenFilter) || path.empty())
+            return false;
+        if (request.check && !request.check(path, false))
+            continue; // the dialog stays open: the next answer is the user's next try
+        answer.paths = {path};
+        answer.chosenFilter = chosenFilter;
+        answer.extraButton = false;
+        return true;
+    }
+}
+
+void CHeadlessUi::QueueFiles(std::vector<std::string> paths, bool extraButton, int filter) {
+    if (paths.empty()) {
+        QueuePath({}, filter);
+        return;
+    }
+    QueuePath(paths.front(), filter);
+    m_morePaths.resize(m_paths.size());
+    m_extraButtons.resize(m_paths.size(), false);
+    m_morePaths.back().assign(paths.begin() + 1, paths.end());
+    m_extraButtons.back() = extraButton;
+}
+
+// Each refused answer is recorded as a file question of its own, the dialog staying open for the
+// next one. Several files are recorded on one line each, the extra button after the first.
+bool CHeadlessUi::AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer) {
+    for (;;) {
+        const std::size_t entry = m_nextPath;
+        std::string first;
+        int chosenFilter = 0;
+        if (!TakeFile(request, first, chosenFilter)) {
+            Record({"file", {}, request.save ? 1u : 0u, IDCANCEL});
+            return false;
+        }
+        std::vector<std::string> paths{first};
+        if (request.multiple && entry < m_morePaths.size())
+            paths.insert(paths.end(), m_morePaths[entry].begin(), m_morePaths[entry].end());
+        const bool extra = !request.extraButton.empty() && entry < m_extraButtons.size() && m_extraButtons[entry];
+        std::string shown = first + (extra ? " [" + request.extraButton + "]" : std::string());
+        for (std::size_t i = 1; i < paths.size(); ++i)
+            shown += "\n" + paths[i];
+        Record({"file", shown, request.save ? 1u : 0u, IDOK});
+        bool accepted = true;
+        for (const std::string& path : paths) {
+            if (request.check && !request.check(path, extra)) {
+                accepted = false;
+                break;
+            }
+        }
+        if (!accepted)
+            continue;
+        answer.paths = std::move(paths);
+        answer.chosenFilter = chosenFilter;
+        answer.extraButton = extra;
+        return true;
+    }
 }
 
 bool CHeadlessUi::AskFolder(const std::string&, std::string& path) {
@@ -183,7 +253,11 @@ bool CHeadlessUi::AskFolder(const std::string&, std::string& path) {
 // any file name can be given. Nothing is queued unless the whole script is understood.
 bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
     std::vector<int> answers;
-    std::vector<std::string> paths;
+    struct QueuedFiles {
+        std::vector<std::string> paths; // none: cancelled
+        bool extraButton = false;
+    };
+    std::vector<QueuedFiles> paths;
     std::size_t lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -202,12 +276,20 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
         std::string word = Lower(line.substr(0, wordEnd));
         std::string rest = Trim(line.substr(wordEnd));
 
-        if (word == "path") {
+        if (word == "path" || word == "extra-path" || word == "also-path") {
             if (rest.empty()) {
-                error = "line " + std::to_string(lineNumber) + ": \"path\" needs a file or folder name";
+                error = "line " + std::to_string(lineNumber) + ": \"" + word + "\" needs a file or folder name";
                 return false;
             }
-            paths.push_back(rest);
+            if (word == "also-path") {
+                if (paths.empty() || paths.back().paths.empty()) {
+                    error = "line " + std::to_string(lineNumber) + ": \"also-path\" follows no path";
+                    return false;
+                }
+                paths.back().paths.push_back(rest);
+                continue;
+            }
+            paths.push_back({{rest}, word == "extra-path"});
             continue;
         }
         if (!rest.empty() && rest[0] != '#') {
@@ -227,8 +309,8 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
         answers.push_back(answer);
     }
     m_answers.insert(m_answers.end(), answers.begin(), answers.end());
-    for (std::string& path : paths)
-        QueuePath(std::move(path));
+    for (QueuedFiles& files : paths)
+        QueueFiles(std::move(files.paths), files.extraButton);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Types.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,18 @@ struct FileDialogRequest {
     std::string filter;           // "Description|*.ext|..." pairs, as the document templates give them
     std::string defaultExtension; // without the dot, appended when the user gives none
     int filterIndex = 1;          // the filter preselected, 1-based
+    bool multiple = false;        // Open: several files may be chosen at once
+    std::string extraButton;      // a button that confirms the choice as OK does; empty: none
+    // Runs on each confirmed file before the dialog closes (with whether the extra button confirmed
+    // it); false keeps the dialog open, the check having told the user why.
+    std::function<bool(const std::string& path, bool extraButton)> check;
+};
+
+// What a file chooser answers when asked through AskFiles.
+struct FileDialogAnswer {
+    std::vector<std::string> paths; // the files chosen: one unless the request allowed several
+    int chosenFilter = 0;           // 1-based
+    bool extraButton = false;       // the request's extra button confirmed the choice
 };
 
 class IUiServices {
@@ -64,6 +77,9 @@ public:
         return AskFileName(request, path, chosen);
     }
     virtual bool AskFolder(const std::string& title, std::string& path) = 0;
+    // A file question with the request's further choices. By default it is asked through AskFileName,
+    // one file, again while the check refuses it; false when cancelled.
+    virtual bool AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer);
 };
 
 // The buttons of a style in their order, and the one the style makes the default.
@@ -101,6 +117,7 @@ public:
     using IUiServices::AskFileName;
     bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override;
     bool AskFolder(const std::string& title, std::string& path) override;
+    bool AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer) override;
 
     void QueueAnswer(int answer) { m_answers.push_back(answer); }
     // An empty path cancels the chooser; a filter index (1-based) other than 0 is the filter
@@ -110,6 +127,9 @@ public:
         m_filters.resize(m_paths.size(), 0);
         m_filters.back() = filter;
     }
+    // An answer of a file question that takes several files (AskFileName takes the first), or one
+    // confirmed with the dialog's extra button.
+    void QueueFiles(std::vector<std::string> paths, bool extraButton = false, int filter = 0);
     // The message-box answers not yet taken.
     std::size_t QueuedAnswers() const { return m_answers.size() - m_nextAnswer; }
     // The file and folder answers not yet taken.
@@ -119,6 +139,9 @@ public:
     //   yes | no | ok | cancel | abort | retry | ignore      the next message box
     //   path <file or folder>                               the next file or folder question
     //   cancel-path                                         the next file or folder question is cancelled
+    //   extra-path <file>                                   the next file question, confirmed with its
+    //                                                       extra button
+    //   also-path <file>                                    one more file for the answer before it
     // Returns false and an error text for a line it does not know.
     bool LoadScript(const std::string& text, std::string& error);
 
@@ -139,12 +162,16 @@ private:
     std::vector<int> m_answers;
     std::vector<std::string> m_paths;
     std::vector<int> m_filters; // by path
+    std::vector<std::vector<std::string>> m_morePaths; // by path: the further files of the answer
+    std::vector<bool> m_extraButtons;                  // by path
     std::size_t m_nextAnswer = 0;
     std::size_t m_nextPath = 0;
     std::vector<Shown> m_history;
     std::string m_status;
     bool m_statusPending = false; // the last record is a status text not yet reported
     void Record(Shown s);
+    // The next queued file answer; false when it cancels.
+    bool TakeFile(const FileDialogRequest& request, std::string& path, int& chosenFilter);
 };
 
 // Installs a headless UI for a scope and puts the previous one back afterwards.

@@ -1,5 +1,6 @@
 #include "platform/qt/QtUiServices.h"
 
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QApplication>
@@ -125,24 +126,25 @@ bool CQtUiServices::AskFileName(const FileDialogRequest& request, std::string& p
             m_lastDefaulted.clear();
         return m_script.AskFileName(request, path, chosenFilter);
     }
-    const QStringList filters = ToQtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-    QFileDialog dialog(m_parent, ToQt(request.title), QString::fromStdString(request.initialPath));
-    dialog.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-        dialog.selectNameFilter(filters[request.filterIndex - 1]);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    FileDialogAnswer answer;
+    if (!AskFiles(request, answer) || answer.paths.empty())
         return false;
-    if (RefuseUnheldPath(dialog.selectedFiles().front().toStdString()))
-        return false;
-    path = dialog.selectedFiles().front().toStdString();
-    chosenFilter = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    if (chosenFilter == 0)
-        chosenFilter = request.filterIndex;
+    path = answer.paths.front();
+    chosenFilter = answer.chosenFilter;
     return true;
+}
+
+bool CQtUiServices::AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer) {
+    if (m_scripted) {
+        if (m_script.QueuedPaths() > 0)
+            m_lastDefaulted.clear();
+        return m_script.AskFiles(request, answer);
+    }
+    CQtFileDialog dialog(m_parent, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    answer = dialog.Answer();
+    return !answer.paths.empty();
 }
 
 bool CQtUiServices::AskFont(QFont& font, QWidget* parent) {

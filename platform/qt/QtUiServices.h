@@ -22,6 +22,7 @@ public:
     using IUiServices::AskFileName;
     bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override;
     bool AskFolder(const std::string& title, std::string& path) override;
+    bool AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer) override;
 
     // The window boxes and choosers belong to, and where status texts go.
     void SetParentWindow(QWidget* parent) { m_parent = parent; }

@@ -180,6 +180,59 @@ TEST_F(DocumentCommandsTest, CloseWithAMachineActiveClosesTheMachineAndKeepsTheP
     EXPECT_EQ(app->GetCurrentProjectDoc(), nullptr);
 }
 
+// Closing the project window closes the project: the open member windows are asked about first
+// (kept with No, closed with Yes, the close abandoned with Cancel), then the project's other windows go.
+TEST_F(DocumentCommandsTest, ClosingTheProjectWindowAsksAboutTheMemberWindowsAndTakesTheOthers) {
+    auto openProject = [&] {
+        app->OpenDocumentFile(Path("plant.prj"));
+        QCoreApplication::processEvents();
+        return dynamic_cast<CPrjDoc*>(app->GetCurrentProjectDoc());
+    };
+    auto projectFrame = [](CPrjDoc* project) {
+        CView* view = project->GetPrjView();
+        return view != nullptr ? dynamic_cast<CMdiChildWnd*>(view->GetParentFrame()) : nullptr;
+    };
+    CPrjDoc* project = openProject();
+    ASSERT_NE(project, nullptr);
+    CMdiChildWnd* prjFrame = projectFrame(project);
+    ASSERT_NE(prjFrame, nullptr);
+    project->OnShowSmsDiagram();
+    CFsmDoc* pump = OpenMachine("pump.fsm");
+    ASSERT_NE(pump, nullptr);
+    pump->SetModifiedFlag(TRUE);
+    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 3);
+
+    Ui().Clear();
+    Ui().QueueAnswer(IDCANCEL);
+    prjFrame->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Ui().Messages(), std::vector<std::string>{"Close all document windows ?"});
+    EXPECT_EQ(app->GetCurrentProjectDoc(), project);
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 3);
+
+    // No: the machine stays as it is; the diagram window goes with the project.
+    Ui().QueueAnswer(IDNO);
+    prjFrame->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->GetCurrentProjectDoc(), nullptr);
+    ASSERT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(pump->IsModified());
+
+    // Yes: the machine is asked about its changes (not saved here) and closed as well.
+    project = openProject();
+    ASSERT_NE(project, nullptr);
+    const std::string before = ReadFile(Path("pump.fsm"));
+    Ui().Clear();
+    Ui().QueueAnswer(IDYES);
+    Ui().QueueAnswer(IDNO);
+    projectFrame(project)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Ui().Messages().size(), 2u);
+    EXPECT_EQ(app->GetCurrentProjectDoc(), nullptr);
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(ReadFile(Path("pump.fsm")), before);
+}
+
 TEST_F(DocumentCommandsTest, SaveProjectWritesTheProjectFileOfTheActiveProjectWindow) {
     app->OpenDocumentFile(Path("plant.prj"));
     auto* project = dynamic_cast<CPrjDoc*>(app->GetCurrentProjectDoc());

@@ -12,6 +12,7 @@
 #include "model/services/AppServices.h"
 #include "model/types/DictTypes.h"
 #include "platform/qt/TextCodec.h"
+#include "platform/qt/QtFileDialog.h"
 #include "project/EditProject.h"
 #include "project/GridSettings.h"
 #include "project/PrjOutput.h"
@@ -620,6 +621,69 @@ TEST_F(EditProjectTest, AddRefusesWhatMakeMemberFileRefusesAndOkAppliesTheList) 
     EXPECT_EQ(names.size(), 5u);
     EXPECT_TRUE(project->IsModified());
     EXPECT_EQ(Headless().QueuedPaths(), 0u);
+}
+
+// One Add takes several files; each is checked on its own, a refused one dropped with its message.
+TEST_F(EditProjectTest, AddTakesSeveralFilesAndDropsOnlyTheRefusedOnes) {
+    const std::string dirPath = project->GetProjectDir();
+    ASSERT_TRUE(WriteMachine(dirPath + "mixer.fsm", "MIX"));
+    ASSERT_TRUE(WriteMachine(dirPath + "tanker.fsm", "tnk"));
+    ASSERT_TRUE(WriteMachine(dirPath + "stirrer.fsm", "STR"));
+    CEditProject dialog;
+    dialog.SetMembers(project->CopyMemberList());
+    Headless().QueueFiles({dirPath + "mixer.fsm", dirPath + "tanker.fsm", dirPath + "pump.fsm",
+                           dirPath + "stirrer.fsm"});
+    EXPECT_TRUE(dialog.OnAdd());
+    EXPECT_EQ(Headless().Messages().size(), 2u); // the template's prefix, and a member already
+    const std::vector<std::string> names = MemberNames(dialog.Members());
+    for (const char* name : {"mixer.fsm", "stirrer.fsm"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_EQ(std::find(names.begin(), names.end(), "tanker.fsm"), names.end());
+    EXPECT_EQ(dialog.List()->count(), 6);
+
+    // All refused: nothing added, FALSE.
+    Headless().QueueFiles({dirPath + "mixer.fsm", dirPath + "tanker.fsm"});
+    EXPECT_FALSE(dialog.OnAdd());
+    EXPECT_EQ(dialog.List()->count(), 6);
+}
+
+// The file dialog of the UI services with an extra button: it confirms like OK and says so, and the
+// request's check keeps the dialog open for a file it refuses.
+TEST_F(EditProjectTest, FileDialogsExtraButtonConfirmsAndTheCheckKeepsItOpen) {
+    const std::string dirPath = project->GetProjectDir();
+    FileDialogRequest request;
+    request.title = "New location for pump.fsm";
+    request.initialPath = dirPath + "pump.fsm";
+    request.filter = "VFSM Type|*.fsm||";
+    request.defaultExtension = "fsm";
+    request.extraButton = "Apply To All";
+    std::vector<std::string> checked;
+    request.check = [&](const std::string& path, bool extra) {
+        checked.push_back(path + (extra ? " +" : ""));
+        return path.find("valve") == std::string::npos;
+    };
+    CQtFileDialog dialog(nullptr, request);
+    ASSERT_NE(dialog.ExtraButton(), nullptr);
+    dialog.resize(760, 440);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(QStringLiteral("/tmp/h35_new_location.png")));
+
+    // The name typed as the user types it.
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(ToQt(dirPath + "valve.fsm"));
+    dialog.ExtraButton()->click();
+    EXPECT_TRUE(dialog.isVisible()) << "a refused file keeps the dialog open";
+    name->setText(ToQt(dirPath + "pump.fsm"));
+    dialog.ExtraButton()->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(checked, (std::vector<std::string>{dirPath + "valve.fsm +", dirPath + "pump.fsm +"}));
+    const FileDialogAnswer answer = dialog.Answer();
+    EXPECT_EQ(answer.paths, std::vector<std::string>{dirPath + "pump.fsm"});
+    EXPECT_TRUE(answer.extraButton);
+    EXPECT_EQ(answer.chosenFilter, 1);
 }
 
 TEST_F(EditProjectTest, DuplicatePrefixesAreRedAndDeleteMarksAgainAndSelectsTheLineBefore) {

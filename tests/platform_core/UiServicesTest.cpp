@@ -99,6 +99,8 @@ TEST(HeadlessUiTest, BadScriptLineIsRefusedAndNothingIsQueued) {
         {"path\n", "line 1: \"path\" needs a file or folder name"},
         {"no\n\nyes please\n", "line 3: unexpected text after \"yes\""},
         {"cancel-path now", "line 1: unexpected text after \"cancel-path\""},
+        {"also-path /b.fsm\n", "line 1: \"also-path\" follows no path"},
+        {"cancel-path\nalso-path /b.fsm\n", "line 2: \"also-path\" follows no path"},
     };
     for (const auto& c : cases) {
         CHeadlessUi ui;
@@ -107,6 +109,66 @@ TEST(HeadlessUiTest, BadScriptLineIsRefusedAndNothingIsQueued) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(ui.MessageBox("q", MB_YESNO, {}), IDYES) << "answers of a refused script were queued";
     }
+}
+
+// A file question with several files, an extra button and a check that keeps the dialog open.
+TEST(HeadlessUiTest, AskFilesTakesSeveralFilesTheExtraButtonAndRetriesWhatTheCheckRefuses) {
+    CHeadlessUi ui;
+    std::string error;
+    ASSERT_TRUE(ui.LoadScript("path /a.fsm\nalso-path /b fsm.unt\nextra-path /c.fsm\npath /d.fsm\n", error))
+        << error;
+    FileDialogRequest request;
+    request.multiple = true;
+    FileDialogAnswer answer;
+    ASSERT_TRUE(ui.AskFiles(request, answer));
+    EXPECT_THAT(answer.paths, ElementsAre("/a.fsm", "/b fsm.unt"));
+    EXPECT_FALSE(answer.extraButton);
+
+    // The extra button counts only where the request has one; a refused file is asked again.
+    request.multiple = false;
+    request.extraButton = "Apply To All";
+    std::vector<std::string> checked;
+    request.check = [&](const std::string& path, bool extra) {
+        checked.push_back(path + (extra ? "+" : ""));
+        return path != "/c.fsm";
+    };
+    ASSERT_TRUE(ui.AskFiles(request, answer));
+    EXPECT_THAT(checked, ElementsAre("/c.fsm+", "/d.fsm"));
+    EXPECT_THAT(answer.paths, ElementsAre("/d.fsm"));
+    EXPECT_FALSE(answer.extraButton);
+    EXPECT_EQ(ui.History()[1].text, "/c.fsm [Apply To All]");
+    EXPECT_FALSE(ui.AskFiles(request, answer)) << "nothing left: cancelled";
+
+    // A single-file question takes the first of several.
+    ui.QueueFiles({"/e.fsm", "/f.fsm"});
+    std::string path;
+    ASSERT_TRUE(ui.AskFileName({}, path));
+    EXPECT_EQ(path, "/e.fsm");
+    EXPECT_EQ(ui.QueuedPaths(), 0u);
+}
+
+// Services that answer only AskFileName still answer AskFiles, one file at a time.
+TEST(HeadlessUiTest, AskFilesGoesThroughAskFileNameByDefault) {
+    struct COneFileUi : CHeadlessUi {
+        bool AskFiles(const FileDialogRequest& request, FileDialogAnswer& answer) override {
+            return IUiServices::AskFiles(request, answer);
+        }
+    } ui;
+    ui.QueueFiles({"/a.fsm", "/b.fsm"}, true);
+    ui.QueuePath("/c.fsm", 2);
+    FileDialogRequest request;
+    request.multiple = true;
+    request.extraButton = "More";
+    int checks = 0;
+    request.check = [&](const std::string&, bool extra) {
+        EXPECT_FALSE(extra);
+        return ++checks > 1;
+    };
+    FileDialogAnswer answer;
+    ASSERT_TRUE(ui.AskFiles(request, answer));
+    EXPECT_THAT(answer.paths, ElementsAre("/c.fsm"));
+    EXPECT_EQ(answer.chosenFilter, 2);
+    EXPECT_FALSE(ui.AskFiles(request, answer));
 }
 
 TEST(HeadlessUiTest, SaveDialogAddsTheDefaultExtensionToANameWithoutOne) {

@@ -66,6 +66,9 @@ const char* const kAnswersSection = R"(Answers file (--answers FILE):
     path PATH      the next file or folder chooser answers PATH (the rest of the line, without
                    surrounding blanks, '#' included)
     cancel-path    the next file or folder chooser is cancelled
+    extra-path PATH  the next file chooser answers PATH through its extra button (as
+                   "Apply To All" of the new location of a missing member)
+    also-path PATH   one more file for the path before it, for a chooser that takes several
   A message box without a scripted answer, or whose scripted answer is not one of its buttons,
   gives its first button (OK, Abort, Yes or Retry); a chooser without one is cancelled. A Save As
   chooser adds the default extension to a PATH that has none.
