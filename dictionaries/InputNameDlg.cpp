@@ -614,7 +614,11 @@ int CUnitCmdDlg::DoModal() {
             break; // nothing more can go
     }
     m_edited = false;
-    return IsEmptyAfterClose() ? QDialog::Accepted : QDialog::Rejected;
+    if (IsEmptyAfterClose())
+        return QDialog::Accepted;
+    // Not all could go: nothing goes, rather than a part of the commands.
+    RestoreBackup();
+    return QDialog::Rejected;
 }
 
 bool CUnitCmdDlg::CommitOk() {
