@@ -3,65 +3,51 @@
 #include "model/services/SettingsKeys.h"
 #include "platform/qt/Profile.h"
 
-namespace {
-constexpr const char* kFont = "Font";
-constexpr const char* kSettings = "Settings";
-} // namespace
-
 CAppSettings& AppSettings() {
     static CAppSettings settings;
     return settings;
 }
 
-COLORREF ReadProfileColor(const CProfile& profile, const std::string& section, COLORREF defaultColor) {
-    const int gray = profile.GetInt(section, "Gray", -1);
-    if (gray != -1) {
-        const BYTE g = BYTE(gray & 0xFF);
-        return RGB(g, g, g);
-    }
-    return RGB(BYTE(profile.GetInt(section, "R", GetRValue(defaultColor))),
-               BYTE(profile.GetInt(section, "G", GetGValue(defaultColor))),
-               BYTE(profile.GetInt(section, "B", GetBValue(defaultColor))));
-}
-
 void CAppSettings::Read(const CProfile& profile) {
+    using namespace SettingsKeys;
     tableFont = LOGFONT();
-    tableFont.lfFaceName = profile.GetString(kFont, "FaceName", "Arial").substr(0, LF_FACESIZE - 1);
+    tableFont.lfFaceName = profile.Read(FontFaceName).substr(0, LF_FACESIZE - 1);
     CFont arial;
     arial.CreatePointFont(100, "Arial");
     const LOGFONT& defaults = arial.GetLog();
-    tableFont.lfHeight = profile.GetInt(kFont, "Height", defaults.lfHeight);
-    tableFont.lfWidth = profile.GetInt(kFont, "Width", defaults.lfWidth);
-    tableFont.lfPitchAndFamily = BYTE(profile.GetInt(kFont, "PitchAndFamily", defaults.lfPitchAndFamily));
-    tableFont.lfWeight = profile.GetInt(kFont, "Weight", defaults.lfWeight);
-    tableFont.lfItalic = BYTE(profile.GetInt(kFont, "Italic", defaults.lfItalic));
-    tableFont.lfUnderline = BYTE(profile.GetInt(kFont, "Underline", defaults.lfUnderline));
-    tableFont.lfCharSet = BYTE(profile.GetInt(kFont, "CharSet", 0));
+    tableFont.lfHeight = profile.Read(FontHeight, defaults.lfHeight);
+    tableFont.lfWidth = profile.Read(FontWidth, defaults.lfWidth);
+    tableFont.lfPitchAndFamily = BYTE(profile.Read(FontPitchAndFamily, defaults.lfPitchAndFamily));
+    tableFont.lfWeight = profile.Read(FontWeight, defaults.lfWeight);
+    tableFont.lfItalic = BYTE(profile.Read(FontItalic, defaults.lfItalic));
+    tableFont.lfUnderline = BYTE(profile.Read(FontUnderline, defaults.lfUnderline));
+    tableFont.lfCharSet = BYTE(profile.Read(FontCharSet));
 
-    fillColor = ReadProfileColor(profile, "FColor", RGB(120, 200, 170));
-    fillColorSel = ReadProfileColor(profile, "FColorSel", RGB(150, 230, 200));
-    labelColor = ReadProfileColor(profile, "LColor", RGB(255, 255, 220));
-    labelColorSel = ReadProfileColor(profile, "LColorSel", RGB(250, 240, 240));
+    fillColor = profile.Read(FillColor);
+    fillColorSel = profile.Read(FillColorSel);
+    labelColor = profile.Read(LabelColor);
+    labelColorSel = profile.Read(LabelColorSel);
 
-    helpPath = profile.GetString(kSettings, "HelpPath", "");
-    autoSaveTime = profile.GetInt(kSettings, "AutoSaveTime", 5);
-    useAutoSave = profile.GetInt(kSettings, "UseAutoSave", 1) == 1;
-    oldObjectProperties = profile.GetInt(kSettings, SettingsKeys::OldObjectProperties, 0) != 0;
+    helpPath = profile.Read(HelpPath);
+    autoSaveTime = profile.Read(AutoSaveTime);
+    useAutoSave = profile.Read(UseAutoSave) == 1;
+    oldObjectProperties = profile.Read(OldObjectProperties) != 0;
 }
 
 void CAppSettings::Write(CProfile& profile) const {
-    profile.WriteString(kFont, "FaceName", tableFont.lfFaceName);
-    profile.WriteInt(kFont, "Height", tableFont.lfHeight);
-    profile.WriteInt(kFont, "Width", tableFont.lfWidth);
-    profile.WriteInt(kFont, "Weight", tableFont.lfWeight);
-    profile.WriteInt(kFont, "Italic", tableFont.lfItalic);
-    profile.WriteInt(kFont, "Underline", tableFont.lfUnderline);
-    profile.WriteInt(kFont, "PitchAndFamily", tableFont.lfPitchAndFamily);
-    profile.WriteInt(kFont, "CharSet", tableFont.lfCharSet);
-    profile.WriteInt(kSettings, "AutoSaveTime", autoSaveTime);
-    profile.WriteInt(kSettings, "UseAutoSave", useAutoSave ? 1 : 0);
-    profile.WriteInt(kSettings, SettingsKeys::OldObjectProperties, oldObjectProperties ? 1 : 0);
+    using namespace SettingsKeys;
+    profile.Write(FontFaceName, tableFont.lfFaceName);
+    profile.Write(FontHeight, tableFont.lfHeight);
+    profile.Write(FontWidth, tableFont.lfWidth);
+    profile.Write(FontWeight, tableFont.lfWeight);
+    profile.Write(FontItalic, tableFont.lfItalic);
+    profile.Write(FontUnderline, tableFont.lfUnderline);
+    profile.Write(FontPitchAndFamily, tableFont.lfPitchAndFamily);
+    profile.Write(FontCharSet, tableFont.lfCharSet);
+    profile.Write(AutoSaveTime, autoSaveTime);
+    profile.Write(UseAutoSave, useAutoSave ? 1 : 0);
+    profile.Write(OldObjectProperties, oldObjectProperties ? 1 : 0);
     // The folder as it was set: an empty value stays empty, so that the program's own help folder is
     // not pinned into the settings of a program that may move.
-    profile.WriteString(kSettings, "HelpPath", helpPath);
+    profile.Write(HelpPath, helpPath);
 }

@@ -3,22 +3,16 @@
 #include "app/AppStrings.h"
 #include "app/FsmApp.h"
 #include "app/WindowPlacement.h"
-#include "editors/GenerateTemplate.h"
 #include "editors/ResStringView.h"
 #include "editors/TemplateView.h"
 #include "editors/UnitView.h"
+#include "machineview/GenerateTemplate.h"
+#include "model/services/SettingsKeys.h"
 #include "platform/qt/QtDC.h"
 #include "properties/PropertyWnd.h"
 
 #include <QEvent>
 #include <QMdiArea>
-
-namespace {
-
-constexpr const char* kPlacementSection = "Settings";
-constexpr const char* kPlacementEntry = "Project Placement";
-
-} // namespace
 
 CPrjChild::CPrjChild(CDocTemplate* pTemplate, CQtView* pView) : CMdiChildWnd(pTemplate, pView) {
     m_maximiseTimer.setInterval(kMaximiseInterval);
@@ -36,7 +30,7 @@ void CPrjChild::InitialUpdateFrame(CDocument* pDoc, bool makeVisible) {
     std::vector<unsigned char> bytes;
     CWindowPlacement placement;
     CFsmApp* app = CFsmApp::Get();
-    if (app != nullptr && app->GetProfileBinary(kPlacementSection, kPlacementEntry, bytes) &&
+    if (app != nullptr && app->GetProfileBinary(SettingsKeys::ProjectPlacement, bytes) &&
         placement.FromBytes(bytes)) {
         if (placement.showCmd == CWindowPlacement::kShowMaximized) {
             m_maximiseTimer.start();
@@ -66,7 +60,7 @@ void CPrjChild::WritePlacement() {
     placement.showCmd = isMaximized() ? CWindowPlacement::kShowMaximized : CWindowPlacement::kShowNormal;
     const QRect r = isMaximized() || isMinimized() ? m_normalRect : geometry();
     placement.normal = ToCRect(r);
-    app->WriteProfileBinary(kPlacementSection, kPlacementEntry, placement.ToBytes());
+    app->WriteProfileBinary(SettingsKeys::ProjectPlacement, placement.ToBytes());
 }
 
 void CPrjChild::DestroyWindow() {

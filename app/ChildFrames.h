@@ -1,12 +1,12 @@
 #pragma once
 // The child frames of the document windows and their size rules: the machine diagram (CFsmChild)
-// and table (CFsmChild2, never maximised), whose frames the table editor gives, the project window
+// and table (CFsmChild2, never maximised), whose frames machineview/ gives, the project window
 // (CPrjChild, which comes back where it was last closed) and a unit window (CUnitChild, exactly as
 // large as its form).
 
+#include "machineview/FsmChildFrame.h"
 #include "platform/qt/MdiFrame.h"
 #include "project/PrjView.h"
-#include "tableeditor/FsmChildFrame.h"
 
 #include <QTimer>
 

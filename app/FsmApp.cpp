@@ -4,21 +4,23 @@
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
+#include "app/FsmWindowServices.h"
 #include "app/MainFrame.h"
-#include "documents/DocStrings.h"
-#include "documents/FsmDoc.h"
-#include "documents/PrefixDoc.h"
 #include "diagrams/VfsmDiagram.h"
 #include "dictionaries/DictionaryDialogs.h"
 #include "dictionaries/InputNameDlg.h"
 #include "dictionaries/NameListPanel.h"
+#include "documents/DocStrings.h"
+#include "documents/FsmDoc.h"
+#include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
 #include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
-#include "editors/GenerateTemplate.h"
 #include "editors/UnitCommandDictionary.h"
+#include "machineview/FsmView.h"
+#include "machineview/GenerateTemplate.h"
 #include "model/diagram/DiagramColors.h"
 #include "model/services/CurrentProject.h"
 #include "model/services/SettingsKeys.h"
@@ -37,8 +39,6 @@
 #include "project/PrjOutput.h"
 #include "properties/PropertyDialogs.h"
 #include "resources/Resources.h"
-#include "tableeditor/FsmChildFrame.h"
-#include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -63,9 +63,6 @@ public:
 
 CFsmApp* g_pApp = nullptr;
 
-constexpr const char* kRecentProjects = "Recent Projects";
-constexpr const char* kRecentFiles = "Recent File List";
-constexpr const char* kEntryFormat = "File%d";
 constexpr const char* kComplexExpressionArgument = "__COMPLEX_EXPRESSION";
 
 // The framework's document manager, with the application's recent lists.
@@ -98,6 +95,7 @@ bool IsInputEvent(QEvent::Type type) {
 
 CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     g_pApp = this;
+    SetMachineViewHost(this);
     RegisterResourceStrings();
     SetDictDialogHost(this);
     SetDictionaryDialogs(&m_dictionaryDialogs);
@@ -140,12 +138,18 @@ CFsmApp::~CFsmApp() {
         SetDictDialogHost(nullptr);
     if (GetDictionaryDialogs() == &m_dictionaryDialogs)
         SetDictionaryDialogs(nullptr);
-    SetUnitCommandDictionary(nullptr);
+#include "editors/UnitCommandDictionary.h"
+    if (MachineViewHost() == this)
+        SetMachineViewHost(nullptr);
     if (g_pApp == this)
         g_pApp = nullptr;
 }
 
 QWidget* CFsmApp::GetDialogOwner() {
+    return m_pMainFrame;
+}
+
+IMachineFrameHost* CFsmApp::MachineFrameHost() const {
     return m_pMainFrame;
 }
 
@@ -178,9 +182,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     m_profile = std::make_unique<CProfile>();
     // The file is written once the main window has been painted (eventFilter).
     m_profile->DeferWrites(true);
-    m_profile->ReadRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
+    m_profile->Read(SettingsKeys::RecentFiles, m_docManager->RecentFiles());
     // 4.
-    m_profile->ReadRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    m_profile->Read(SettingsKeys::RecentProjects, m_recentProjects);
     // 5-8.
     AppSettings().Read(*m_profile);
     SetDiagramColors({AppSettings().fillColor, AppSettings().fillColorSel, AppSettings().labelColor,
@@ -220,7 +224,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     });
     connect(&m_instance, &CSingleInstance::secondStarted, m_pMainFrame, &CMainFrame::AlertRunningInstance);
     std::vector<unsigned char> rect;
-    if (m_profile->GetBinary("Settings", "MainFrame Rect", rect) && rect.size() == 16)
+    if (m_profile->Read(SettingsKeys::MainFrameRect, rect) && rect.size() == 16)
         m_pMainFrame->RestoreFrameRect(rect);
     m_pMainFrame->show();
     qApp->installEventFilter(this);
@@ -230,10 +234,10 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // 13.
     std::string file = arguments.empty() ? std::string() : arguments.front();
     if (file == kComplexExpressionArgument) {
-        WriteProfileInt(SettingsKeys::SectionSettings, SettingsKeys::ComplexExpression, 1);
+        WriteSetting(SettingsKeys::ComplexExpression, 1, *this);
         file.clear();
     } else {
-        WriteProfileInt(SettingsKeys::SectionSettings, SettingsKeys::ComplexExpression, 0);
+        WriteSetting(SettingsKeys::ComplexExpression, 0, *this);
     }
     // 14.
     if (file.empty())
@@ -272,12 +276,12 @@ int CFsmApp::ExitInstance() {
     m_instance.Release();
     if (!m_settingsRead)
         return -1;
-    m_profile->WriteRecentList(m_recentProjects, kRecentProjects, kEntryFormat);
+    m_profile->Write(SettingsKeys::RecentProjects, m_recentProjects);
     // Change font sets the tables' font; it is the one kept for the next start.
     if (CFsmView::AppTableFont())
         AppSettings().tableFont = *CFsmView::AppTableFont();
     AppSettings().Write(*m_profile);
-    m_profile->WriteRecentList(m_docManager->RecentFiles(), kRecentFiles, kEntryFormat);
+    m_profile->Write(SettingsKeys::RecentFiles, m_docManager->RecentFiles());
     m_profile->Sync();
     m_fsmWindows.reset();
     m_prjWindows.reset();

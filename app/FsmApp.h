@@ -7,11 +7,13 @@
 #include "app/WndRectMap.h"
 #include "dictionaries/DictDialogLoop.h"
 #include "dictionaries/DictionaryDialogs.h"
+#include "machineview/MachineViewHost.h"
 #include "model/services/AppServices.h"
 #include "model/services/TmplMap.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/core/DocManager.h"
 #include "platform/core/RecentFileList.h"
+#include "platform/core/Setting.h"
 #include "platform/qt/CommandTable.h"
 #include "platform/qt/Profile.h"
 #include "platform/qt/QtUiServices.h"
@@ -36,7 +38,11 @@ class CProjectDocTemplate;
 class CDocTemplate;
 class CView;
 
-class CFsmApp : public QObject, public IAppServices, public CCmdTarget, public IDictDialogHost {
+class CFsmApp : public QObject,
+                public IAppServices,
+                public CCmdTarget,
+                public IDictDialogHost,
+                public IMachineViewHost {
     Q_OBJECT
 public:
     CFsmApp();
@@ -68,9 +74,12 @@ public:
     CDocTemplate* GetFsmViewTemplate(int kind) const;
     BOOL IsPrefixUnique(const char* path, const char* prefix) const;
     // Views say when they are activated; a machine view (kind 3 or 2159) refreshes the name lists.
-    void ShowNameDialogsForView(BOOL activate, int kind, CView* pView);
+    void ShowNameDialogsForView(BOOL activate, int kind, CView* pView) override;
     // The machine views call it when they go; there is nothing to close.
-    void CloseNameDialogs() {}
+    void CloseNameDialogs() override {}
+    // IMachineViewHost
+    IMachineFrameHost* MachineFrameHost() const override;
+    bool AskFont(QFont& font, QWidget* parent) override { return m_ui.AskFont(font, parent); }
     void OnOpenRecentProject(UINT id);
     // Opens the current project's "StringRes.txt" (made empty when missing) in its window.
     void OnStringResources();
@@ -90,10 +99,15 @@ public:
                           std::vector<unsigned char>& bytes);
     bool WriteProfileBinary(const std::string& section, const std::string& entry,
                             const std::vector<unsigned char>& bytes);
+    bool GetProfileBinary(const CBinarySetting& setting, std::vector<unsigned char>& bytes) {
+        return GetProfileBinary(setting.section, setting.entry, bytes);
+    }
+    bool WriteProfileBinary(const CBinarySetting& setting, const std::vector<unsigned char>& bytes) {
+        return WriteProfileBinary(setting.section, setting.entry, bytes);
+    }
     void RefreshNameLists(int dictKind) override;
     void ResetNameLists() override;
-    // Shows the "Name lists" panel at once on the page (0 input, 1 output, 2 state).
-    void ShowNameListPanel(WORD tab);
+    void ShowNameListPanel(WORD tab) override;
     BOOL GetSavingFlag() const override { return m_saving; }
     void SetSavingFlag(BOOL saving) override { m_saving = saving; }
     bool CopyXmlSupportFiles(const std::string& directory) override;

@@ -4,18 +4,19 @@
 #include "app/DocTemplates.h"
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
-#include "app/SizingDialogBar.h"
 #include "app/WindowPlacement.h"
 #include "dictionaries/NameListPanel.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
 #include "model/services/ListBox.h"
+#include "model/services/SettingsKeys.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Document.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/CodePageInput.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/QtDC.h"
+#include "platform/qt/SizingDialogBar.h"
 #include "platform/qt/TextCodec.h"
 #include "properties/ObjectPropPanel.h"
 #include "properties/PropertyWnd.h"
@@ -39,9 +40,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr const char* kBarStateSection = "TBars";
-constexpr const char* kBarStateEntry = "Layout";
 
 // Commands of the main frame.
 enum : UINT {
@@ -191,7 +189,7 @@ void CMainFrame::CreatePanels() {
         m_pObjectPropBar->setAllowedAreas(Qt::AllDockWidgetAreas);
         addDockWidget(Qt::LeftDockWidgetArea, m_pObjectPropBar);
         std::vector<unsigned char> state;
-        if (m_app.GetProfileBinary(kBarStateSection, kBarStateEntry, state))
+        if (m_app.GetProfileBinary(SettingsKeys::BarLayout, state))
             restoreState(QByteArray(reinterpret_cast<const char*>(state.data()), qsizetype(state.size())));
     } else {
         // The project window takes it over as the owner that refreshes its objects.
@@ -556,7 +554,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             }
         }
     }
-    m_app.WriteProfileBinary("Settings", "MainFrame Rect", FrameRectBytes());
+    m_app.WriteProfileBinary(SettingsKeys::MainFrameRect, FrameRectBytes());
     CDocument* project = m_app.GetCurrentProjectDoc();
     // The project's question has been answered; its unsaved changes stay flagged should a later
     // document's question be cancelled.
@@ -574,7 +572,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         project->SetModifiedFlag(FALSE);
     }
     if (!AppSettings().oldObjectProperties)
-        m_app.WriteProfileBinary(kBarStateSection, kBarStateEntry, ToBytes(saveState()));
+        m_app.WriteProfileBinary(SettingsKeys::BarLayout, ToBytes(saveState()));
     if (!m_app.DocManager().SaveAllModified()) {
         if (project != nullptr && m_app.GetCurrentProjectDoc() == project)
             project->SetModifiedFlag(projectModified);

@@ -4,6 +4,7 @@
 // the project commands with the member popups, dropped files, its saved rectangle and bar layout,
 // and the alert a second start asks for.
 
+#include "machineview/MachineViewHost.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/qt/CommandManager.h"
 
@@ -26,7 +27,7 @@ class QLabel;
 class QMdiArea;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+class CMainFrame : public QMainWindow, public CCmdTarget, public IMachineFrameHost {
     Q_OBJECT
 public:
     explicit CMainFrame(CFsmApp& app, QWidget* parent = nullptr);
@@ -38,7 +39,7 @@ public:
     // The kind of window whose toolbar is shown (65535 before the first).
     int ToolbarKind() const { return m_toolbarKind; }
     // The toolbar, the panels and the menu bar of the window kind.
-    void UpdateToolbars(int kind);
+    void UpdateToolbars(int kind) override;
     void UpdateIdleIndicators();
     // How often the toolbar's buttons were made.
     int ToolbarBuilds() const { return m_toolbarBuilds; }
@@ -61,7 +62,7 @@ public:
     // Input refused while a name-dictionary dialog is open: a click or key on this window, its
     // panels or a window added here beeps and goes nowhere.
     bool RefusesInput(QObject* watched, QEvent* event) const;
-    void RefuseInputWhileDictDialogOpen(QWidget* window) { m_refusingWindows.push_back(window); }
+    void RefuseInputWhileDictDialogOpen(QWidget* window) override { m_refusingWindows.push_back(window); }
 
     void SetStatusString(const std::string& text);
     void SetStatusText(UINT stringId);
@@ -72,7 +73,7 @@ public:
 
     // Keeps a text field of any window to the model's code page (typed characters refused with a
     // beep, pasted ones replaced and said so in the status bar).
-    void KeepToCodePage(QObject* field);
+    void KeepToCodePage(QObject* field) override;
 
     // Opens the path through the project template; on success it is the current project.
     void OpenProject(const std::string& path);

@@ -17,6 +17,25 @@ endif()
 # The program's version, compiled in (stands for the executable's version resource).
 add_compile_definitions(PENDRAL_VERSION="${PROJECT_VERSION}")
 
+# The include root of the layer in the current folder: a folder of the build tree that holds only a
+# link to the layer's own source folder. A layer's sources see its own root and the roots of the
+# layers it links, so that "folder/File.h" of a layer above it is not found and the build stops.
+function(pendral_include_root name)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(root "${PROJECT_BINARY_DIR}/include/${name}")
+    get_filename_component(parent "${root}/${folder}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    if(NOT EXISTS "${root}/${folder}")
+        file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
+    endif()
+    get_target_property(kind ${name} TYPE)
+    if(kind STREQUAL "INTERFACE_LIBRARY")
+        target_include_directories(${name} INTERFACE "${root}")
+    else()
+        target_include_directories(${name} PUBLIC "${root}")
+    endif()
+endfunction()
+
 # One static library per layer folder, made of every source file of that folder and its subfolders.
 # A folder without sources yet gives an interface library, so that dependents link already.
 function(pendral_layer name)
@@ -24,14 +43,13 @@ function(pendral_layer name)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(sources)
         add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
         target_compile_options(${name} PRIVATE ${PENDRAL_WARNINGS})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     endif()
+    pendral_include_root(${name})
 endfunction()
 
 # Classes of the model are created by name when files are read, so every object file of a layer

@@ -5,12 +5,12 @@
 #include "diagrams/FsmGraphicView.h"
 
 #include "documents/FsmDoc.h"
+#include "machineview/TableStrings.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/dict/Dict.h"
 #include "model/support/StringTable.h"
 #include "model/table/Table.h"
 #include "platform/core/UiServices.h"
-#include "tableeditor/TableStrings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "diagrams/FsmGraphicView.h"
 
-#include "print/PrinterCore.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
+#include "machineview/EditField.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/services/AppServices.h"
 #include "model/support/StringTable.h"
@@ -15,7 +15,7 @@
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/ToolTips.h"
-#include "tableeditor/EditField.h"
+#include "print/PrinterCore.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

@@ -7,11 +7,11 @@
 // (FsmGraphicZoom.cpp).
 
 #include "documents/FsmWindows.h"
+#include "machineview/FsmView.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/ViewScrollBars.h"
 #include "print/PrintDialogs.h"
 #include "print/PrinterCore.h"
-#include "tableeditor/FsmView.h"
 
 #include <QImage>
 
@@ -89,7 +89,7 @@ public:
     BOOL Rebuild(BOOL) override { return TRUE; }
     BOOL GotoPosition(int table, int field, int position) override;
 
-    BOOL SetCurrentTable(CTable* table);
+    BOOL SetCurrentTable(CTable* table) override;
     std::string GetToolTipText();
     // IFsmGraphicView: the frame's rectangle in the MDI area's coordinates into the document.
     void SaveFrameRect() override;

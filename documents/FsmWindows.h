@@ -20,6 +20,8 @@ public:
     virtual ~IFsmGraphicView() = default;
     // Keeps the frame's window rectangle in the document when it changed.
     virtual void SaveFrameRect() = 0;
+    // Marks the table (or its list position) as the one an active table window shows.
+    virtual BOOL SetCurrentTable(CTable*) { return FALSE; }
 };
 
 // A table view: the table it shows and that table's list position.

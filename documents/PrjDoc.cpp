@@ -508,7 +508,7 @@ void SetObjectPropertyPanel(IObjectPropertyPanel* panel) {
 }
 
 bool ObjectPropertiesFloat() {
-    return App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::OldObjectProperties, 0) != 0;
+    return ReadSetting(SettingsKeys::OldObjectProperties) != 0;
 }
 
 namespace {

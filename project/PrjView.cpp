@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr const char* kSplitterEntry = "Project Splitter";
 constexpr int kNoSlotValue = 0xFFFF;
 
 enum : UINT {
@@ -442,7 +441,7 @@ void CPrjView::OnDestroy() {
     if (!m_bInitialised)
         return;
     m_bInitialised = false;
-    App().WriteProfileInt(SettingsKeys::SectionSettings, kSplitterEntry, m_splitterPos);
+    WriteSetting(SettingsKeys::ProjectSplitter, m_splitterPos);
     if (CPrjDoc* doc = GetPrjDoc(); doc != nullptr && !doc->GetPathName().empty())
         App().SaveWindowRects(doc->GetPathName() + ".rwp");
 }
@@ -465,7 +464,7 @@ void CPrjView::OnInitialUpdate() {
         all->setSelected(true);
     }
     m_bInitialised = true;
-    int position = App().GetProfileInt(SettingsKeys::SectionSettings, kSplitterEntry, kDefaultSplitter);
+    int position = ReadSetting(SettingsKeys::ProjectSplitter);
     if (position <= kMinSplitter)
         position = kMinSplitter;
     SetSplitterPosition(position);

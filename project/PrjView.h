@@ -6,6 +6,7 @@
 
 #include "documents/ProjectWindows.h"
 #include "editors/FormView.h"
+#include "model/services/SettingsKeys.h"
 #include "properties/GenericDlg.h"
 
 #include <QListWidget>
@@ -103,7 +104,7 @@ class CPrjView : public CFormView, public IPropertyWndOwner, public IPrjView {
     Q_OBJECT
 public:
     static constexpr int kMinSplitter = 170;
-    static constexpr int kDefaultSplitter = 200;
+    static constexpr int kDefaultSplitter = SettingsKeys::ProjectSplitter.defaultValue;
 
     explicit CPrjView(QWidget* parent = nullptr);
     ~CPrjView() override;

@@ -1,8 +1,10 @@
 #include "tableeditor/FsmTableView.h"
 
-#include "diagrams/FsmGraphicView.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
+#include "machineview/EditField.h"
+#include "machineview/FsmChildFrame.h"
+#include "machineview/TableStrings.h"
 #include "model/dict/StateName.h"
 #include "model/support/StringTable.h"
 #include "model/table/Field.h"
@@ -11,9 +13,6 @@
 #include "platform/core/UiServices.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/ToolTips.h"
-#include "tableeditor/EditField.h"
-#include "tableeditor/FsmChildFrame.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -33,10 +32,6 @@ std::string FirstWord(const std::string& text) {
 }
 
 } // namespace
-
-std::string CFsmTableView::TipTextOf(int kind) {
-    return kind >= 0 && kind <= FIELD_COMMENT ? GetString(IDS_TIP_FIRST + UINT(kind)) : std::string();
-}
 
 CFsmTableView::CFsmTableView(QWidget* parent) : CFsmView(parent) {
     m_vScroll = new QScrollBar(Qt::Vertical, this);
@@ -215,7 +210,7 @@ void CFsmTableView::OnActivateView(BOOL activate, CView* pActivateView, CView* p
         return;
     if (activate) {
         for (CView* view : doc->GetViews())
-            if (auto* diagram = dynamic_cast<CFsmGraphicView*>(view))
+            if (auto* diagram = dynamic_cast<IFsmGraphicView*>(view))
                 diagram->SetCurrentTable(m_position != nullptr ? m_position : m_table);
     } else if (m_edit->IsModified()) {
         CommitEdit(TRUE);

@@ -4,7 +4,8 @@
 // that names the field kind under the mouse, and the row commands.
 
 #include "documents/FsmWindows.h"
-#include "tableeditor/FsmView.h"
+#include "machineview/EditField.h"
+#include "machineview/FsmView.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ class CFsmTableView : public CFsmView, public IFsmTableView {
     Q_OBJECT
 public:
     // The frame's caption: the document's title and the state's name.
-    void SetStateRenamed();
+    void SetStateRenamed() override;
     explicit CFsmTableView(QWidget* parent = nullptr);
     ~CFsmTableView() override;
 
@@ -56,7 +57,7 @@ public:
     BOOL EnsureCursorVisible();
 
     // The tip text of a field kind (empty for none) and the kind under a point of the view.
-    static std::string TipTextOf(int kind);
+    static std::string TipTextOf(int kind) { return CEditField::TipTextOf(kind); }
     int FieldKindAt(CPoint point) const;
     std::string GetTipText(CPoint point) const { return TipTextOf(FieldKindAt(point)); }
 

@@ -1,7 +1,9 @@
 // The table view's commands on rows and states, the debug form and the expansion of conditions.
 
-#include "app/FsmApp.h"
 #include "documents/FsmDoc.h"
+#include "machineview/EditField.h"
+#include "machineview/MachineViewHost.h"
+#include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
 #include "model/table/Field.h"
 #include "model/table/Input.h"
@@ -10,9 +12,7 @@
 #include "model/tokens/TokenList.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
-#include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,16 +64,16 @@ void CFsmTableView::RegisterCommands() {
     // The "Name lists" panel on the page of the cursor field's dictionary, or on a chosen page.
     OnCommand(ID_VALID_NAME, [this] {
         const WORD kind = GetFieldDictKind(GetCursorKind());
-        if (CFsmApp* app = CFsmApp::Get(); app != nullptr && kind <= 2 && CommitEdit(FALSE))
-            app->ShowNameListPanel(kind);
+        if (IMachineViewHost* host = MachineViewHost(); host != nullptr && kind <= 2 && CommitEdit(FALSE))
+            host->ShowNameListPanel(kind);
     });
     OnUpdateCommand(ID_VALID_NAME, [this](CCmdUI& ui) { ui.Enable(GetFieldDictKind(GetCursorKind()) <= 2); });
     const std::pair<UINT, WORD> namePages[] = {
         {ID_NAME_LIST_INPUT, 0}, {ID_NAME_LIST_OUTPUT, 1}, {ID_NAME_LIST_STATE, 2}};
     for (const auto& [id, page] : namePages)
         OnCommand(id, [page] {
-            if (CFsmApp* app = CFsmApp::Get())
-                app->ShowNameListPanel(page);
+            if (IMachineViewHost* host = MachineViewHost())
+                host->ShowNameListPanel(page);
         });
     OnCommand(ID_INSERT_IGNORE, [] {});
     OnCommand(ID_EDIT_COPY, [this] { m_edit->Copy(); });

@@ -2,6 +2,7 @@
 // table, from the "Always" table on, through every cell in field order (goal: under 100 ms).
 
 #include "documents/FsmDoc.h"
+#include "machineview/FindStr.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/dict/StateName.h"
@@ -10,7 +11,6 @@
 #include "model/table/Trans.h"
 #include "model/types/DictTypes.h"
 #include "platform/core/UiServices.h"
-#include "tableeditor/FindStr.h"
 
 #include <benchmark/benchmark.h>
 

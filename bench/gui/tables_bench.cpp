@@ -9,9 +9,10 @@
 // the bitmap and encoded (goal: under 200 ms).
 
 #include "diagrams/FsmGraphicView.h"
+#include "documents/FsmDoc.h"
 #include "export/DIBitmap.h"
 #include "export/JPGEncoder.h"
-#include "documents/FsmDoc.h"
+#include "machineview/EditField.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
 #include "model/dict/StateName.h"
@@ -23,7 +24,6 @@
 #include "platform/core/UiServices.h"
 #include "platform/gdi/EmfDC.h"
 #include "platform/qt/QtDC.h"
-#include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
 
 #include "BenchMachine.h"

@@ -105,7 +105,7 @@ LONG CInputDict::AddInputName(const CInputName& source) {
     auto* pFsm = dynamic_cast<CFsmName*>(GetAt(existing));
     if (pFsm == nullptr || !IsMachineObject(pFsm->GetIdSlotAt(0)))
         return kRefused;
-    if (App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::ComplexExpression, 0) != 1)
+    if (ReadSetting(SettingsKeys::ComplexExpression) != 1)
         return kRefused;
     WORD pair = pFsm->AddPair(idSlot, value);
     return pair == 0xFFFF ? kRefused : MakeInputResult(pair, existing);

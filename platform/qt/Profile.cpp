@@ -1,5 +1,7 @@
 #include "platform/qt/Profile.h"
 
+#include "platform/gdi/Colors.h"
+
 #include <cstdio>
 
 namespace {
@@ -86,6 +88,25 @@ bool CProfile::WriteBinary(const std::string& section, const std::string& entry,
     SetValue(Key(section, entry),
              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     return m_settings.status() == QSettings::NoError;
+}
+
+COLORREF CProfile::Read(const CColorSetting& setting) const {
+    const int gray = GetInt(setting.section, CColorSetting::kGray, -1);
+    if (gray != -1) {
+        const BYTE g = BYTE(gray & 0xFF);
+        return RGB(g, g, g);
+    }
+    const COLORREF color = setting.defaultValue;
+    return RGB(BYTE(GetInt(setting.section, CColorSetting::kRed, GetRValue(color))),
+               BYTE(GetInt(setting.section, CColorSetting::kGreen, GetGValue(color))),
+               BYTE(GetInt(setting.section, CColorSetting::kBlue, GetBValue(color))));
+}
+
+bool CProfile::Write(const CColorSetting& setting, COLORREF color) {
+    WriteInt(setting.section, CColorSetting::kGray, -1);
+    WriteInt(setting.section, CColorSetting::kRed, GetRValue(color));
+    WriteInt(setting.section, CColorSetting::kGreen, GetGValue(color));
+    return WriteInt(setting.section, CColorSetting::kBlue, GetBValue(color));
 }
 
 void CProfile::ReadRecentList(CRecentFileList& list, const std::string& section,

@@ -4,6 +4,7 @@
 // uses; and the recent lists kept there.
 
 #include "platform/core/RecentFileList.h"
+#include "platform/core/Setting.h"
 
 #include <QSettings>
 
@@ -25,6 +26,39 @@ public:
                    std::vector<unsigned char>& bytes) const;
     bool WriteBinary(const std::string& section, const std::string& entry,
                      const std::vector<unsigned char>& bytes);
+
+    // The declared settings (model/services/SettingsKeys.h): a missing value reads as declared.
+    int Read(const CIntSetting& setting) const {
+        return GetInt(setting.section, setting.entry, setting.defaultValue);
+    }
+    // For a value whose default is known only at run time.
+    int Read(const CIntSetting& setting, int defaultValue) const {
+        return GetInt(setting.section, setting.entry, defaultValue);
+    }
+    bool Write(const CIntSetting& setting, int value) {
+        return WriteInt(setting.section, setting.entry, value);
+    }
+    std::string Read(const CStringSetting& setting) const {
+        return GetString(setting.section, setting.entry, setting.defaultValue);
+    }
+    bool Write(const CStringSetting& setting, const std::string& value) {
+        return WriteString(setting.section, setting.entry, value);
+    }
+    bool Read(const CBinarySetting& setting, std::vector<unsigned char>& bytes) const {
+        return GetBinary(setting.section, setting.entry, bytes);
+    }
+    bool Write(const CBinarySetting& setting, const std::vector<unsigned char>& bytes) {
+        return WriteBinary(setting.section, setting.entry, bytes);
+    }
+    COLORREF Read(const CColorSetting& setting) const;
+    // R, G and B, and "Gray" as -1 so that they count.
+    bool Write(const CColorSetting& setting, COLORREF color);
+    void Read(const CRecentListSetting& setting, CRecentFileList& list) const {
+        ReadRecentList(list, setting.section, setting.format);
+    }
+    void Write(const CRecentListSetting& setting, const CRecentFileList& list) {
+        WriteRecentList(list, setting.section, setting.format);
+    }
 
     // Entries named by the format ("File%d", numbered from 1) of the section, newest first.
     void ReadRecentList(CRecentFileList& list, const std::string& section, const std::string& format) const;

@@ -1,9 +1,9 @@
 // The window-rectangle store and its file, the filtered edit and the sizing bar's layout rules.
 
 #include "GuiTestSupport.h"
-#include "platform/qt/SelectedEdit.h"
-#include "app/SizingDialogBar.h"
 #include "app/WndRectMap.h"
+#include "platform/qt/SelectedEdit.h"
+#include "platform/qt/SizingDialogBar.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "platform/qt/SelectedEdit.h"
 #include "platform/qt/TextCodec.h"
 
+#include "machineview/FindStr.h"
+#include "machineview/TableStrings.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/table/Comment.h"
-#include "tableeditor/FindStr.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QApplication>
 #include <QCheckBox>

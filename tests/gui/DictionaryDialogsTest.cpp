@@ -2,13 +2,14 @@
 // set and template remap, the state names in their order, the state list, the marks and questions
 // of OK, Cancel and the title bar, and the lock of the main frame while a dialog is open.
 
-#include "dictionaries/DictionaryDialogs.h"
 #include "GuiTestSupport.h"
 #include "TestDir.h"
 #include "dictionaries/DictDialogLoop.h"
 #include "dictionaries/DictStrings.h"
+#include "dictionaries/DictionaryDialogs.h"
 #include "dictionaries/IdDictDlg.h"
 #include "dictionaries/StateNameDlg.h"
+#include "machineview/FsmView.h"
 #include "model/dict/AllDict.h"
 #include "model/dict/FsmName.h"
 #include "model/dict/IdName.h"
@@ -26,7 +27,6 @@
 #include "platform/gdi/RecordingDC.h"
 #include "platform/qt/SelectedEdit.h"
 #include "resources/Resources.h"
-#include "tableeditor/FsmView.h"
 
 #include <QClipboard>
 #include <QComboBox>

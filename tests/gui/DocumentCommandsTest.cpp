@@ -5,18 +5,18 @@
 #include "GuiTestSupport.h"
 #include "app/AppStrings.h"
 #include "app/PrefixDlg.h"
-#include "documents/DocStrings.h"
-#include "model/support/StringTable.h"
 #include "documents/DocDialogs.h"
+#include "documents/DocStrings.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
+#include "machineview/EditField.h"
+#include "machineview/TableStrings.h"
+#include "model/support/StringTable.h"
+#include "model/table/Table.h"
 #include "platform/core/Document.h"
 #include "platform/core/File.h"
 #include "platform/qt/MdiFrame.h"
-#include "model/table/Table.h"
-#include "tableeditor/EditField.h"
 #include "tableeditor/FsmTableView.h"
-#include "tableeditor/TableStrings.h"
 
 #include <gtest/gtest.h>
 

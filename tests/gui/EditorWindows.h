@@ -7,10 +7,10 @@
 #include "documents/ResStringDoc.h"
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
-#include "editors/GenerateTemplate.h"
 #include "editors/ResStringView.h"
 #include "editors/TemplateView.h"
 #include "editors/UnitView.h"
+#include "machineview/GenerateTemplate.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/qt/SelectedEdit.h"
 

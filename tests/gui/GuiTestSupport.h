@@ -100,13 +100,18 @@ inline CView* OpenFirstStateTable(CFsmDoc* doc) {
     return doc->FindTableView(table);
 }
 
+// The user's settings file from now on in the folder.
+inline void UseSettingsFolder(const QString& folder) {
+    qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
 // The application started as the program starts it (scripted), its settings in a folder of its own.
 struct RunningAppTest : ::testing::Test {
     void SetUp() override {
         TestApp();
         ASSERT_TRUE(dir.isValid());
-        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+        UseSettingsFolder(dir.path());
         app = std::make_unique<CFsmApp>();
         ASSERT_TRUE(app->InitInstance({}, true));
         // No test waits on the program's own dialogs: they answer from the queue (a test that

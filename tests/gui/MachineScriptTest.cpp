@@ -3,8 +3,8 @@
 
 #include "MachineWindows.h"
 #include "ScriptRun.h"
-#include "app/SizingDialogBar.h"
 #include "dictionaries/NameListPanel.h"
+#include "platform/qt/SizingDialogBar.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,22 +1,22 @@
 // The main frame with the application: toolbar and panels by window kind, the project commands, the
 // member popups, input refused while a dictionary dialog is open, and the child frames' size rules.
 
-#include "app/MainFrame.h"
 #include "GuiTestSupport.h"
-#include "tableeditor/FindStr.h"
-#include "tableeditor/FsmView.h"
 #include "app/AppStrings.h"
 #include "app/ChildFrames.h"
-#include "dictionaries/DictDialogLoop.h"
 #include "app/DocTemplates.h"
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
-#include "app/SizingDialogBar.h"
+#include "app/MainFrame.h"
 #include "app/WindowPlacement.h"
+#include "dictionaries/DictDialogLoop.h"
 #include "documents/PrjDoc.h"
+#include "machineview/FindStr.h"
+#include "machineview/FsmView.h"
 #include "platform/core/Document.h"
 #include "platform/qt/CommandIcons.h"
 #include "platform/qt/CommandTable.h"
+#include "platform/qt/SizingDialogBar.h"
 
 #include <gtest/gtest.h>
 

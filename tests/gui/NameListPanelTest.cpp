@@ -8,11 +8,11 @@
 #include "TestDir.h"
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
-#include "app/SizingDialogBar.h"
 #include "dictionaries/DictStrings.h"
 #include "dictionaries/DictionaryDialogs.h"
 #include "dictionaries/InputNameDlg.h"
 #include "dictionaries/NameListPanel.h"
+#include "platform/qt/SizingDialogBar.h"
 #include "dictionaries/OutNameDlg.h"
 #include "dictionaries/ValueFields.h"
 #include "documents/FsmDoc.h"
@@ -31,7 +31,7 @@
 #include "model/types/DictTypes.h"
 #include "resources/Resources.h"
 #include "tableeditor/FsmTableView.h"
-#include "tableeditor/TableStrings.h"
+#include "machineview/TableStrings.h"
 
 #include <QComboBox>
 #include <QLineEdit>

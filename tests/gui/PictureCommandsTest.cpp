@@ -9,10 +9,10 @@
 #include "export/PictureFile.h"
 #include "export/PictureFiles.h"
 #include "export/PictureScale.h"
+#include "machineview/TableStrings.h"
 #include "model/services/CurrentProject.h"
 #include "model/support/TextHelpers.h"
 #include "platform/qt/DesktopServices.h"
-#include "tableeditor/TableStrings.h"
 
 #include <gmock/gmock.h>
 

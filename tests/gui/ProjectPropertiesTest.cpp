@@ -3,7 +3,7 @@
 
 #include "GuiTestSupport.h"
 
-#include "app/SizingDialogBar.h"
+#include "platform/qt/SizingDialogBar.h"
 
 #include "documents/DocDialogs.h"
 #include "documents/PrjDoc.h"

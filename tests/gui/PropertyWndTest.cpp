@@ -6,7 +6,6 @@
 
 #include "app/AppSettings.h"
 #include "app/MainFrame.h"
-#include "app/SizingDialogBar.h"
 #include "diagrams/VfsmDiagram.h"
 #include "documents/MachineDiagramItems.h"
 #include "documents/PrjDoc.h"
@@ -24,13 +23,14 @@
 #include "model/objects/XdaElement.h"
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
-#include "project/PrjView.h"
 #include "model/types/DictTypes.h"
+#include "platform/qt/SizingDialogBar.h"
+#include "project/PrjView.h"
 #include "properties/FsmPages.h"
 #include "properties/GenericDlg.h"
 #include "properties/ObjectListDlg.h"
-#include "properties/ObjectPropPanel.h"
 #include "properties/ObjectPages.h"
+#include "properties/ObjectPropPanel.h"
 #include "properties/PropertyWnd.h"
 
 #include <QCheckBox>

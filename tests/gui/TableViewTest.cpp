@@ -4,10 +4,10 @@
 #include "MachineWindows.h"
 #include "documents/FsmFixture.h"
 
+#include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
 #include "model/table/Field.h"
 #include "platform/gdi/Colors.h"
-#include "tableeditor/TableStrings.h"
 
 #include <gmock/gmock.h>
 

@@ -6,10 +6,10 @@
 
 #include "editors/EditorStrings.h"
 #include "generators/TemplateBuild.h"
+#include "machineview/TableStrings.h"
 #include "model/dict/InputName.h"
 #include "model/dict/StateName.h"
 #include "model/dict/TmplCmdName.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QPushButton>
 #include <QToolButton>

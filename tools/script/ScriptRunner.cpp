@@ -2,11 +2,11 @@
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
-#include "app/SizingDialogBar.h"
 #include "platform/core/DocTemplate.h"
 #include "platform/core/Document.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/MdiFrame.h"
+#include "platform/qt/SizingDialogBar.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QAction>

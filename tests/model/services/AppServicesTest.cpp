@@ -71,7 +71,7 @@ TEST(StringTableTest, FormatString1ReplacesEveryInsert) {
 
 TEST(HeadlessAppTest, SettingsWithDefaults) {
     CScopedHeadlessApp app;
-    EXPECT_EQ(App().GetProfileInt(SettingsKeys::SectionSettings, SettingsKeys::ComplexExpression, 0), 0);
+    EXPECT_EQ(ReadSetting(SettingsKeys::ComplexExpression), 0);
     std::string error;
     ASSERT_TRUE(app->LoadSettings("# test\nSettings/ComplexExpression = 1\nFont/Name=Courier\n", error))
         << error;

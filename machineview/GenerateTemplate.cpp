@@ -1,4 +1,4 @@
-#include "editors/GenerateTemplate.h"
+#include "machineview/GenerateTemplate.h"
 
 #include "documents/FsmDoc.h"
 #include "documents/TemplateDoc.h"

@@ -1,13 +1,13 @@
-#include "tableeditor/EditField.h"
+#include "machineview/EditField.h"
 
+#include "machineview/FsmView.h"
+#include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
+#include "model/table/Field.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/QtDC.h"
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/ToolTips.h"
-#include "tableeditor/FsmTableView.h"
-#include "tableeditor/FsmView.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +33,10 @@ std::string WithCellLineBreaks(const std::string& text) {
         lines += text[i];
     }
     return lines;
+}
+
+std::string CEditField::TipTextOf(int kind) {
+    return kind >= 0 && kind <= FIELD_COMMENT ? GetString(IDS_TIP_FIRST + UINT(kind)) : std::string();
 }
 
 CEditField::CEditField(CFsmView* owner, QWidget* parent)
@@ -327,7 +331,7 @@ bool CEditField::event(QEvent* event) {
     }
     // The editor's tip names the field kind of the cursor cell under it.
     if (event->type() == QEvent::ToolTip && m_owner != nullptr) {
-        ShowTip(static_cast<QHelpEvent*>(event), CFsmTableView::TipTextOf(m_owner->GetCursorKind()), this);
+        ShowTip(static_cast<QHelpEvent*>(event), TipTextOf(m_owner->GetCursorKind()), this);
         return true;
     }
     // Tab moves the table cursor, not the focus.

@@ -7,6 +7,8 @@
 #include "export/PictureFile.h"
 #include "export/PictureFiles.h"
 #include "export/PictureScale.h"
+#include "machineview/FsmView.h"
+#include "machineview/TableStrings.h"
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
@@ -17,8 +19,6 @@
 #include "platform/core/UiServices.h"
 #include "platform/gdi/EmfDC.h"
 #include "platform/qt/DesktopServices.h"
-#include "tableeditor/FsmView.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 // the order of the state names, the dictionaries as ruled tables first, then the tables page after
 // page, a table taller than a page continued at a row boundary.
 
-#include "tableeditor/FsmView.h"
-#include "tableeditor/TablePrintJob.h"
+#include "machineview/FsmView.h"
+#include "machineview/TablePrintJob.h"
 
 #include "dictionaries/StateNameDlg.h"
 #include "documents/FsmDoc.h"

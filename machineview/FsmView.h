@@ -4,11 +4,11 @@
 // views. The table view and the diagram view derive from it; no template shows it bare.
 
 #include "dictionaries/DictionaryDialogs.h"
+#include "machineview/FindStr.h"
 #include "dictionaries/NameListPanel.h"
 #include "model/services/FsmViewServices.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
-#include "tableeditor/FindStr.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +75,8 @@ public:
     // A click the editor passes on (view coordinates).
     virtual void ClickAt(UINT, CPoint) {}
     virtual void SetTableFont(const LOGFONT& font);
+    // The frame's caption names the state shown (the table view's).
+    virtual void SetStateRenamed() {}
     virtual BOOL Rebuild(BOOL) { return TRUE; }
     // Loads the editor from the cursor cell again after the table changed elsewhere.
     virtual BOOL ReloadEditText() { return FALSE; }

@@ -2,15 +2,10 @@
 // The child frames of a machine's views: the diagram's frame (CFsmChild), never smaller than 20
 // character cells by 6 lines once its view is ready, and the table's frame (CFsmChild2), which is
 // never maximised (it keeps the size that fits its table). Both give the document what it needs of
-// them, and the window services open them in the main window's MDI area.
+// them; the application's window services (app/FsmWindowServices.h) open them in its MDI area.
 
 #include "documents/FsmWindows.h"
 #include "platform/qt/MdiFrame.h"
-
-#include <QPointer>
-
-class QMdiArea;
-class QMdiSubWindow;
 
 // What the two machine frames share: the document's frame interface, and the view's last word.
 class CFsmChildFrame : public CMdiChildWnd, public IFsmChildFrame {
@@ -62,24 +57,4 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-};
-
-// Gives the machine templates (diagram and table) their frames in the area, and installs the
-// window services the machine document asks for.
-class CFsmWindowServices : public IFsmWindowServices {
-public:
-    CFsmWindowServices(QMdiArea* area, CDocTemplate* diagramTemplate, CDocTemplate* tableTemplate);
-    ~CFsmWindowServices() override;
-
-    CDocTemplate* GetFsmViewTemplate(int which) override;
-    CFrameWnd* ShowInDiagramWindow(CDocument* pDoc) override;
-    CRect GetMainWindowRect() const override;
-    CRect GetViewWindowRect(const CView* pView) const override;
-
-private:
-    QMdiArea* m_area;
-    CDocTemplate* m_diagram;
-    CDocTemplate* m_table;
-    QPointer<QMdiSubWindow> m_active; // the frame whose view was told it is active
-    QMetaObject::Connection m_activation;
 };

@@ -1,21 +1,20 @@
-#include "tableeditor/FsmView.h"
-#include "tableeditor/TablePrintJob.h"
+#include "machineview/FsmView.h"
+#include "machineview/TablePrintJob.h"
 
-#include "app/FsmApp.h"
-#include "app/MainFrame.h"
 #include "dictionaries/DictStrings.h"
 #include "dictionaries/DictionaryDialogs.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
-#include "editors/GenerateTemplate.h"
+#include "machineview/EditField.h"
+#include "machineview/GenerateTemplate.h"
+#include "machineview/MachineViewHost.h"
+#include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/table/Table.h"
 #include "model/table/TextDrawing.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/QtDC.h"
-#include "tableeditor/EditField.h"
-#include "tableeditor/TableStrings.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -82,9 +81,9 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
         if (!CommitEdit(FALSE))
             return;
         // Through the application's services, which a script answers; no application, no dialog.
-        CFsmApp* app = CFsmApp::Get();
+        IMachineViewHost* host = MachineViewHost();
         QFont chosen = MakeQFont(m_logFont, 1.0);
-        if (app == nullptr || !app->UiServices().AskFont(chosen, this))
+        if (host == nullptr || !host->AskFont(chosen, this))
             return;
         auto* frame = dynamic_cast<QMdiSubWindow*>(dynamic_cast<QWidget*>(GetParentFrame()));
         ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
@@ -257,10 +256,10 @@ void CFsmView::OnInitialUpdate() {
 
 void CFsmView::OnActivateView(BOOL activate, CView* pActivateView, CView* pDeactiveView) {
     CQtView::OnActivateView(activate, pActivateView, pDeactiveView);
-    if (CFsmApp* app = CFsmApp::Get()) {
-        if (activate && app->MainFrame() != nullptr)
-            app->MainFrame()->UpdateToolbars(GetViewKind());
-        app->ShowNameDialogsForView(activate, GetViewKind(), this);
+    if (IMachineViewHost* host = MachineViewHost()) {
+        if (activate && host->MachineFrameHost() != nullptr)
+            host->MachineFrameHost()->UpdateToolbars(GetViewKind());
+        host->ShowNameDialogsForView(activate, GetViewKind(), this);
     }
     if (activate)
         CFindStr::ViewActivatedIfOpen(this);
@@ -321,8 +320,8 @@ BOOL CFsmView::FindNext(std::string& text, BOOL matchCase, BOOL searchComments) 
 }
 
 void CFsmView::OnDestroy() {
-    if (CFsmApp* app = CFsmApp::Get())
-        app->CloseNameDialogs();
+    if (IMachineViewHost* host = MachineViewHost())
+        host->CloseNameDialogs();
 }
 
 BOOL CFsmView::RunCommand(UINT id) {

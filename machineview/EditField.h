@@ -23,6 +23,8 @@ class CEditField : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kChildId = 10001;
+    // The tip text of a field kind (empty for none).
+    static std::string TipTextOf(int kind);
 
     CEditField(CFsmView* owner, QWidget* parent);
 

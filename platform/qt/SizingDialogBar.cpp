@@ -1,4 +1,4 @@
-#include "app/SizingDialogBar.h"
+#include "platform/qt/SizingDialogBar.h"
 
 #include <QMainWindow>
 #include <QResizeEvent>

@@ -1,8 +1,8 @@
-#include "tableeditor/FindStr.h"
+#include "machineview/FindStr.h"
 
-#include "app/FsmApp.h"
-#include "app/MainFrame.h"
 #include "documents/FsmDoc.h"
+#include "machineview/FsmView.h"
+#include "machineview/MachineViewHost.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/table/Comment.h"
@@ -11,7 +11,6 @@
 #include "model/table/TableFieldIter.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
-#include "tableeditor/FsmView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,11 +179,12 @@ CFindStr::CFindStr(QWidget* parent) : QDialog(parent, Qt::Dialog) {
 
 void CFindStr::JoinMainFrame() {
     // While a name dictionary dialog is open the frame refuses input here too.
-    CFsmApp* app = CFsmApp::Get();
-    CMainFrame* frame = app != nullptr ? app->MainFrame() : nullptr;
-    if (frame == nullptr || frame == m_frame)
+    IMachineViewHost* host = MachineViewHost();
+    IMachineFrameHost* frame = host != nullptr ? host->MachineFrameHost() : nullptr;
+    auto* widget = dynamic_cast<QWidget*>(frame);
+    if (widget == nullptr || widget == m_frame)
         return;
-    m_frame = frame;
+    m_frame = widget;
     frame->RefuseInputWhileDictDialogOpen(this);
     frame->KeepToCodePage(m_text->lineEdit());
 }
