@@ -28,7 +28,8 @@ void CAppSettings::Read(const CProfile& profile) {
     labelColor = profile.Read(LabelColor);
     labelColorSel = profile.Read(LabelColorSel);
 
-    helpPath = profile.Read(HelpPath);
+    // A path: model text, kept as Unicode.
+    helpPath = profile.GetModelText(HelpPath.section, HelpPath.entry);
     autoSaveTime = profile.Read(AutoSaveTime);
     useAutoSave = profile.Read(UseAutoSave) == 1;
     oldObjectProperties = profile.Read(OldObjectProperties) != 0;
@@ -49,5 +50,5 @@ void CAppSettings::Write(CProfile& profile) const {
     profile.Write(OldObjectProperties, oldObjectProperties ? 1 : 0);
     // The folder as it was set: an empty value stays empty, so that the program's own help folder is
     // not pinned into the settings of a program that may move.
-    profile.Write(HelpPath, helpPath);
+    profile.WriteModelText(HelpPath.section, HelpPath.entry, helpPath);
 }

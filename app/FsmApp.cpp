@@ -28,6 +28,7 @@
 #include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/CommandIcons.h"
 #include "platform/qt/FontWarmUp.h"
@@ -243,7 +244,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     if (file.empty())
         OnOpenRecentProject(ID_RECENT_PROJECT1);
     else if (!RefuseUnheldPath(file))
-        OpenDocumentFile(file);
+        OpenDocumentFile(ModelPath(file));
     // The autosave thread and OLE are not started here: autosave comes with its own part, and
     // nothing needs OLE.
     ScheduleIdle();
@@ -493,8 +494,9 @@ std::string CFsmApp::XmlSupportDirectory() const {
 }
 
 std::string CFsmApp::HelpDirectory() const {
+    // The setting is model text; the folder is used in the system's form.
     if (!AppSettings().helpPath.empty())
-        return AppSettings().helpPath;
+        return SystemPath(AppSettings().helpPath);
     std::filesystem::path dir(GetProgramDirectory());
     return (dir.parent_path() / "share" / "pendral" / "help").string();
 }

@@ -605,6 +605,6 @@ void CMainFrame::dropEvent(QDropEvent* event) {
         showNormal();
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile() && !RefuseUnheldPath(url.toLocalFile().toStdString()))
-            m_app.OpenDocumentFile(url.toLocalFile().toStdString());
+            m_app.OpenDocumentFile(FromQt(url.toLocalFile()));
     event->acceptProposedAction();
 }

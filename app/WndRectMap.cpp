@@ -3,6 +3,7 @@
 #include "model/support/TextHelpers.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 
 #include <cctype>
 #include <charconv>
@@ -107,7 +108,16 @@ void CWndRectMap::Load(const std::string& path) {
         const std::size_t close = text.find('"', in.pos + 1);
         if (close == std::string::npos)
             return;
-        const std::string key = Trimmed(text.substr(in.pos + 1, close - in.pos - 1));
+        std::string key = Trimmed(text.substr(in.pos + 1, close - in.pos - 1));
+        // Earlier builds keyed a window by the file system's UTF-8 name; the keys are upper-cased,
+        // so that no file can be asked for: a key that is valid UTF-8 beyond ASCII (which a
+        // windows-1250 name with its letters hardly ever is) and that windows-1250 holds is such a
+        // key. The next save writes it in windows-1250.
+        if (bool lost = false; key != ModelPath(key) && IsValidUtf8(key)) {
+            std::string model = ModelPath(key, &lost);
+            if (!lost)
+                key = std::move(model);
+        }
         in.pos = close + 1;
         if (key.empty())
             continue;

@@ -97,12 +97,8 @@ BOOL CFsmGraphicView::SaveDiagramAsJpeg(const std::string& file, int scale) {
 
 void CFsmGraphicView::CopyDiagramPicture() {
     std::vector<std::uint8_t> bytes;
-    if (!CreateDiagramMetafile({}, &bytes))
+    if (!CreateDiagramMetafile({}, &bytes) || !PictureClipboardReady())
         return;
-    if (QApplication::clipboard() == nullptr) {
-        Ui().MessageBox(GetString(IDS_CANNOT_OPEN_CLIPBOARD), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     // Programs that take no metafile get the same picture as a bitmap, one diagram unit a pixel.
     CDIBitmap bitmap;
     RenderDiagram(bitmap, 100);

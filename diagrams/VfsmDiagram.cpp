@@ -5,10 +5,8 @@
 #include "documents/MachineDiagramItems.h"
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
-#include "export/PictureFiles.h"
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
-#include "platform/gdi/EmfDC.h"
 #include "platform/qt/DesktopServices.h"
 #include "model/services/AppServices.h"
 #include "platform/core/DocTemplate.h"
@@ -17,10 +15,9 @@
 #include "platform/qt/SysColors.h"
 #include "platform/qt/ToolTips.h"
 #include "properties/ObjectPropPanel.h"
-#include "print/PrinterCore.h"
+#include "print/PrintDialogs.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -29,7 +26,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -86,59 +82,20 @@ CPrjDoc* CVfsmDiagram::GetPrjDoc() const {
 
 void CVfsmDiagram::RegisterCommands() {
     OnCommand(ID_SMS_DIAGRAM_DEFAULTS, [this] { RestoreDefaults(); });
-    OnCommand(ID_SMS_DIAGRAM_COPY, [this] { CopyDiagramPicture(); });
+    RegisterViewCommands();
 }
 
-void CVfsmDiagram::DrawPicture(CDC* pDC) {
-    CPrjDoc* doc = GetPrjDoc();
-    if (doc == nullptr || !m_drawSet.IsCreated())
-        return;
-    // A picture shows no selection; the screen keeps it.
-    for (CGraphVfsm* item : doc->GetDiagramItems())
-        item->SaveSelection(TRUE);
-    const CFont oldFont = pDC->SelectObject(m_drawSet.m_boxFont);
-    pDC->SetBkMode(TRANSPARENT);
-    for (CGraphVfsm* item : doc->GetDiagramItems())
-        item->Draw(pDC, &m_drawSet);
-    pDC->SelectObject(oldFont);
-    for (CGraphVfsm* item : doc->GetDiagramItems())
-        item->RestoreSelection();
-}
-
-BOOL CVfsmDiagram::CreateDiagramMetafile(const std::string& file, std::vector<std::uint8_t>* bytes) {
-    CPrjDoc* doc = GetPrjDoc();
-    if (doc == nullptr)
-        return FALSE;
-    CRect extent = doc->GetDiagramBounds(TRUE);
-    extent.InflateRect(20, 20);
-    CScreenReferenceDC reference;
-    // The frame in hundredths of a millimetre; a diagram unit is a tenth.
-    CRect frame(0, 0, extent.Width() * 10, extent.Height() * 10);
-    CEmfDC emf(reference, &frame, std::string_view("Pendral\0SMS diagram", 19));
-    emf.SetMapMode(MM_ANISOTROPIC);
-    emf.SetWindowExt(reference.GetDeviceCaps(HORZSIZE) * 10, reference.GetDeviceCaps(VERTSIZE) * 10);
-    emf.SetViewportExt(reference.GetDeviceCaps(HORZRES), reference.GetDeviceCaps(VERTRES));
-    emf.SetWindowOrg(extent.left, extent.top);
-    DrawPicture(&emf);
-    return FinishMetafile(emf, file, bytes);
-}
-
-void CVfsmDiagram::CopyDiagramPicture() {
-    std::vector<std::uint8_t> bytes;
-    if (!CreateDiagramMetafile({}, &bytes))
-        return;
-    if (QApplication::clipboard() == nullptr) {
-        Ui().MessageBox(GetString(IDS_CANNOT_OPEN_CLIPBOARD), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    CopyMetafileToClipboard(bytes, grab().toImage());
+int CVfsmDiagram::ViewZoom() const {
+    const CPrjDoc* doc = GetPrjDoc();
+    // "Zoom to all VFSM" may go beyond the steps' limits; a stored value of nothing still divides.
+    return doc != nullptr ? std::clamp(doc->m_nZoom, 1, 10000) : 100;
 }
 
 // ---- mapping
 
 void CVfsmDiagram::PrepareMapping(CDC* pDC) const {
     const CPrjDoc* doc = GetPrjDoc();
-    const int zoom = doc != nullptr ? std::clamp(doc->m_nZoom, kZoomMin, kZoomMax) : 100;
+    const int zoom = ViewZoom();
     pDC->SetMapMode(MM_ANISOTROPIC);
     // A diagram unit is a tenth of a millimetre at zoom 100.
     pDC->SetWindowExt(25400, 25400);
@@ -149,7 +106,7 @@ void CVfsmDiagram::PrepareMapping(CDC* pDC) const {
 
 CPoint CVfsmDiagram::ToDiagram(QPoint device) const {
     const CPrjDoc* doc = GetPrjDoc();
-    const int zoom = doc != nullptr ? std::clamp(doc->m_nZoom, kZoomMin, kZoomMax) : 100;
+    const int zoom = ViewZoom();
     const CPoint origin = doc != nullptr ? doc->m_scrollPos : CPoint();
     const auto toUnits = [zoom](int d, int dpi) {
         return static_cast<LONG>(double(d) * 25400.0 / (double(dpi) * zoom));
@@ -159,7 +116,7 @@ CPoint CVfsmDiagram::ToDiagram(QPoint device) const {
 
 QPoint CVfsmDiagram::ToDevice(CPoint diagram) const {
     const CPrjDoc* doc = GetPrjDoc();
-    const int zoom = doc != nullptr ? std::clamp(doc->m_nZoom, kZoomMin, kZoomMax) : 100;
+    const int zoom = ViewZoom();
     const CPoint origin = doc != nullptr ? doc->m_scrollPos : CPoint();
     const auto toPixels = [zoom](LONG d, int dpi) { return int(double(d) * dpi * zoom / 25400.0); };
     return {toPixels(diagram.x, logicalDpiX()) + origin.x, toPixels(diagram.y, logicalDpiY()) + origin.y};
@@ -175,8 +132,9 @@ void CVfsmDiagram::OnInitialUpdate() {
     if (!m_drawSet.IsCreated())
         m_drawSet.Create();
     if (m_printerPage.cx == 0) {
-        std::unique_ptr<QPrinter> printer = MakeDefaultPrinter();
-        m_printerPage = PrinterPageSize(*printer, 2);
+        CDiagramPrintSettings& settings = SmsDiagramPrintSettings();
+        TakeDefaultPrinter(settings, 2);
+        m_printerPage = settings.pageSize;
     }
     ClearDragCopies();
     m_rubberBand = false;
@@ -247,7 +205,9 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
     if (doc == nullptr || !m_drawSet.IsCreated())
         return;
     const int saved = pDC->SaveDC();
-    PrepareMapping(pDC);
+    const bool screen = m_drawMode == DrawMode::kScreen;
+    if (screen)
+        PrepareMapping(pDC);
     const CFont oldFont = pDC->SelectObject(m_drawSet.m_boxFont);
     pDC->SetBkMode(TRANSPARENT);
     if (m_labelsOutdated) {
@@ -256,7 +216,7 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
         pDC->SelectObject(boxFont);
         m_labelsOutdated = false;
     }
-    if (!m_pressImage.isNull() && (IsDragging())) {
+    if (screen && !m_pressImage.isNull() && IsDragging()) {
         // Only the ghosts: the paint has laid the image of the press under them.
         pDC->SetROP2(R2_XORPEN);
         for (const auto& copy : m_dragCopies)
@@ -270,10 +230,11 @@ void CVfsmDiagram::OnDraw(CDC* pDC) {
         if (m_segmentCopy != nullptr)
             m_segmentCopy->DrawGhost(pDC, &m_drawSet);
     } else {
-        DrawPageLines(pDC);
+        if (screen)
+            DrawPageLines(pDC);
         for (CGraphVfsm* item : doc->GetDiagramItems())
             item->Draw(pDC, &m_drawSet);
-        if (m_pSelectedConn != nullptr)
+        if (screen && m_pSelectedConn != nullptr)
             m_pSelectedConn->DrawHighlighted(pDC, &m_drawSet, TRUE);
     }
     pDC->SelectObject(oldFont);

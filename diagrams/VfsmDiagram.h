@@ -12,7 +12,9 @@
 
 #include <QImage>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +22,35 @@
 class CGraphVfsm;
 class CPrjDoc;
 class CVfsmConn;
+class QDialog;
 class QMdiArea;
+class QMenu;
+class QPrinter;
+struct CDiagramPrintSettings;
 
 enum : UINT {
     ID_SMS_DIAGRAM_COPY = 32871,
+    ID_SMS_DIAGRAM_SAVE = 32872,
+    ID_SMS_DIAGRAM_GRID = 32873,
+    ID_SMS_DIAGRAM_GRID_SETTINGS = 32874,
     ID_SMS_DIAGRAM_DEFAULTS = 32875,
+    ID_SMS_DIAGRAM_PAGE_LINES = 32877,
+    ID_SMS_DIAGRAM_SHOW_CMD_IN = 32878,
+    ID_SMS_DIAGRAM_SHOW_CMD_OUT = 32879,
+    ID_SMS_DIAGRAM_SHOW_VFSM_OUTPUTS = 32880,
+    ID_SMS_DIAGRAM_SHOW_VFSM_INPUTS = 32881,
+    ID_SMS_DIAGRAM_SELECTION_SETTINGS = 32882,
+    ID_SMS_DIAGRAM_FIT_TO_PAGE = 32883,
+    ID_SMS_DIAGRAM_PRINTER_ZOOM_IN = 32885,
+    ID_SMS_DIAGRAM_PRINTER_ZOOM_OUT = 32886,
+    ID_SMS_DIAGRAM_ZOOM_ALL = 32887,
+    ID_SMS_DIAGRAM_LABELS = 32937,
+    ID_SMS_DIAGRAM_ARRANGE_LABELS = 32938,
 };
+
+// The machine diagram's print settings, kept while the program runs: the printer, its page (tenths
+// of a millimetre) and the dialog's choices.
+CDiagramPrintSettings& SmsDiagramPrintSettings();
 
 class CVfsmDiagram : public CQtView, public IVfsmDiagramView {
     Q_OBJECT
@@ -75,22 +100,54 @@ public:
     void RestoreDefaults();
     std::string BuildTooltip(CPoint point);
 
-    // ---- page lines: the printer's page in diagram units at 100 % (cx 0 when none is known)
+    // ---- page lines: the printer's page in diagram units at 100 % (cx 0 when none is known), taken
+    // from the print dialog's settings when the view opens and after each print dialog
     CSize GetPrinterPageSize() const { return m_printerPage; }
     void SetPrinterPageSize(CSize page) { m_printerPage = page; }
+    bool HasPrinterPage() const { return m_printerPage.cx > 0 && m_printerPage.cy > 0; }
     // The zoom the pages are drawn at: with fit to page the one that fits the diagram on one page
     // (at most 100, at least 1), otherwise the printer zoom.
     int GetFitZoom() const;
     // The pages the diagram takes at the printer zoom (columns × rows); 0 without a page size.
     int GetPageCount(int* columns, int* rows) const;
 
-    // ---- pictures: the diagram without selection, as a metafile (to the file, or with an empty
-    // name its bytes into *bytes) and on the clipboard
-    void DrawPicture(CDC* pDC);
+    // ---- commands (VfsmDiagramCommands.cpp)
+    BOOL RunCommand(UINT id);
+    // The command's menu state: enabled and checked.
+    CCmdUI CommandState(UINT id);
+    void ShowConnectionsOf(int flags);
+    void ZoomToAll();
+    // The client area without the scroll bars, in pixels.
+    QRect ClientRect() const { return m_scrollBars.ClientRect(); }
+    void ChangePrinterZoom(int step);
+    void OnGridSettings();
+    void OnSelectionSettings();
+    // The settings dialogs and the context menu run through these in tests; empty: modally.
+    void SetDialogRunner(std::function<int(QDialog&)> run) { m_runDialog = std::move(run); }
+    void SetMenuRunner(std::function<void(QMenu&, QPoint)> run) { m_runMenu = std::move(run); }
+    // The right button at the point (client pixels): the item there becomes the selection and the
+    // context menu opens, except on a label.
+    void OnContextMenu(QPoint point);
+
+    // ---- pictures (VfsmDiagramPictures.cpp): the diagram without selection, at least 1000 x 750
+    // units, as a metafile (to the file, or with an empty name its bytes into *bytes), on the
+    // clipboard and as a JPEG file (dpi -1: the screen's)
+    CRect PictureBounds() const;
     BOOL CreateDiagramMetafile(const std::string& file, std::vector<std::uint8_t>* bytes);
+    BOOL SaveDiagramAsJpeg(const std::string& file, int dpi);
     void CopyDiagramPicture();
+    void SaveDiagramPicture();
+
+    // ---- printing (VfsmDiagramPrint.cpp): the print dialog, then every page; the number of pages
+    // printed (0 when nothing was)
+    int OnFilePrint();
+    int PrintPages(QPrinter& printer, int columns, int rows, int pages);
+    // Which edges of page p (top, right, bottom, left) are edges of the whole printout of columns x
+    // rows pages; the others are where pages meet.
+    static std::array<bool, 4> OuterPageEdges(int p, int columns, int rows);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -123,8 +180,19 @@ private:
     CViewScrollBars m_scrollBars;
     QPoint m_wheelRest;
     CSize m_printerPage;
+    // How OnDraw draws: on the screen with its own mapping, or a picture or a printed page into a
+    // mapping set by the caller, without selection and page lines.
+    enum class DrawMode { kScreen, kPicture, kPrinting };
+    DrawMode m_drawMode = DrawMode::kScreen;
+    std::function<int(QDialog&)> m_runDialog;
+    std::function<void(QMenu&, QPoint)> m_runMenu;
 
     void RegisterCommands();
+    void RegisterViewCommands();
+    int RunDialog(QDialog& dialog);
+    // Draws in picture or printing mode: the selection is kept aside and the labels measured again.
+    void DrawWithoutSelection(CDC* pDC, DrawMode mode);
+    int ViewZoom() const;
     void DrawPageLines(CDC* pDC) const;
     void TakePressImage();
     void StartDrag(CPoint delta);

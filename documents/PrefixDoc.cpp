@@ -9,6 +9,7 @@
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Archive.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 
 #include <cctype>
@@ -244,14 +245,14 @@ void CPrefixDoc::SaveAsWithNewPrefix() {
 }
 
 void SaveCurrentDirectory() {
-    std::string buffer(PATH_MAX, '\0');
-    if (::getcwd(buffer.data(), buffer.size()) != nullptr)
-        g_rememberedDirectory = buffer.c_str();
+    const std::string current = GetCurrentDirectoryPath();
+    if (!current.empty())
+        g_rememberedDirectory = current;
 }
 
 void RestoreCurrentDirectory() {
     // Nothing remembered, or a directory that is gone: the dialogs start where they are.
-    if (!g_rememberedDirectory.empty() && ::chdir(g_rememberedDirectory.c_str()) != 0)
+    if (!g_rememberedDirectory.empty() && !SetCurrentDirectoryPath(g_rememberedDirectory))
         return;
 }
 

@@ -20,6 +20,7 @@
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 
 #include <filesystem>
@@ -114,9 +115,15 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
     std::string actualDir;
     std::string actualFile;
     SplitPath(path, actualDir, actualFile);
-    std::error_code ec;
     if (!actualDir.empty())
-        std::filesystem::current_path(actualDir, ec);
+        SetCurrentDirectoryPath(actualDir);
+    // Earlier builds stored the file system's UTF-8 names; the next save writes windows-1250.
+    m_strProjectDir = ResolveStoredPath(m_strProjectDir);
+    for (std::size_t i = 0; i < m_members.GetCount(); ++i) {
+        CVfsmFile& member = *m_members.GetAt(i);
+        if (!member.GetDir().empty() && !member.Exists())
+            member.SetPathName(ResolveStoredPath(member.GetPathName()));
+    }
     // A project as shipped holds no directory of the machine that made it: an empty stored
     // directory is the one it lies in now.
     const std::string storedDir = m_strProjectDir.empty() ? actualDir : m_strProjectDir;

@@ -8,25 +8,16 @@
 #include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 #include "platform/gdi/EmfDC.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QPointer>
 
-#include <sys/stat.h>
-
 #include <cstdio>
-
-namespace {
-
-bool IsDirectoryPath(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-} // namespace
 
 std::string SafePictureFileName(std::string_view name) {
     std::string safe;
@@ -63,14 +54,28 @@ std::string PictureStartFolder(const std::string& documentPath, const std::strin
     const auto* project = dynamic_cast<const CPrjDoc*>(GetCurrentPrjDoc());
     if (project == nullptr || documentPath.empty() || !project->ContainsFile(documentPath))
         return otherwise;
-    const std::string graphics = project->GetGraphicsDir();
-    if (!graphics.empty() && CreateDirectoryPath(graphics))
+    return ProjectGraphicsFolder(*project, GetDirectoryOf(documentPath));
+}
+
+std::string ProjectGraphicsFolder(const CPrjDoc& project, const std::string& otherwise) {
+    const std::string graphics = project.GetGraphicsDir();
+    std::string made = graphics;
+    while (made.size() > 1 && made.back() == '/')
+        made.pop_back();
+    if (!made.empty() && CreateDirectoryPath(made))
         return graphics;
-    return GetDirectoryOf(documentPath);
+    return otherwise;
 }
 
 CScreenReferenceDC::CScreenReferenceDC() : CQtDC(&m_image) {
     SetDeviceCaps(GetScreenDeviceCaps());
+}
+
+bool PictureClipboardReady() {
+    if (QApplication::clipboard() != nullptr)
+        return true;
+    Ui().MessageBox(GetString(IDS_CANNOT_OPEN_CLIPBOARD), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 BOOL FinishMetafile(CEmfDC& emf, const std::string& file, std::vector<std::uint8_t>* bytes) {

@@ -15,6 +15,7 @@
 
 class CDIBitmap;
 class CEmfDC;
+class CPrjDoc;
 
 // Message ids of the picture commands.
 enum : UINT {
@@ -38,6 +39,13 @@ bool MakeAllPicturesFolder(const std::string& directory, const std::string& titl
 // directory when the open project holds the document, created with its missing parents (when it
 // cannot be, the document's folder, without a message); otherwise the given folder.
 std::string PictureStartFolder(const std::string& documentPath, const std::string& otherwise);
+
+// The project's graphics directory, created with its missing parents, for a picture dialog to start
+// in; otherwise, without a message, when it cannot be made.
+std::string ProjectGraphicsFolder(const CPrjDoc& project, const std::string& otherwise);
+
+// Whether pictures can go to the clipboard; when not, the user is told once.
+bool PictureClipboardReady();
 
 // Ends the metafile: written to the file (a failure told to the user gives FALSE), or with an empty
 // file name its bytes into *bytes.

@@ -15,8 +15,8 @@ int ScreenPictureScale(const CDeviceCaps& screen) {
 }
 
 int FitPictureScale(int scale, const std::function<CSize(int)>& sizeAt, const CDeviceCaps& screen,
-                    CSize* size) {
-    const long long limit = 16LL * screen.horzRes * screen.vertRes + 1;
+                    CSize* size, int screens) {
+    const long long limit = (long long)screens * screen.horzRes * screen.vertRes + 1;
     scale = scale < 1 ? 1 : scale;
     CSize s = sizeAt(scale);
     // At scale 1 a further step would give 0: the loop ends there.

@@ -15,6 +15,6 @@ double CalcPictureScale(int cx, int cy);
 int ScreenPictureScale(const CDeviceCaps& screen);
 
 // Lowers the scale by 10 % at a time while the bitmap that sizeAt gives for it has more than
-// 16 x the screen's pixels + 1; never below 1. The scale reached and its size.
+// screens x the screen's pixels + 1; never below 1. The scale reached and its size.
 int FitPictureScale(int scale, const std::function<CSize(int)>& sizeAt, const CDeviceCaps& screen,
-                    CSize* size);
+                    CSize* size, int screens = 16);

@@ -5,6 +5,7 @@
 #include "model/messages/ArrayForPrjMessages.h"
 #include "model/support/StringTable.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -122,7 +123,7 @@ void RestoreOldTable(const std::string& tablePath, const std::optional<std::vect
         if (oldTable.has_value())
             WriteWholeFile(tablePath, oldTable->data(), oldTable->size());
         else
-            std::filesystem::remove(tablePath);
+            RemoveFilePath(tablePath);
     } catch (const std::exception&) {
         // The header's failure is the one reported.
     }

@@ -145,12 +145,8 @@ void CFsmView::CopyStatePicture() {
     const std::unique_ptr<CTable> copy = CopyTable(current);
     CSize size;
     std::vector<std::uint8_t> bytes;
-    if (!CreateStateMetafile(copy.get(), &size, {}, &bytes))
+    if (!CreateStateMetafile(copy.get(), &size, {}, &bytes) || !PictureClipboardReady())
         return;
-    if (QApplication::clipboard() == nullptr) {
-        Ui().MessageBox(GetString(IDS_CANNOT_OPEN_CLIPBOARD), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
     // Programs that take no metafile get the same picture as a bitmap.
     CDIBitmap bitmap;
     RenderState(copy.get(), bitmap, nullptr, -1);

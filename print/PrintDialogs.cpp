@@ -50,6 +50,14 @@ int AnswerPrintDialogByDefault(QDialog& dialog) {
     return dialog.result();
 }
 
+void TakeDefaultPrinter(CPrintCoreSettings& settings, int kind) {
+    if (settings.printer.IsKnown())
+        return;
+    settings.printer = DefaultPrinterChoice();
+    std::unique_ptr<QPrinter> printer = MakePrinter(settings.printer);
+    settings.pageSize = PrinterPageSize(*printer, kind);
+}
+
 CTablePrintSettings& TablePrintSettings() {
     static CTablePrintSettings settings;
     return settings;
@@ -98,10 +106,7 @@ CPrinterDialog::CPrinterDialog(CPrintCoreSettings& settings, int kind, QWidget* 
     connect(buttons, &QDialogButtonBox::rejected, this, &CPrinterDialog::reject);
     connect(m_setupButton, &QPushButton::clicked, this, &CPrinterDialog::OnSetup);
 
-    if (!m_settings.printer.IsKnown()) {
-        m_settings.printer = DefaultPrinterChoice();
-        TakePageSize();
-    }
+    TakeDefaultPrinter(m_settings, m_kind);
     m_printers = PrinterList();
     ShowChosenPrinter();
 }

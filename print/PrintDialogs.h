@@ -58,6 +58,9 @@ struct CTablePrintSettings : CPrintCoreSettings {
     int selection = 0; // 0 all states, 1 the states chosen in the state list
     std::vector<int> chosenStates;
 };
+// With no printer known yet, the default printer and its page (kind 1 pixels, 2 tenths of a
+// millimetre) go into the settings.
+void TakeDefaultPrinter(CPrintCoreSettings& settings, int kind);
 // The table print settings of the program, kept while it runs (not stored).
 CTablePrintSettings& TablePrintSettings();
 

@@ -11,7 +11,7 @@
 #include "model/support/StringTable.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 #include "properties/ObjectPropPanel.h"
 
 #include <QApplication>
@@ -856,19 +856,8 @@ void CPrjView::OnMarkNotUsed() {
 }
 
 void CPrjView::OnGridSettings() {
-    CPrjDoc* doc = GetPrjDoc();
-    if (doc == nullptr)
-        return;
-    CGridSettings dialog(this);
-    dialog.m_nHeightLimit = 30;
-    dialog.m_nWidthLimit = 60;
-    const CSize grid = doc->GetGridSize(); // tenths of a millimetre
-    dialog.m_nHeight = static_cast<int>(grid.cy / 10);
-    dialog.m_nWidth = static_cast<int>(grid.cx / 10);
-    dialog.Prepare();
-    const int result = m_runGridDialog ? m_runGridDialog(dialog) : dialog.exec();
-    if (result == QDialog::Accepted)
-        doc->SetGridSize(dialog.m_nWidth * 10, dialog.m_nHeight * 10);
+    if (CPrjDoc* doc = GetPrjDoc())
+        AskGridSize(*doc, 30, 60, this, m_runGridDialog);
 }
 
 void CPrjView::OnContextMenu() {

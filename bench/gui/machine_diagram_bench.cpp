@@ -1,7 +1,7 @@
 // The machine diagram window of a project of 50 machines in a chain, each sharing a timer with the
-// next: the whole diagram painted, and one step of dragging a box (the move and the paint of its
-// outline over the image taken at the press).
-// Goals: the paint under 10 ms; one drag step under 2 ms.
+// next: the whole diagram painted, one step of dragging a box (the move and the paint of its
+// outline over the image taken at the press), and the diagram's metafile written to a file.
+// Goals: the paint under 10 ms; one drag step under 2 ms; the metafile under 20 ms.
 
 #include "diagrams/VfsmDiagram.h"
 #include "documents/DocDialogs.h"
@@ -152,6 +152,23 @@ void BM_DragStep(benchmark::State& state) {
     view.OnCaptureChanged();
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDiagramMetafile(benchmark::State& state) {
+    Plant& plant = ThePlant();
+    if (plant.view == nullptr || plant.project.CountDiagramItems(0) != Plant::kMachines) {
+        state.SkipWithError("the diagram could not be made");
+        return;
+    }
+    const std::string file = (plant.dir / "system.wmf").string();
+    for (auto _ : state)
+        if (!plant.view->CreateDiagramMetafile(file, nullptr)) {
+            state.SkipWithError("the metafile was not written");
+            return;
+        }
+    std::error_code ec;
+    state.counters["bytes"] = double(fs::file_size(file, ec));
+}
+BENCHMARK(BM_WriteDiagramMetafile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

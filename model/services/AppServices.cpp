@@ -7,6 +7,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +18,8 @@ namespace {
 // An export writes the support files every time: one that is already there as it would be written
 // is not truncated and written again.
 bool HoldsBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size != bytes.size())
+    std::uintmax_t size = 0;
+    if (!GetFileSize(path, size) || size != bytes.size())
         return false;
     try {
         return ReadWholeFile(path) == bytes;
@@ -34,7 +34,9 @@ bool CopyXmlSupportFilesBetween(const std::string& from, const std::string& to) 
         return false;
     for (const char* name : kXmlSupportFiles) {
         try {
-            const std::vector<std::uint8_t> bytes = ReadWholeFile((std::filesystem::path(from) / name).string());
+            // From the program's own folder to the export's.
+            const std::vector<std::uint8_t> bytes =
+                ReadWholeFile((std::filesystem::path(from) / name).string(), PathForm::System);
             const std::string target = (std::filesystem::path(to) / name).string();
             if (!HoldsBytes(target, bytes))
                 WriteWholeFile(target, bytes.data(), bytes.size());

@@ -1,6 +1,6 @@
 #include "model/support/FileDosTime.h"
 
-#include <sys/stat.h>
+#include "platform/core/FileSystem.h"
 
 BOOL TimeToDosDateTime(std::time_t t, WORD* date, WORD* time) {
     std::tm parts{};
@@ -17,8 +17,8 @@ BOOL TimeToDosDateTime(std::time_t t, WORD* date, WORD* time) {
 }
 
 BOOL GetFileDosTime(const std::string& path, WORD* date, WORD* time) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    std::time_t written = 0;
+    if (!GetFileWriteTime(path, written))
         return FALSE;
-    return TimeToDosDateTime(st.st_mtime, date, time);
+    return TimeToDosDateTime(written, date, time);
 }

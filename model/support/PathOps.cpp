@@ -1,27 +1,12 @@
 #include "model/support/PathOps.h"
 
+#include "platform/core/FileSystem.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace {
-
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// 0 when the directory was made or is there; otherwise the errno of the failure. A file of that
-// name is no directory: it answers as "exists" would on its own, so it is told apart here.
-int MakeDirectory(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) == 0)
-        return 0;
-    const int err = errno;
-    if (err == EEXIST)
-        return IsDirectory(path) ? 0 : ENOTDIR;
-    return err;
-}
 
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/')
@@ -73,8 +58,7 @@ std::string RemoveExtension(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return PathExists(path);
 }
 
 std::string GetDirectoryOf(const std::string& path) {

@@ -149,3 +149,24 @@ std::string CodePageFromUtf8(std::string_view utf8, CodePage page, bool* lost) {
 std::string CodePageShowingCodes(std::string_view utf8, CodePage page) {
     return FromUtf8(utf8, page, nullptr, true);
 }
+
+std::string Utf8FromWindows1250(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+            continue;
+        }
+        const char16_t ch = IsDefinedInWindows1250(byte) ? Windows1250Char(byte) : char16_t(byte);
+        if (ch < 0x800) {
+            out += static_cast<char>(0xC0 | (ch >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (ch >> 12));
+            out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}

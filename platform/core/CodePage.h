@@ -28,3 +28,6 @@ std::string CodePageFromUtf8(std::string_view utf8, CodePage page, bool* lost);
 // The same for a message that names the text: a character the code page lacks is written as its
 // code, "<U+0416>"; a malformed sequence as "?".
 std::string CodePageShowingCodes(std::string_view utf8, CodePage page = CodePage::Windows1250);
+// The UTF-8 form of a windows-1250 text. A byte that windows-1250 leaves undefined becomes the
+// control character of its number, so that the way back keeps it.
+std::string Utf8FromWindows1250(std::string_view text);

@@ -5,13 +5,13 @@
 #include "platform/core/DocTemplate.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/FrameWnd.h"
 #include "platform/core/UiServices.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <unistd.h>
 
 IMPLEMENT_RUNTIME_CLASS(CDocument, CObject)
 
@@ -23,10 +23,10 @@ std::string FileNameOf(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
+    return PathExists(path);
 }
 bool Writable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
+    return IsWritablePath(path);
 }
 
 std::string FormatOne(const std::string& text, const std::string& arg) {

@@ -1,6 +1,7 @@
 #include "platform/core/File.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,17 +54,17 @@ mode_t CurrentUmask() {
 std::string FullPath(const std::string& path) {
     if (path.empty())
         return path;
-    std::error_code ec;
-    fs::path full = fs::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
+    return fs::path(AbsolutePath(path)).lexically_normal().string();
 }
 
 // --- CDiskFile ---
 
-CDiskFile::CDiskFile(const std::string& path) {
-    m_strFilePath = FullPath(path);
+CDiskFile::CDiskFile(const std::string& path, PathForm form) {
+    // A file of the program's own is named in messages as any other.
+    m_strFilePath = FullPath(form == PathForm::System ? ModelPath(path) : path);
+    const std::string systemPath = form == PathForm::System ? path : SystemPath(path);
     // Non-blocking so that opening a FIFO cannot hang; only regular files are accepted below.
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    m_fd = ::open(systemPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (m_fd < 0)
         ThrowErrno(errno, m_strFilePath);
     struct stat st {};
@@ -160,11 +161,11 @@ void CloseAside(int fd) {
 
 CSafeFile::CSafeFile(const std::string& targetPath) {
     m_strFilePath = FullPath(targetPath);
-    fs::path target(m_strFilePath);
+    fs::path target(SystemPath(m_strFilePath));
     if (m_strFilePath.empty() || !target.has_filename())
         throw CFileException(CFileException::badPath, ENOENT, m_strFilePath);
 
-    m_renameTarget = m_strFilePath;
+    m_renameTarget = target.string();
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
         fs::path real = fs::canonical(target, ec);
@@ -426,7 +427,7 @@ CFilesAside::~CFilesAside() {
 
 void CFilesAside::Keep(const std::string& path) {
     // A save replaces what a symbolic link points to; that is what is kept.
-    std::string target = FullPath(path);
+    std::string target = SystemPath(FullPath(path));
     std::error_code linkError;
     if (fs::is_symlink(target, linkError)) {
         const fs::path real = fs::canonical(target, linkError);
@@ -439,7 +440,7 @@ void CFilesAside::Keep(const std::string& path) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            ThrowErrno(errno, target);
+            ThrowErrno(errno, FullPath(path));
         m_entries.push_back({target, {}});
         return;
     }
@@ -461,7 +462,7 @@ void CFilesAside::Keep(const std::string& path) {
             return;
         }
         if (ec != std::errc::file_exists)
-            ThrowErrno(ec.value(), target);
+            ThrowErrno(ec.value(), FullPath(path));
     }
 }
 
@@ -631,8 +632,8 @@ bool CTextInput::ReadLine(std::string& line) {
 
 // --- whole files ---
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    CDiskFile file(path);
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, PathForm form) {
+    CDiskFile file(path, form);
     std::vector<std::uint8_t> data;
     // Room for the check for more below, so that the whole content is not moved for it.
     data.reserve(static_cast<std::size_t>(file.GetLength()) + kChunk);

@@ -1,6 +1,8 @@
 #pragma once
 // Files: a binary file on disk, a file in memory, the safe writer that replaces its target only when
 // complete, and text streams that write CR LF line ends and read CR LF or LF.
+// Every path here is model text (windows-1250), converted to the file system's name through
+// FileSystem.h, unless a PathForm::System says it is the system's own.
 
 #include "platform/core/Types.h"
 
@@ -32,10 +34,14 @@ protected:
     std::string m_strFilePath;
 };
 
+// How a path is spelled: as model text (windows-1250), or in the file system's form, which only the
+// program's own folders use.
+enum class PathForm { Model, System };
+
 // An existing file opened for reading. Throws CFileException when it cannot be opened.
 class CDiskFile : public CFile {
 public:
-    explicit CDiskFile(const std::string& path);
+    explicit CDiskFile(const std::string& path, PathForm form = PathForm::Model);
     ~CDiskFile() override;
     std::size_t Read(void* buffer, std::size_t count) override;
     void Write(const void* buffer, std::size_t count) override; // throws: opened for reading
@@ -68,7 +74,7 @@ public:
     // files after it are discarded (their targets stay as they were) and its failure is thrown.
     static void CommitTogether(const std::vector<CSafeFile*>& files);
     bool IsCommitted() const { return m_committed; }
-    const std::string& GetTempPath() const { return m_tempPath; }
+    const std::string& GetTempPath() const { return m_tempPath; } // in the file system's form
 
     // Test seam: every write after this many bytes fails as a full disk would.
     static void InjectWriteFailureAfter(std::int64_t bytes); // -1: off
@@ -186,6 +192,6 @@ private:
 // The absolute, lexically normal form of a path; the path as given when it has none (or is empty).
 std::string FullPath(const std::string& path);
 // The whole content of a file; throws CFileException when it cannot be read.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, PathForm form = PathForm::Model);
 // Writes bytes through a safe file.
 void WriteWholeFile(const std::string& path, const void* data, std::size_t size);

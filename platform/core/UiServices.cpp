@@ -1,8 +1,12 @@
 #include "platform/core/UiServices.h"
 
+#include "platform/core/FileSystem.h"
+
 #include "platform/core/CodePage.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 #include <cctype>
 #include <utility>
 
@@ -281,15 +285,23 @@ bool CHeadlessUi::LoadScript(const std::string& text, std::string& error) {
                 error = "line " + std::to_string(lineNumber) + ": \"" + word + "\" needs a file or folder name";
                 return false;
             }
+            // The script is UTF-8 text; inside, a path is model text.
+            bool lost = false;
+            std::string path = ModelPath(rest, &lost);
+            if (lost) {
+                error = "line " + std::to_string(lineNumber) + ": \"" + CodePageShowingCodes(rest) +
+                        "\" holds characters that windows-1250 cannot hold";
+                return false;
+            }
             if (word == "also-path") {
                 if (paths.empty() || paths.back().paths.empty()) {
                     error = "line " + std::to_string(lineNumber) + ": \"also-path\" follows no path";
                     return false;
                 }
-                paths.back().paths.push_back(rest);
+                paths.back().paths.push_back(std::move(path));
                 continue;
             }
-            paths.push_back({{rest}, word == "extra-path"});
+            paths.push_back({{std::move(path)}, word == "extra-path"});
             continue;
         }
         if (!rest.empty() && rest[0] != '#') {
@@ -340,11 +352,16 @@ CScopedHeadlessUi::~CScopedHeadlessUi() {
 }
 
 bool RefuseUnheldPath(const std::string& systemPath) {
+    // A relative path stands below the current directory, which must be held as well.
+    std::error_code ec;
+    const std::filesystem::path absolute =
+        systemPath.empty() ? std::filesystem::path() : std::filesystem::absolute(systemPath, ec);
+    const std::string full = ec ? systemPath : absolute.string();
     bool lost = false;
-    CodePageFromUtf8(systemPath, CodePage::Windows1250, &lost);
+    CodePageFromUtf8(full, CodePage::Windows1250, &lost);
     if (!lost)
         return false;
-    Ui().MessageBox("\"" + CodePageShowingCodes(systemPath) +
+    Ui().MessageBox("\"" + CodePageShowingCodes(full) +
                         "\" cannot be used: its name or a folder above it holds characters that "
                         "windows-1250, the code page of the program's texts, cannot hold.",
                     MB_OK | MB_ICONSTOP);

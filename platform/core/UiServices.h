@@ -95,7 +95,8 @@ void SetUiServices(IUiServices* services);
 
 // A path entering the program in the file system's form (UTF-8) must be one that windows-1250, the
 // code page of every model text, can hold in its file name and in every folder above it. True
-// after the message that names a path which it cannot hold.
+// after the message that names a path which it cannot hold; otherwise ModelPath (FileSystem.h)
+// gives the path as the program holds it.
 bool RefuseUnheldPath(const std::string& systemPath);
 
 // Records every call (a run of status texts with nothing between them as the latest one), and

@@ -47,19 +47,18 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
                   const std::string& workingDirectory) {
     QStringList args;
     for (const std::string& argument : arguments)
-        args << QString::fromStdString(argument);
-    return QProcess::startDetached(QString::fromStdString(program), args,
-                                   QString::fromStdString(workingDirectory));
+        args << ToQt(argument);
+    return QProcess::startDetached(ToQt(program), args, ToQt(workingDirectory));
 }
 
 bool OpenHelpFile(const std::string& path, const std::string& missingText, const std::string& failedText) {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.isFile()) {
-        Ui().MessageBox(FormatPath(missingText, path), MB_OK | MB_ICONEXCLAMATION);
+        Ui().MessageBox(FormatPath(missingText, FromQt(info.filePath())), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()))) {
-        Ui().MessageBox(FormatPath(failedText, path), MB_OK | MB_ICONEXCLAMATION);
+        Ui().MessageBox(FormatPath(failedText, FromQt(info.filePath())), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "platform/qt/Profile.h"
 
 #include "platform/gdi/Colors.h"
+#include "platform/qt/TextCodec.h"
 
 #include <cstdio>
 
@@ -72,6 +73,16 @@ bool CProfile::WriteString(const std::string& section, const std::string& entry,
     return m_settings.status() == QSettings::NoError;
 }
 
+std::string CProfile::GetModelText(const std::string& section, const std::string& entry) const {
+    const QVariant value = Value(Key(section, entry));
+    return value.isValid() ? FromQt(value.toString()) : std::string();
+}
+
+bool CProfile::WriteModelText(const std::string& section, const std::string& entry, const std::string& value) {
+    SetValue(Key(section, entry), ToQt(value));
+    return m_settings.status() == QSettings::NoError;
+}
+
 bool CProfile::GetBinary(const std::string& section, const std::string& entry,
                          std::vector<unsigned char>& bytes) const {
     bytes.clear();
@@ -113,7 +124,7 @@ void CProfile::ReadRecentList(CRecentFileList& list, const std::string& section,
                               const std::string& format) const {
     std::vector<std::string> entries;
     for (std::size_t i = 1; i <= list.GetSize(); ++i)
-        entries.push_back(GetString(section, EntryName(format, i), {}));
+        entries.push_back(GetModelText(section, EntryName(format, i)));
     list.SetEntries(entries);
 }
 
@@ -122,7 +133,7 @@ void CProfile::WriteRecentList(const CRecentFileList& list, const std::string& s
     const std::vector<std::string>& entries = list.GetEntries();
     for (std::size_t i = 1; i <= list.GetSize(); ++i) {
         if (i <= entries.size())
-            WriteString(section, EntryName(format, i), entries[i - 1]);
+            WriteModelText(section, EntryName(format, i), entries[i - 1]);
         else
             SetValue(Key(section, EntryName(format, i)), QVariant());
     }

@@ -21,6 +21,9 @@ public:
     std::string GetString(const std::string& section, const std::string& entry,
                           const std::string& defaultValue) const;
     bool WriteString(const std::string& section, const std::string& entry, const std::string& value);
+    // A model text (windows-1250, a path above all), kept as Unicode in the settings.
+    std::string GetModelText(const std::string& section, const std::string& entry) const;
+    bool WriteModelText(const std::string& section, const std::string& entry, const std::string& value);
     // False (and bytes empty) when there is no such value.
     bool GetBinary(const std::string& section, const std::string& entry,
                    std::vector<unsigned char>& bytes) const;

@@ -495,7 +495,7 @@ int CQtDC::DoStartDoc(const DOCINFO& info) {
         return SP_ERROR;
     m_printer->setDocName(ToQt(info.lpszDocName));
     if (!info.lpszOutput.empty())
-        m_printer->setOutputFileName(QString::fromStdString(info.lpszOutput));
+        m_printer->setOutputFileName(ToQt(info.lpszOutput));
     m_pages = 0;
     return 1;
 }

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 CQtFileDialog::CQtFileDialog(QWidget* parent, const FileDialogRequest& request)
-    : QFileDialog(parent, ToQt(request.title), QString::fromStdString(request.initialPath)),
+    : QFileDialog(parent, ToQt(request.title), ToQt(request.initialPath)),
       m_request(request) {
     m_filters = CQtUiServices::ToQtFilter(request.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
     setNameFilters(m_filters);
@@ -56,7 +56,7 @@ void CQtFileDialog::done(int result) {
         for (const QString& file : files) {
             if (RefuseUnheldPath(file.toStdString()))
                 return;
-            if (m_request.check && !m_request.check(file.toStdString(), m_extraPressed))
+            if (m_request.check && !m_request.check(FromQt(file), m_extraPressed))
                 return;
         }
     }
@@ -66,7 +66,7 @@ void CQtFileDialog::done(int result) {
 FileDialogAnswer CQtFileDialog::Answer() const {
     FileDialogAnswer answer;
     for (const QString& file : selectedFiles())
-        answer.paths.push_back(file.toStdString());
+        answer.paths.push_back(FromQt(file));
     answer.chosenFilter = int(m_filters.indexOf(selectedNameFilter())) + 1;
     if (answer.chosenFilter == 0)
         answer.chosenFilter = m_request.filterIndex;

@@ -178,9 +178,9 @@ bool CQtUiServices::AskFolder(const std::string& title, std::string& path) {
     if (m_scripted)
         return m_script.AskFolder(title, path);
     const QString folder =
-        QFileDialog::getExistingDirectory(m_parent, ToQt(title), QString::fromStdString(path));
+        QFileDialog::getExistingDirectory(m_parent, ToQt(title), ToQt(path));
     if (folder.isEmpty() || RefuseUnheldPath(folder.toStdString()))
         return false;
-    path = folder.toStdString();
+    path = FromQt(folder);
     return true;
 }

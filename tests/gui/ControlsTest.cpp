@@ -2,6 +2,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/WndRectMap.h"
+#include "platform/core/File.h"
 #include "platform/qt/SelectedEdit.h"
 #include "platform/qt/SizingDialogBar.h"
 
@@ -70,6 +71,22 @@ TEST_F(WndRectMapTest, SaveWritesCrLfLinesThatLoadReadsBack) {
     EXPECT_EQ(Read(path), "");
     loaded.Load(Path("missing.rwp"));
     EXPECT_TRUE(loaded.Entries().empty());
+}
+
+// A key that an earlier build wrote in UTF-8 finds its window again and is saved in windows-1250; a
+// windows-1250 key stays as it is.
+TEST_F(WndRectMapTest, KeysWrittenInUtf8AreReadAsWindows1250) {
+    const std::string path = Path("u.prj.rwp");
+    const std::string file1250 = "/P/\xC8" "ERPADLO \x8E.FSM";
+    const std::string text = "\"/P/\xC4\x8C" "ERPADLO \xC5\xBD.FSM\" 1 2 30 40\r\n\"" + file1250 +
+                             "2\" 5 6 70 80\r\n\"/P/\xD0\x96.FSM\" 9 9 99 99\r\n";
+    WriteWholeFile(path, text.data(), text.size());
+    map.Load(path);
+    EXPECT_EQ(map.Lookup(file1250), CRect(1, 2, 30, 40));
+    EXPECT_EQ(map.Lookup(file1250 + "2"), CRect(5, 6, 70, 80));
+    EXPECT_EQ(map.Lookup("/P/\xD0\x96.FSM"), CRect(9, 9, 99, 99)); // windows-1250 lacks it: as it stands
+    map.Save(path);
+    EXPECT_NE(Read(path).find("\"" + file1250 + "\" 1 2 30 40"), std::string::npos);
 }
 
 TEST_F(WndRectMapTest, AKeyWithAQuoteIsLeftOutSoThatTheEntriesAfterItReadBack) {

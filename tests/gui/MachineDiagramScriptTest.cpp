@@ -1,8 +1,11 @@
 // The machine diagram through the real program, scripted: the example plant opened, its diagram
 // shown, a box dragged, the project saved and the window grabbed; opened again, the box is where it
-// was dropped.
+// was dropped. Then its pictures and its print: a metafile, a JPEG file and a PDF file, each read
+// by its consumer.
 
+#include "ExternalTool.h"
 #include "GuiTestSupport.h"
+#include "PdfReaders.h"
 #include "ScriptRun.h"
 #include "TestDir.h"
 
@@ -29,6 +32,19 @@ grab active %2/diagram.png
 dump %2/dump.json
 )";
 
+// %1 the project, %2 the folder.
+const char* const kPictureScript = R"(open %1
+command 32884
+file %2/system.wmf 1
+command 32872
+file %2/system.jpg 2
+command 32872
+wait 50
+file %2/system.pdf
+command 57607
+dump %2/dump.json
+)";
+
 // Diagram units of a pixel at zoom 100 on a screen of 96 pixels per inch.
 constexpr double kUnitsPerPixel = 254.0 / 96.0;
 
@@ -37,6 +53,13 @@ std::unique_ptr<CPrjDoc> OpenPlant(const std::string& path) {
     doc->m_bAutoDelete = FALSE;
     EXPECT_TRUE(doc->OnOpenDocument(path));
     return doc;
+}
+
+// A copy of the example plant in the test's folder; its project file.
+std::string CopyPlant(CTestDir& dir) {
+    const std::filesystem::path plant = std::filesystem::path(dir.Path("")) / "plant";
+    std::filesystem::copy(PENDRAL_SOURCE_DIR "/data/example", plant, std::filesystem::copy_options::recursive);
+    return (plant / "plant.prj").string();
 }
 
 CGraphVfsm* Box(CPrjDoc& doc, const std::string& name) {
@@ -51,9 +74,8 @@ CGraphVfsm* Box(CPrjDoc& doc, const std::string& name) {
 TEST(MachineDiagramScript, ADraggedBoxStaysWhereItWasDropped) {
     TestApp();
     CTestDir dir("sms_diagram");
-    const std::filesystem::path plant = std::filesystem::path(dir.Path("")) / "plant";
-    std::filesystem::copy(PENDRAL_SOURCE_DIR "/data/example", plant, std::filesystem::copy_options::recursive);
-    const std::string path = (plant / "plant.prj").string();
+    const std::string path = CopyPlant(dir);
+    const std::filesystem::path plant = std::filesystem::path(path).parent_path();
     std::string name;
     CRect before;
     QPoint press;
@@ -112,4 +134,38 @@ TEST(MachineDiagramScript, ADraggedBoxStaysWhereItWasDropped) {
     EXPECT_EQ(box->m_rect.Width(), before.Width());
     EXPECT_NEAR(box->m_rect.left - before.left, dx, slack) << name;
     EXPECT_NEAR(box->m_rect.top - before.top, dy, slack) << name;
+}
+
+TEST(MachineDiagramScript, PicturesAndPrintOfTheDiagram) {
+    TestApp();
+    CTestDir dir("sms_pictures");
+    const std::string path = CopyPlant(dir);
+    const std::filesystem::path plant = std::filesystem::path(path).parent_path();
+    const QString folder = QString::fromStdString(plant.string());
+    QJsonObject dump;
+    ASSERT_EQ(RunScriptInFolder(folder, QString::fromLatin1(kPictureScript).arg(QString::fromStdString(path), folder),
+                                dump),
+              "");
+    EXPECT_TRUE(dump[QStringLiteral("messages")].toArray().isEmpty())
+        << QJsonDocument(dump[QStringLiteral("messages")].toArray()).toJson().toStdString();
+    const std::string at = plant.string() + "/";
+    ASSERT_EQ(RunExternalTool({"emf2svg-conv", "-i", at + "system.wmf", "-o", at + "system.svg"}), 0);
+    {
+        CScopedHeadlessUi ui;
+        CScopedHeadlessApp app;
+        std::unique_ptr<CPrjDoc> doc = OpenPlant(path);
+        const std::string svg = ReadTextFile(at + "system.svg");
+        for (CGraphVfsm* item : doc->GetDiagramItems()) {
+            if (item->GetType() == 0) {
+                EXPECT_NE(svg.find(item->GetName()), std::string::npos) << item->GetName();
+            }
+        }
+    }
+    ASSERT_EQ(RunExternalTool({"djpeg", "-ppm", "-outfile", at + "system.ppm", at + "system.jpg"}), 0);
+    EXPECT_FALSE(QImage(QString::fromStdString(at + "system.ppm"), "PPM").isNull());
+    // The example fits one page at the stored printer zoom.
+    EXPECT_GE(pdf_readers::PdfPages(at + "system.pdf"), 1);
+    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
+    const std::string png = (keep.isEmpty() ? std::string("/tmp") : keep.toStdString()) + "/pendral_sms_print.png";
+    EXPECT_GT(pdf_readers::Ink(pdf_readers::RenderPage(at + "system.pdf", 1, png)), 0.0005);
 }

@@ -156,7 +156,10 @@ const MenuCase kCases[] = {
     {2134,
      {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
-      kClipboard + " | - | (off)Copy SMS diagram", kSmsView.substr(0, kSmsView.size() - 1) + " | - | (off)Restore defaults}",
+      kClipboard + " | - | (off)Copy SMS diagram | (off)Save SMS diagram",
+      "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Grid settings... | (off)Show labels | "
+      "(off)Arrange labels | - | (off)Zoom to all VFSM | - | (off)Show page lines | (off)Printer zoom - | "
+      "(off)Printer zoom + | (off)Fit to page | - | (off)Restore defaults}",
       kProject, kTwoWindows, kHelp}},
     {6,
      {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,

@@ -5,6 +5,7 @@
 #include "EmfRecords.h"
 #include "ExternalTool.h"
 #include "MachineWindows.h"
+#include "StartUi.h"
 #include "documents/PrjDoc.h"
 #include "export/PictureFile.h"
 #include "export/PictureFiles.h"
@@ -356,21 +357,6 @@ TEST_F(PictureCommands, SaveAllWritesEveryPictureInsideItsFolder) {
 }
 
 namespace {
-
-// Keeps where each file or folder dialog was asked to start, and cancels it.
-class CStartUi : public CHeadlessUi {
-public:
-    using CHeadlessUi::AskFileName;
-    bool AskFileName(const FileDialogRequest& request, std::string& path, int& chosenFilter) override {
-        starts.push_back(request.initialPath);
-        return CHeadlessUi::AskFileName(request, path, chosenFilter);
-    }
-    bool AskFolder(const std::string& title, std::string& path) override {
-        starts.push_back(path);
-        return CHeadlessUi::AskFolder(title, path);
-    }
-    std::vector<std::string> starts;
-};
 
 // Leaves no project current and the fixture's UI installed, however the test ends.
 struct CRestore {

@@ -2,6 +2,7 @@
 // the command line, one instance per user. Runs the built programs.
 
 #include "GuiTestSupport.h"
+#include "platform/qt/TextCodec.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -337,6 +338,75 @@ TEST_F(ProgramTest, MouseFontAndDumpSteps) {
         save = save || (entry[QStringLiteral("id")].toInt() == 57603 && entry[QStringLiteral("enabled")].toBool());
     EXPECT_TRUE(save);
     EXPECT_EQ(menus.last()[QStringLiteral("title")].toString(), QStringLiteral("&Help"));
+}
+
+// A machine in a folder with Czech letters opens from the command line, the Open dialog and the
+// recent list, saves and builds beside itself and shows its name; a Cyrillic file, or a file in a
+// Cyrillic folder, is refused with the message and nothing is opened.
+TEST_F(ProgramTest, PathsWithCzechLettersAndRefusedCyrillicOnes) {
+    const QString folder = Path(QString::fromUtf8("\xC4\x8C" "erpadla \xC5\xBE"));
+    const QString fsm = folder + QString::fromUtf8("/\xC4\x8D" "erpadlo \xC5\xBE.fsm");
+    ASSERT_TRUE(std::filesystem::create_directory(folder.toStdString()));
+    ASSERT_TRUE(WriteNewMachine(FromQt(fsm)));
+    ASSERT_EQ(RunScript(QStringLiteral("keys {Ctrl+S}\nkeys {Ctrl+B}\nwait 50\ndump %1\n").arg(Path(QStringLiteral("a.json"))),
+                        {fsm}),
+              0);
+    const QJsonObject a = ReadDump(QStringLiteral("a.json"));
+    const QJsonArray documents = a[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents[0].toObject()[QStringLiteral("path")].toString(), fsm);
+    EXPECT_EQ(documents[0].toObject()[QStringLiteral("title")].toString(),
+              QString::fromUtf8("\xC4\x8D" "erpadlo \xC5\xBE.fsm"));
+    EXPECT_TRUE(a[QStringLiteral("activeChild")].toString().startsWith(QString::fromUtf8("\xC4\x8D" "erpadlo \xC5\xBE.fsm")))
+        << a[QStringLiteral("activeChild")].toString().toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QString::fromUtf8("/\xC4\x8D" "erpadlo \xC5\xBE.xml")));
+
+    ASSERT_EQ(RunScript(QStringLiteral("file %1\nkeys {Ctrl+O}\ndump %2\n").arg(fsm, Path(QStringLiteral("b.json")))), 0);
+    const QJsonArray opened = ReadDump(QStringLiteral("b.json"))[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toObject()[QStringLiteral("path")].toString(), fsm);
+    // The recent list keeps it as Unicode and opens it at the next start.
+    EXPECT_EQ(QSettings(Ini(), QSettings::IniFormat).value(QStringLiteral("Recent File List/File1")).toString(), fsm);
+    ASSERT_EQ(RunScript(QStringLiteral("command 57616\ndump %1\n").arg(Path(QStringLiteral("c.json")))), 0);
+    const QJsonArray recent = ReadDump(QStringLiteral("c.json"))[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent[0].toObject()[QStringLiteral("path")].toString(), fsm);
+
+    const QString cyrillicFolder = Path(QString::fromUtf8("\xD0\xA8"));
+    ASSERT_TRUE(std::filesystem::create_directory(cyrillicFolder.toStdString()));
+    for (const QString& refused : {Path(QString::fromUtf8("\xD0\x96.fsm")), cyrillicFolder + "/m.fsm"}) {
+        std::filesystem::copy_file(fsm.toStdString(), refused.toStdString());
+        for (const QString& script : {QStringLiteral("open %1\ndump %2\n"), QStringLiteral("file %1\nkeys {Ctrl+O}\ndump %2\n")}) {
+            QFile::remove(Path(QStringLiteral("d.json")));
+            ASSERT_EQ(RunScript(script.arg(refused, Path(QStringLiteral("d.json")))), 0);
+            const QJsonObject d = ReadDump(QStringLiteral("d.json"));
+            EXPECT_TRUE(d[QStringLiteral("documents")].toArray().isEmpty()) << refused.toStdString();
+            const QJsonArray messages = d[QStringLiteral("messages")].toArray();
+            ASSERT_EQ(messages.size(), 1) << refused.toStdString();
+            const QString text = messages[0].toObject()[QStringLiteral("text")].toString();
+            EXPECT_TRUE(text.contains(QStringLiteral("cannot be used"))) << text.toStdString();
+        }
+    }
+
+    // The machine joins a project through the driver; the project opens as the most recent one.
+    const QString prj = folder + QStringLiteral("/plant.prj");
+    for (const QStringList& arguments : {QStringList{QStringLiteral("new"), QStringLiteral("prj"), prj},
+                                         QStringList{QStringLiteral("add-member"), prj, fsm}}) {
+        QProcess driver;
+        driver.start(ProgramPath("tools/driver/pendral-driver"), arguments);
+        ASSERT_TRUE(driver.waitForFinished(60000));
+        ASSERT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    }
+    WriteSettings([&](QSettings& settings) { settings.setValue(QStringLiteral("Recent Projects/File1"), prj); });
+    ASSERT_EQ(RunScript(QStringLiteral("dump %1\n").arg(Path(QStringLiteral("p.json")))), 0);
+    const QJsonObject p = ReadDump(QStringLiteral("p.json"));
+    EXPECT_TRUE(p[QStringLiteral("messages")].toArray().isEmpty())
+        << QJsonDocument(p[QStringLiteral("messages")].toArray()).toJson().toStdString();
+    ASSERT_EQ(p[QStringLiteral("documents")].toArray().size(), 1);
+    EXPECT_EQ(p[QStringLiteral("documents")].toArray()[0].toObject()[QStringLiteral("path")].toString(), prj);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.toStdString()))
+        EXPECT_FALSE(QString::fromUtf8(entry.path().filename().string()).contains(QChar::ReplacementCharacter))
+            << entry.path().filename().string();
 }
 
 } // namespace

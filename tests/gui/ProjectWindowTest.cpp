@@ -14,7 +14,7 @@
 #include "platform/qt/TextCodec.h"
 #include "platform/qt/QtFileDialog.h"
 #include "project/EditProject.h"
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
 #include "project/PrjOutput.h"
 #include "project/PrjView.h"
 #include "project/ProjOptions.h"

@@ -15,6 +15,7 @@
 #include "model/services/AppServices.h"
 #include "model/services/CurrentProject.h"
 #include "model/support/PathOps.h"
+#include "platform/core/FileSystem.h"
 
 #include <filesystem>
 #include <memory>
@@ -33,7 +34,7 @@ std::unique_ptr<CTemplateDoc> LoadTemplate(const std::string& path, std::ostream
         return nullptr;
     }
     const std::string full = AbsolutePath(path);
-    if (!std::filesystem::is_regular_file(full)) {
+    if (!IsRegularFilePath(full)) {
         err << "pendral-driver: build: template " << path << ": no such file\n";
         return nullptr;
     }

@@ -15,6 +15,7 @@
 #include "model/objects/GenericDict.h"
 #include "model/objects/GenericElement.h"
 #include "model/services/AppServices.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/UiServices.h"
 
 #include <filesystem>
@@ -33,7 +34,7 @@ OpenedProject::OpenedProject(Invocation& inv) {
 bool OpenProjectFile(OpenedProject& project, const std::string& path, const std::string& where,
                      std::ostream& err) {
     const std::string full = AbsolutePath(path);
-    if (!std::filesystem::is_regular_file(full)) {
+    if (!IsRegularFilePath(full)) {
         err << "pendral-driver: " << where << path << ": no such file\n";
         return false;
     }

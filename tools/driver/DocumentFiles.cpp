@@ -4,6 +4,10 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 
+#include "platform/core/CodePage.h"
+#include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
+
 #include <filesystem>
 #include <ostream>
 
@@ -34,9 +38,7 @@ std::unique_ptr<CPrefixDoc> MakeDocument(const std::string& kind) {
 }
 
 std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return ec ? path : absolute.lexically_normal().string();
+    return FullPath(path);
 }
 
 namespace {
@@ -50,7 +52,7 @@ std::unique_ptr<CPrefixDoc> OpenDocument(const std::string& path, std::string& e
         return nullptr;
     }
     const std::string full = AbsolutePath(path);
-    if (!std::filesystem::is_regular_file(full)) {
+    if (!IsRegularFilePath(full)) {
         error = "no such file";
         return nullptr;
     }
@@ -70,7 +72,7 @@ std::unique_ptr<CPrefixDoc> OpenDocumentFile(const std::string& path, const std:
     std::string error;
     std::unique_ptr<CPrefixDoc> doc = OpenDocument(path, error);
     if (!doc)
-        err << "pendral-driver: " << where << path << ": " << error << "\n";
+        err << "pendral-driver: " << where << Utf8FromWindows1250(path) << ": " << error << "\n";
     return doc;
 }
 

@@ -3,8 +3,11 @@
 #include "Command.h"
 #include "Help.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <ostream>
 #include <streambuf>
@@ -41,6 +44,33 @@ protected:
 private:
     std::streambuf* m_target;
     CHeadlessUi& m_ui;
+};
+
+// What a command writes is the program's text, windows-1250; the terminal reads UTF-8. The JSON
+// dumps are ASCII and pass as they are.
+class CUtf8Buffer : public std::streambuf {
+public:
+    explicit CUtf8Buffer(std::streambuf* target) : m_target(target) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return traits_type::not_eof(c);
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        if (std::all_of(text, text + count, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return m_target->sputn(text, count);
+        const std::string utf8 = Utf8FromWindows1250(std::string_view(text, std::size_t(count)));
+        return m_target->sputn(utf8.data(), std::streamsize(utf8.size())) == std::streamsize(utf8.size())
+                   ? count
+                   : 0;
+    }
+    int sync() override { return m_target->pubsync(); }
+
+private:
+    std::streambuf* m_target;
 };
 
 struct UsageError {
@@ -184,7 +214,7 @@ int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (auto it = parsed.values.find("--answers"); it != parsed.values.end()) {
         std::string script;
         try {
-            std::vector<std::uint8_t> bytes = ReadWholeFile(it->second);
+            std::vector<std::uint8_t> bytes = ReadWholeFile(it->second, PathForm::System);
             script.assign(bytes.begin(), bytes.end());
         } catch (const std::exception&) {
             return ReportUsage({"cannot read the answers file '" + it->second + "'", &command}, err);
@@ -194,20 +224,34 @@ int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return ReportUsage({it->second + ": " + error, &command}, err);
     }
 
+    CUtf8Buffer errUtf8(err.rdbuf());
+    std::ostream errText(&errUtf8);
+    errText.flags(err.flags() | std::ios::unitbuf);
+    CUtf8Buffer outUtf8(out.rdbuf());
+    std::ostream outText(&outUtf8);
+    outText.flags(out.flags());
     std::ostream* previous = g_messages;
-    g_messages = &err;
+    g_messages = &errText;
     ui->m_onShown = &PrintShown;
-    CStatusFirstBuffer statusFirst(err.rdbuf(), *ui);
+    CStatusFirstBuffer statusFirst(errText.rdbuf(), *ui);
     std::ostream commandErr(&statusFirst);
     commandErr.flags(err.flags() | std::ios::unitbuf);
-    Invocation invocation{parsed.commandName, parsed.files, parsed.values, *ui, out, commandErr};
+    Invocation invocation{parsed.commandName, parsed.files, parsed.values, *ui, outText, commandErr};
     int status = kFailure;
     try {
+        // The arguments come in the terminal's UTF-8; inside they are model text like every other.
         bool refused = false;
         for (const std::string& file : parsed.files)
             refused = refused || RefuseUnheldPath(file);
-        if (!refused)
+        if (auto it = parsed.values.find("--template"); it != parsed.values.end())
+            refused = refused || RefuseUnheldPath(it->second);
+        if (!refused) {
+            for (std::string& file : invocation.files)
+                file = ModelPath(file);
+            for (auto& [name, value] : invocation.values)
+                value = ModelPath(value);
             status = command.run(invocation);
+        }
     } catch (const std::exception& e) {
         commandErr << "pendral-driver: " << command.name << ": " << e.what() << "\n";
         status = kFailure;
@@ -218,6 +262,7 @@ int RunDriver(const std::vector<std::string>& args, std::ostream& out, std::ostr
     ui->ReportPendingStatus();
     ui->m_onShown = nullptr;
     g_messages = previous;
+    outText.flush();
     out.flush();
     return status;
 }

@@ -13,6 +13,7 @@
 #include "documents/XmlImport.h"
 #include "documents/XmlSupport.h"
 #include "model/services/AppServices.h"
+#include "model/support/PathOps.h"
 #include "model/support/StringTable.h"
 #include "model/xml/XmlDoc.h"
 #include "platform/core/UiServices.h"
@@ -41,8 +42,7 @@ int RunImportProjectXml(Invocation& inv, CScopedHeadlessApp& app, const CXmlDoc&
     // After the answers given: a file is replaced only after an explicit yes.
     inv.ui.QueueAnswer(IDNO);
     const std::string folder = AbsolutePath(inv.files[1]);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    CreateDirectoryPath(folder);
     std::unique_ptr<CPrjDoc> doc = ImportLoadedXmlProject(source, folder);
     if (doc == nullptr)
         return kFailure;

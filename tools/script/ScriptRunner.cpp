@@ -435,7 +435,7 @@ bool CScriptRunner::Run(const QString& line, QString& error) {
     CHeadlessUi& answers = m_app.UiServices().Script();
     if (step == QLatin1String("open")) {
         if (!RefuseUnheldPath(rest.toStdString()))
-            m_app.OpenDocumentFile(rest.toStdString());
+            m_app.OpenDocumentFile(FromQt(rest));
         return true;
     }
     if (step == QLatin1String("command")) {
@@ -487,7 +487,7 @@ bool CScriptRunner::Run(const QString& line, QString& error) {
         if (RefuseUnheldPath(path.toStdString()))
             answers.QueuePath({}, filter);
         else
-            answers.QueuePath(path.toStdString(), filter);
+            answers.QueuePath(FromQt(path), filter);
         return true;
     }
     if (step == QLatin1String("file-cancel")) {
@@ -615,7 +615,7 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
             QJsonObject doc;
             doc[QStringLiteral("template")] = int(pTemplate->GetStringId());
             doc[QStringLiteral("title")] = ToQt(pDoc->GetTitle());
-            doc[QStringLiteral("path")] = QString::fromStdString(pDoc->GetPathName());
+            doc[QStringLiteral("path")] = ToQt(pDoc->GetPathName());
             doc[QStringLiteral("modified")] = pDoc->IsModified() != FALSE;
             doc[QStringLiteral("windows")] = int(pDoc->GetViews().size());
             documents.append(doc);
@@ -625,7 +625,7 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
     auto paths = [](const std::vector<std::string>& entries) {
         QJsonArray list;
         for (const std::string& entry : entries)
-            list.append(QString::fromStdString(entry));
+            list.append(ToQt(entry));
         return list;
     };
     root[QStringLiteral("recentFiles")] = paths(m_app.DocManager().RecentFiles().GetEntries());

@@ -1,4 +1,6 @@
-#include "project/GridSettings.h"
+#include "diagrams/GridSettings.h"
+
+#include "documents/PrjDoc.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -31,4 +33,19 @@ void CGridSettings::accept() {
     m_nHeight = m_height->value();
     m_nWidth = m_width->value();
     QDialog::accept();
+}
+
+bool AskGridSize(CPrjDoc& project, int heightLimit, int widthLimit, QWidget* parent,
+                 const std::function<int(CGridSettings&)>& run) {
+    CGridSettings dialog(parent);
+    dialog.m_nHeightLimit = heightLimit;
+    dialog.m_nWidthLimit = widthLimit;
+    const CSize grid = project.GetGridSize();
+    dialog.m_nHeight = static_cast<int>(grid.cy / 10);
+    dialog.m_nWidth = static_cast<int>(grid.cx / 10);
+    dialog.Prepare();
+    if ((run ? run(dialog) : dialog.exec()) != QDialog::Accepted)
+        return false;
+    project.SetGridSize(dialog.m_nWidth * 10, dialog.m_nHeight * 10);
+    return true;
 }

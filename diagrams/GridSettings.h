@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class CPrjDoc;
 class QSpinBox;
 
 class CGridSettings : public QDialog {
@@ -28,3 +31,8 @@ private:
     QSpinBox* m_height;
     QSpinBox* m_width;
 };
+
+// Asks the project's grid (tenths of a millimetre) in whole millimetres within the limits; OK stores
+// it, Cancel changes nothing. run shows the dialog (empty: modally). True after OK.
+bool AskGridSize(CPrjDoc& project, int heightLimit, int widthLimit, QWidget* parent,
+                 const std::function<int(CGridSettings&)>& run);
