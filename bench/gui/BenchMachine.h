@@ -1,6 +1,7 @@
 #pragma once
-// What the GUI benchmarks share: the offscreen application and small machines made in code.
+// What the GUI benchmarks of machines share: small machines made in code (and BenchApp.h).
 
+#include "BenchApp.h"
 #include "documents/FsmDoc.h"
 #include "model/dict/IdName.h"
 #include "model/dict/InputName.h"
@@ -8,21 +9,8 @@
 #include "model/tokens/TokenList.h"
 #include "model/types/DictTypes.h"
 
-#include <QApplication>
-
 #include <memory>
 #include <string>
-
-inline QApplication& BenchApp() {
-    static int argc = 1;
-    static char name[] = "bench_gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 inline void Parse(CTokenList* list, const std::string& text) {
     list->Parse(text, FALSE, FALSE);

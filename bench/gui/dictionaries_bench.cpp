@@ -3,6 +3,7 @@
 // made, shown and painted once; the "Name lists" panel refilled for a cursor moved into another
 // machine's table and painted (goals: each under 30 ms).
 
+#include "BenchApp.h"
 #include "dictionaries/IdDictDlg.h"
 #include "dictionaries/InputNameDlg.h"
 #include "dictionaries/NameListPanel.h"
@@ -29,19 +30,8 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_dictionaries";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 void BM_OpenIdDictDialog2000(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessUi ui;
     CFsmDoc doc;
     doc.m_bAutoDelete = FALSE;

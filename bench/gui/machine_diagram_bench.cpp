@@ -3,6 +3,7 @@
 // outline over the image taken at the press), and the diagram's metafile written to a file.
 // Goals: the paint under 10 ms; one drag step under 2 ms; the metafile under 20 ms.
 
+#include "BenchApp.h"
 #include "diagrams/VfsmDiagram.h"
 #include "documents/DocDialogs.h"
 #include "documents/PrjDoc.h"
@@ -30,17 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_machine_diagram";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 const char* const kMachineXml = "<?xml version=\"1.0\" encoding=\"windows-1250\" ?>\n<vfsmml>\n"
                                 "<VFSM type=\"vfsm\"><Type>m</Type><Prefix>MCH</Prefix>\n"
@@ -101,7 +91,7 @@ struct Plant {
         fs::remove_all(dir, ec);
     }
     static constexpr int kMachines = 50;
-    QApplication& qapp = App(); // before any widget
+    QApplication& qapp = BenchApp(); // before any widget
     CQuietUi ui;
     CScopedHeadlessApp app;
     CScopedHeadlessDocDialogs dialogs;

@@ -1,6 +1,7 @@
 // The project window filled with 5,000 objects, the list refilled when ">" is pressed with a filter
 // text, and the message window filled with 10,000 messages.
 
+#include "BenchApp.h"
 #include "documents/PrjDoc.h"
 #include "model/objects/GenericDict.h"
 #include "model/services/AppServices.h"
@@ -19,22 +20,9 @@
 
 namespace {
 
-QApplication& TheApp() {
-    static int argc = 1;
-    static char name[] = "bench_project_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // 5,000 objects over five types, "All Types" selected.
-struct Plant {
+struct Plant : CBenchProject {
     Plant() {
-        project.m_bAutoDelete = FALSE;
-        project.OnNewDocument();
         const WORD types[] = {TYPE_DI, TYPE_DO, TYPE_NI, TYPE_PAR, TYPE_TI};
         for (int i = 0; i < 5000; ++i)
             project.AddObject(project.GetPrjTypesDict()->GetDict(types[i % 5]), "Object" + std::to_string(i),
@@ -47,14 +35,11 @@ struct Plant {
         all->setSelected(true);
     }
     ~Plant() { project.RemoveView(&view); }
-    CScopedHeadlessUi ui;
-    CScopedHeadlessApp app;
-    CPrjDoc project;
     CPrjView view;
 };
 
 void BM_FillProjectWindow5000(benchmark::State& state) {
-    TheApp();
+    BenchApp();
     Plant plant;
     if (plant.view.List()->count() != 5000)
         state.SkipWithError("not 5000 objects listed");
@@ -66,7 +51,7 @@ void BM_FillProjectWindow5000(benchmark::State& state) {
 BENCHMARK(BM_FillProjectWindow5000)->Unit(benchmark::kMillisecond);
 
 void BM_FilterPressed5000(benchmark::State& state) {
-    TheApp();
+    BenchApp();
     Plant plant;
     plant.view.FilterCombo()->setEditText(QStringLiteral("ject1"));
     for (auto _ : state) {
@@ -80,12 +65,9 @@ void BM_FilterPressed5000(benchmark::State& state) {
 BENCHMARK(BM_FilterPressed5000)->Unit(benchmark::kMillisecond);
 
 void BM_FillMessageWindow10000(benchmark::State& state) {
-    TheApp();
-    CScopedHeadlessUi ui;
-    CScopedHeadlessApp app;
-    CPrjDoc project;
-    project.m_bAutoDelete = FALSE;
-    project.OnNewDocument();
+    BenchApp();
+    CBenchProject plant;
+    CPrjDoc& project = plant.project;
     for (int i = 0; i < 10000; ++i)
         project.GetMessages()->AddError("Error " + std::to_string(i) + ": object has no value");
     CPrjOutputView output(&project);

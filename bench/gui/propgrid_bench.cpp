@@ -2,6 +2,7 @@
 // painted into a picture of the whole grid), and switching between two such objects as a click
 // in the project window does.
 
+#include "BenchApp.h"
 #include "documents/PrjDoc.h"
 #include "model/dict/IdDict.h"
 #include "model/dict/IdName.h"
@@ -21,24 +22,11 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_propgrid";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
 // A project with 30 digital inputs and a unit type of 53 object ids (its command object and 52
 // inputs): its objects have 5 rows of their own, 2 of a unit and 53 attribute rows, the inputs'
 // with the 30 inputs as choices.
-struct Plant {
+struct Plant : CBenchProject {
     Plant() {
-        project.m_bAutoDelete = FALSE;
-        project.OnNewDocument();
         CGenericDict* inputs = project.GetPrjTypesDict()->GetDict(TYPE_DI);
         for (int i = 0; i < 30; ++i)
             project.AddObject(inputs, "Input" + std::to_string(i), nullptr);
@@ -53,9 +41,6 @@ struct Plant {
         project.AddObject(raw, "Io1", &first);
         project.AddObject(raw, "Io2", &second);
     }
-    CScopedHeadlessUi ui;
-    CScopedHeadlessApp app;
-    CPrjDoc project;
     CGenericElement* first = nullptr;
     CGenericElement* second = nullptr;
 };
@@ -73,7 +58,7 @@ struct Panel {
 };
 
 void BM_ShowObjectOf60Rows(benchmark::State& state) {
-    App();
+    BenchApp();
     Plant plant;
     Panel panel;
     panel.Show(plant.first);
@@ -88,7 +73,7 @@ void BM_ShowObjectOf60Rows(benchmark::State& state) {
 BENCHMARK(BM_ShowObjectOf60Rows)->Unit(benchmark::kMillisecond);
 
 void BM_SwitchBetweenTwoObjects(benchmark::State& state) {
-    App();
+    BenchApp();
     Plant plant;
     Panel panel;
     bool toFirst = false;

@@ -30,15 +30,10 @@ dump %1/dump.json
 TEST(EditorScript, UnitTemplateAndStringResourcesOpenInTheirWindows) {
     TestApp();
     CTestDir dir("editors");
-    for (const char* file : {"plant.prj", "pump.fsm", "valve.fsm", "motor.unt", "tank.tml", "StringRes.txt"})
-        std::filesystem::copy_file(std::string(PENDRAL_SOURCE_DIR "/data/example/") + file, dir.Path(file));
+    CopyExamplePlant(dir.Dir());
     const QString folder = QString::fromStdString(dir.Dir().string());
-    std::string errors;
-    ASSERT_EQ(RunProgramScript(folder, kScript, errors), 0) << errors;
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    QJsonObject dump;
+    ASSERT_EQ(RunProgramScript(folder, kScript, dump), "");
     EXPECT_EQ(dump[QStringLiteral("activeWindowKind")].toInt(), 11);
     EXPECT_EQ(dump[QStringLiteral("activeChild")].toString(), QStringLiteral("String resources"));
     QStringList children;

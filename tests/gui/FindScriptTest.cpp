@@ -4,7 +4,7 @@
 // window of the hit is the active one.
 
 #include "MachineWindows.h"
-#include "ScriptRun.h"
+#include "GuiTestSupport.h"
 
 #include <QImage>
 #include <QJsonArray>

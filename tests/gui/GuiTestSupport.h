@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,8 +24,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
-
 #include <string>
 
 inline QApplication& TestApp() {
@@ -41,13 +43,24 @@ inline QString ProgramPath(const char* relative) {
     return QStringLiteral(PENDRAL_BINARY_DIR "/") + QString::fromLatin1(relative);
 }
 
-// Starts pendral-script on the script, offscreen, its settings under folder/cfg.
-inline void StartScript(QProcess& process, const QString& script, const QString& folder) {
+// A copy of the example plant (data/example) in the folder.
+inline void CopyExamplePlant(const std::filesystem::path& folder) {
+    std::filesystem::copy(PENDRAL_SOURCE_DIR "/data/example", folder, std::filesystem::copy_options::recursive);
+}
+
+// The environment of the program run by a test: offscreen, its settings under folder/cfg.
+inline QProcessEnvironment ScriptEnvironment(const QString& folder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + "/cfg");
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(ProgramPath("tools/script/pendral-script"), {script});
+    return env;
+}
+
+// Starts pendral-script on the script, offscreen, its settings under folder/cfg.
+inline void StartScript(QProcess& process, const QString& script, const QString& folder,
+                        const QStringList& extra = {}) {
+    process.setProcessEnvironment(ScriptEnvironment(folder));
+    process.start(ProgramPath("tools/script/pendral-script"), QStringList{script} + extra);
 }
 
 // Opens the field's context menu and chooses its Paste entry; false when the menu has none.
@@ -135,4 +148,23 @@ struct RunningAppTest : ::testing::Test {
 // the exit status, -1 when it did not finish within a minute, and its error output.
 inline int RunProgramScript(const QString& folder, const char* scriptText, std::string& errors) {
     return RunScriptInFolder(folder, QString::fromLatin1(scriptText).arg(folder), errors);
+}
+
+// As RunScriptInFolder: empty when the script ran to its end and left folder/dump.json (read into
+// dump); else what failed.
+inline std::string RunScriptInFolder(const QString& folder, const QString& text, QJsonObject& dump) {
+    std::string errors;
+    const int status = RunScriptInFolder(folder, text, errors);
+    if (status != 0)
+        return "exit " + std::to_string(status) + ": " + errors;
+    QFile dumpFile(folder + "/dump.json");
+    if (!dumpFile.open(QIODevice::ReadOnly))
+        return "no dump";
+    dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    return {};
+}
+
+// The same with the script text's %1 the folder.
+inline std::string RunProgramScript(const QString& folder, const char* scriptText, QJsonObject& dump) {
+    return RunScriptInFolder(folder, QString::fromLatin1(scriptText).arg(folder), dump);
 }

@@ -6,7 +6,6 @@
 #include "ExternalTool.h"
 #include "GuiTestSupport.h"
 #include "PdfReaders.h"
-#include "ScriptRun.h"
 #include "TestDir.h"
 
 #include "documents/MachineDiagramItems.h"

@@ -2,7 +2,7 @@
 // open a state's table from it, type a condition into a transition cell, build with Ctrl+B, grab the table.
 
 #include "MachineWindows.h"
-#include "ScriptRun.h"
+#include "GuiTestSupport.h"
 #include "dictionaries/NameListPanel.h"
 #include "platform/qt/SizingDialogBar.h"
 

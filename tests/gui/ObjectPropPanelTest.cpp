@@ -2,7 +2,7 @@
 // edits, the name checks with their messages, the list rows, the project's commit through it, and
 // a unit of 220 object ids.
 
-#include "GuiTestSupport.h"
+#include "PlantPanelFixture.h"
 
 #include "documents/PrjDoc.h"
 #include "documents/PropertyPanel.h"
@@ -26,33 +26,16 @@
 #include <QMainWindow>
 #include <QToolButton>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 namespace {
 
-struct ObjectPropPanelTest : ::testing::Test {
+struct ObjectPropPanelTest : PlantPanelTest {
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const fs::path target = fs::path(dir.path().toStdString()) / "plant";
-        fs::copy(PENDRAL_SOURCE_DIR "/data/example", target, fs::copy_options::recursive);
-        project = std::make_unique<CPrjDoc>();
-        project->m_bAutoDelete = FALSE;
-        ASSERT_TRUE(project->OnOpenDocument((target / "plant.prj").string()));
-        project->SetModifiedFlag(FALSE);
-        window.resize(700, 500);
-        bar = new QDockWidget(QStringLiteral("Object properties"), &window);
-        window.addDockWidget(Qt::LeftDockWidgetArea, bar);
-        panel = new CObjectPropPanel(bar);
-        panel->Create(bar);
+        OpenPlantWithPanel(700, 500);
+        if (HasFatalFailure())
+            return;
         window.setCentralWidget(new QWidget(&window));
         window.show();
         window.resizeDocks({bar}, {300}, Qt::Horizontal);
-    }
-    CGenericElement* Object(WORD type, const char* name) const {
-        CGenericDict* dict = project->GetPrjTypesDict()->GetDict(type);
-        return dict->GetElement(dict->Find(name));
     }
     CPropGrid& Grid() const { return panel->Dialog().Grid(); }
     // Types the text into the row of the id and presses Enter; whether the grid took it.
@@ -72,15 +55,6 @@ struct ObjectPropPanelTest : ::testing::Test {
             names.push_back(row->m_strName);
         return names;
     }
-
-    QApplication& app = TestApp();
-    CScopedHeadlessUi ui;
-    CScopedHeadlessApp headlessApp;
-    QTemporaryDir dir;
-    std::unique_ptr<CPrjDoc> project;
-    QMainWindow window;
-    QDockWidget* bar = nullptr;
-    CObjectPropPanel* panel = nullptr;
 };
 
 } // namespace

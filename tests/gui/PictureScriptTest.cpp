@@ -4,7 +4,7 @@
 
 #include "ExternalTool.h"
 #include "MachineWindows.h"
-#include "ScriptRun.h"
+#include "GuiTestSupport.h"
 
 #include <QFile>
 #include <QImage>

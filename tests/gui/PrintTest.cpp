@@ -524,16 +524,10 @@ TEST(PrintScript, TheExamplePumpsTablesAndDiagramToPdf) {
     const std::string pump = dir.Path("pump.fsm");
     std::filesystem::copy_file(PENDRAL_SOURCE_DIR "/data/example/pump.fsm", pump);
     const QString folder = QString::fromStdString(dir.Path(""));
-    QFile script(folder + "/print.txt");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("open %1\nfile %2/table.pdf\ncommand 57607\nfile %2/diagram.pdf\ncommand 32859\n")
-                     .arg(QString::fromStdString(pump), folder)
-                     .toUtf8());
-    script.close();
-    QProcess process;
-    StartScript(process, script.fileName(), folder);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString text = QStringLiteral("open %1\nfile %2/table.pdf\ncommand 57607\nfile %2/diagram.pdf\ncommand 32859\n")
+                             .arg(QString::fromStdString(pump), folder);
+    std::string errors;
+    ASSERT_EQ(RunScriptInFolder(folder, text, errors, QStringLiteral("print.txt")), 0) << errors;
     // The dictionaries on the first page, the "Always" table and the four states on the second.
     EXPECT_EQ(PdfPages(dir.Path("table.pdf")), 2);
     EXPECT_GT(Ink(RenderPage(dir.Path("table.pdf"), 2, Keep("road_table.png"))), 0.01);

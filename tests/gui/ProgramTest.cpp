@@ -29,12 +29,7 @@ struct ProgramTest : ::testing::Test {
     }
     QString Path(const QString& name) const { return dir.filePath(name); }
     QString Ini() const { return Path(QStringLiteral("cfg/Telvorin/Pendral.ini")); }
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("cfg")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
-    }
+    QProcessEnvironment Environment() const { return ScriptEnvironment(dir.path()); }
     void WriteSettings(const std::function<void(QSettings&)>& fill) {
         QSettings settings(Ini(), QSettings::IniFormat);
         fill(settings);
@@ -45,8 +40,7 @@ struct ProgramTest : ::testing::Test {
         file.write(script.toUtf8());
         file.close();
         auto* process = new QProcess;
-        process->setProcessEnvironment(Environment());
-        process->start(ProgramPath("tools/script/pendral-script"), QStringList{file.fileName()} + extra);
+        ::StartScript(*process, file.fileName(), dir.path(), extra);
         EXPECT_TRUE(process->waitForStarted());
         return process;
     }

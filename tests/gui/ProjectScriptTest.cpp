@@ -39,15 +39,10 @@ dump %1/dump.json
 TEST(ProjectScript, TimerValueEditedInThePanelReachesTheConfiguration) {
     TestApp();
     CTestDir dir("projectwindow");
-    for (const char* file : {"plant.prj", "pump.fsm", "valve.fsm", "motor.unt", "tank.tml", "StringRes.txt"})
-        std::filesystem::copy_file(std::string(PENDRAL_SOURCE_DIR "/data/example/") + file, dir.Path(file));
+    CopyExamplePlant(dir.Dir());
     const QString folder = QString::fromStdString(dir.Dir().string());
-    std::string errors;
-    ASSERT_EQ(RunProgramScript(folder, kScript, errors), 0) << errors;
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    QJsonObject dump;
+    ASSERT_EQ(RunProgramScript(folder, kScript, dump), "");
     QList<int> kinds;
     for (const QJsonValue& child : dump[QStringLiteral("children")].toArray())
         kinds << child.toObject()[QStringLiteral("kind")].toInt();

@@ -2,7 +2,7 @@
 // order, the filter, New, Delete (refused for a used object), Duplicate, "Where used", "Mark not
 // used", "Copy name", the splitter's limits and setting, and the selection handed to the panel.
 
-#include "GuiTestSupport.h"
+#include "PlantPanelFixture.h"
 #include "TestDir.h"
 
 #include "documents/PrjDoc.h"
@@ -42,20 +42,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProjectWindowTest : ::testing::Test {
+struct ProjectWindowTest : PlantPanelTest {
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        const fs::path target = fs::path(dir.path().toStdString()) / "plant";
-        fs::copy(PENDRAL_SOURCE_DIR "/data/example", target, fs::copy_options::recursive);
-        project = std::make_unique<CPrjDoc>();
-        project->m_bAutoDelete = FALSE;
-        ASSERT_TRUE(project->OnOpenDocument((target / "plant.prj").string()));
-        project->SetModifiedFlag(FALSE);
-        window.resize(900, 560);
-        bar = new QDockWidget(QStringLiteral("Object properties"), &window);
-        window.addDockWidget(Qt::LeftDockWidgetArea, bar);
-        panel = new CObjectPropPanel(bar);
-        panel->Create(bar);
+        OpenPlantWithPanel(900, 560);
+        if (HasFatalFailure())
+            return;
         SetObjectPropertyPanel(panel);
         view = new CPrjView(&window);
         window.setCentralWidget(view);
@@ -66,11 +57,6 @@ struct ProjectWindowTest : ::testing::Test {
     }
     void TearDown() override {
         project->RemoveView(view);
-    }
-    CGenericElement* Object(WORD type, const char* name) const {
-        CGenericDict* dict = project->GetPrjTypesDict()->GetDict(type);
-        const WORD slot = dict->Find(name);
-        return slot == 0xFFFF ? nullptr : dict->GetElement(slot);
     }
     void SelectCategory(DWORD mask) {
         QTreeWidgetItem* item = view->Tree()->CategoryItem(mask);
@@ -95,14 +81,6 @@ struct ProjectWindowTest : ::testing::Test {
     }
     CHeadlessUi& Headless() { return *ui; }
 
-    QApplication& app = TestApp();
-    CScopedHeadlessUi ui;
-    CScopedHeadlessApp headlessApp;
-    QTemporaryDir dir;
-    std::unique_ptr<CPrjDoc> project;
-    QMainWindow window;
-    QDockWidget* bar = nullptr;
-    CObjectPropPanel* panel = nullptr;
     CPrjView* view = nullptr;
 };
 

@@ -38,19 +38,14 @@ dump %1/dump.json
 TEST(PropertyWndScript, TimerValueAppliedInTheFloatingWindowReachesTheConfiguration) {
     TestApp();
     CTestDir dir("propertywnd-script");
-    for (const char* file : {"plant.prj", "pump.fsm", "valve.fsm", "motor.unt", "tank.tml", "StringRes.txt"})
-        std::filesystem::copy_file(std::string(PENDRAL_SOURCE_DIR "/data/example/") + file, dir.Path(file));
+    CopyExamplePlant(dir.Dir());
     const QString folder = QString::fromStdString(dir.Dir().string());
     {
         QSettings settings(folder + QStringLiteral("/cfg/Telvorin/Pendral.ini"), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Settings/OldObjectProperties"), 1);
     }
-    std::string errors;
-    ASSERT_EQ(RunProgramScript(folder, kScript, errors), 0) << errors;
-
-    QFile dumpFile(folder + "/dump.json");
-    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
-    const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
+    QJsonObject dump;
+    ASSERT_EQ(RunProgramScript(folder, kScript, dump), "");
     EXPECT_FALSE(dump[QStringLiteral("panels")].toArray().contains(QStringLiteral("Object properties")));
     EXPECT_TRUE(dump[QStringLiteral("windows")].toArray().contains(QStringLiteral("Ti properties")));
     for (const char* png : {"page.png", "applied.png"})
