@@ -2,6 +2,7 @@
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
+#include "app/NewFileDlg.h"
 #include "app/PrefixDlg.h"
 #include "platform/core/UiServices.h"
 #include "platform/core/View.h"
@@ -24,7 +25,16 @@ int CAppDocDialogs::RunPrefixDialog(CView* pParent, std::string& prefix, const s
 }
 
 int CAppDocDialogs::RunNewFsmDialog(CView* pParent, std::string& templateName) {
-    return m_headless.RunNewFsmDialog(pParent, templateName);
+    QWidget* owner = dynamic_cast<QWidget*>(pParent);
+    if (owner == nullptr && CFsmApp::Get() != nullptr)
+        owner = CFsmApp::Get()->MainFrame();
+    CNewFsmDlg dialog(owner != nullptr ? owner->window() : nullptr);
+    dialog.SetMode(templateName.empty() ? 1 : 0, templateName);
+    const int result = CFsmApp::Get() != nullptr ? CFsmApp::Get()->RunDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return IDCANCEL;
+    templateName = dialog.GetMode() == 0 ? dialog.GetTemplateName() : std::string();
+    return IDOK;
 }
 
 int CAppDocDialogs::RunTextEdit(const std::string& caption, std::string& text, bool textFont) {

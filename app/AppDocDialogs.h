@@ -1,7 +1,6 @@
 #pragma once
-// The documents' dialogs as the program shows them: the "Edit prefix" dialog over the document's
-// window; the base-template question keeps its headless answer (generic, no template) until its
-// dialog is built.
+// The documents' dialogs as the program shows them: the "Edit prefix" and "Base template for this
+// VFSM" dialogs over the document's window.
 
 #include "documents/DocDialogs.h"
 

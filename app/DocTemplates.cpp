@@ -16,18 +16,13 @@
 #include <algorithm>
 #include <map>
 
-namespace {
+CWaitCursor::CWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-// The wait cursor for a scope.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-} // namespace
+CWaitCursor::~CWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 // --- CPrjItemDocTemplate
 
@@ -145,6 +140,18 @@ CDocument* CProjectDocTemplate::OpenDocumentFile(const std::string& path, BOOL a
 }
 
 // --- helpers
+
+CFrameWnd* AdoptDocument(CDocTemplate& pTemplate, CDocument* pDoc) {
+    if (pDoc == nullptr)
+        return nullptr;
+    pTemplate.AddDocument(pDoc);
+    pDoc->m_bAutoDelete = FALSE; // a frame that fails must not take the document with it
+    CFrameWnd* pFrame = pTemplate.CreateNewFrame(pDoc, nullptr);
+    pDoc->m_bAutoDelete = TRUE;
+    if (pFrame != nullptr)
+        pTemplate.InitialUpdateFrame(pFrame, pDoc, TRUE);
+    return pFrame;
+}
 
 int CountDocuments(const CDocTemplate* pTemplate) {
     return pTemplate != nullptr ? int(pTemplate->GetDocuments().size()) : 0;

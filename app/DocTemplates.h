@@ -43,6 +43,8 @@ public:
     CDocument* OpenDocumentFile(const std::string& path, BOOL addToRecent = TRUE,
                                 BOOL makeVisible = TRUE) override;
 
+    // FALSE when the current project did not close (the user cancelled or it refused).
+    BOOL CloseCurrentProject();
     // The open project (at most one), or null.
     CDocument* GetProject() const { return GetDocuments().empty() ? nullptr : GetDocuments().front(); }
     // Whether the project document class is linked in; when asked, the user is told that it is not.
@@ -51,8 +53,19 @@ public:
 private:
     std::string m_className;
     bool m_hasFactory = false;
-    // FALSE when the current project did not close (the user cancelled or it refused).
-    BOOL CloseCurrentProject();
+};
+
+// A document made outside the template (an import) joins it, deletes itself when closed and gets
+// its window; the frame, or null when none could be made.
+CFrameWnd* AdoptDocument(CDocTemplate& pTemplate, CDocument* pDoc);
+
+// The wait cursor for a scope.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
 };
 
 // The number of open documents of the template (0 for null).

@@ -2,6 +2,8 @@
 
 #include "app/AppDocDialogs.h"
 #include "app/AppStrings.h"
+#include "app/AutoSave.h"
+#include "app/AutoSaveDlg.h"
 #include "app/ChildFrames.h"
 #include "app/DocTemplates.h"
 #include "app/FsmWindowServices.h"
@@ -116,6 +118,17 @@ CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     OnUpdateCommand(ID_STRING_RESOURCES, [this](CCmdUI& ui) {
         ui.Enable(GetCurrentProjectDoc() != nullptr && CountDocuments(StringResourceTemplate()) == 0);
     });
+    RegisterAppCommands();
+    RegisterToolCommands();
+    OnCommand(ID_AUTOSAVE, [this] {
+        if (m_autoSave != nullptr)
+            m_autoSave->OnAutoSave();
+    });
+    OnCommand(ID_AUTOSAVE_SETTINGS, [this] { OnAutoSaveSettings(); });
+    OnUpdateCommand(ID_AUTOSAVE_SETTINGS, [](CCmdUI& ui) {
+        ui.Enable(TRUE);
+        ui.SetCheck(AppSettings().useAutoSave ? 1 : 0);
+    });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_pMainFrame != nullptr)
             m_pMainFrame->close();
@@ -227,6 +240,7 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     std::vector<unsigned char> rect;
     if (m_profile->Read(SettingsKeys::MainFrameRect, rect) && rect.size() == 16)
         m_pMainFrame->RestoreFrameRect(rect);
+    SetTools(LoadTools(*m_profile));
     m_pMainFrame->show();
     qApp->installEventFilter(this);
     // Should the window never be painted, later starts are still answered.
@@ -245,8 +259,9 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
         OnOpenRecentProject(ID_RECENT_PROJECT1);
     else if (!RefuseUnheldPath(file))
         OpenDocumentFile(ModelPath(file));
-    // The autosave thread and OLE are not started here: autosave comes with its own part, and
-    // nothing needs OLE.
+    // The backups come one period after start-up. Nothing needs OLE.
+    m_autoSave = std::make_unique<CAutoSave>(*this);
+    m_autoSave->Restart();
     ScheduleIdle();
     return TRUE;
 }
@@ -282,8 +297,10 @@ int CFsmApp::ExitInstance() {
     if (CFsmView::AppTableFont())
         AppSettings().tableFont = *CFsmView::AppTableFont();
     AppSettings().Write(*m_profile);
+    SaveTools(*m_profile, m_tools);
     m_profile->Write(SettingsKeys::RecentFiles, m_docManager->RecentFiles());
     m_profile->Sync();
+    m_autoSave.reset();
     m_fsmWindows.reset();
     m_prjWindows.reset();
     m_projectWindows.reset();
@@ -533,6 +550,17 @@ void CFsmApp::OnStringResources() {
     }
     if (CDocument* doc = m_pResStringTemplate->OpenDocumentFile(path, FALSE, TRUE))
         doc->SetTitle(GetString(IDS_STRING_RESOURCES_TITLE));
+}
+
+void CFsmApp::OnAutoSaveSettings() {
+    CAutoSaveDlg dialog(m_pMainFrame);
+    dialog.SetValues(AppSettings().autoSaveTime, AppSettings().useAutoSave);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return;
+    AppSettings().autoSaveTime = dialog.GetMinutes();
+    AppSettings().useAutoSave = dialog.GetUse();
+    if (m_autoSave != nullptr)
+        m_autoSave->Restart();
 }
 
 CDocTemplate* CFsmApp::StringResourceTemplate() const {

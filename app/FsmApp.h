@@ -4,6 +4,7 @@
 // documents reach through App(), and the application's commands.
 
 #include "app/AppSettings.h"
+#include "app/Tools.h"
 #include "app/WndRectMap.h"
 #include "dictionaries/DictDialogLoop.h"
 #include "dictionaries/DictionaryDialogs.h"
@@ -22,11 +23,13 @@
 #include <QObject>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CAppDocDialogs;
+class CAutoSave;
 class CMainFrame;
 class CFsmWindowServices;
 class CPrjWindowServices;
@@ -37,6 +40,7 @@ class CPrjItemDocTemplate;
 class CProjectDocTemplate;
 class CDocTemplate;
 class CView;
+class QDialog;
 
 class CFsmApp : public QObject,
                 public IAppServices,
@@ -84,6 +88,35 @@ public:
     // Opens the current project's "StringRes.txt" (made empty when missing) in its window.
     void OnStringResources();
     void OnFileOpen();
+    // New: the "New" dialog, then the file of the kind made and saved at the path composed.
+    void OnFileNew();
+    // Saves the modified member documents; FALSE at the first that fails.
+    BOOL OnSaveAll();
+    void OnBuildAll();
+    void OnImportXml();
+    // Opens the help book of the file name ("pendral.chm": the folder "pendral" in the help folder).
+    void ShowHelpFile(const std::string& fileName);
+    void OnAppAbout();
+    // The path a project made by New takes (empty except while New makes a project).
+    const std::string& PendingProjectPath() const { return m_pendingProjectPath; }
+    // Runs the application's own modal dialogs (New, About, ...); tests answer them instead.
+    void SetDialogRunner(std::function<int(QDialog&)> run) { m_dialogRunner = std::move(run); }
+    int RunDialog(QDialog& dialog);
+
+    // The Tools menu.
+    const std::vector<CToolDescr>& Tools() const { return m_tools; }
+    void SetTools(std::vector<CToolDescr> tools);
+    void OnRunTool(UINT id);
+    void OnCustomizeTools();
+    // Starts a tool's command (tests record it instead); false when it could not be started.
+    using ToolStarter = std::function<bool(const std::string& command, const std::vector<std::string>& arguments,
+                                           const std::string& directory)>;
+    void SetToolStarter(ToolStarter start) { m_toolStarter = std::move(start); }
+    // Autosave: the timer and the backups (null before start-up); the settings dialog.
+    CAutoSave* AutoSave() const { return m_autoSave.get(); }
+    void OnAutoSaveSettings();
+    // The path of the active window's document; empty without one.
+    std::string ActiveDocumentPath() const;
 
     // IAppServices.
     ICurrentProject* GetCurrentProject() override;
@@ -141,6 +174,11 @@ protected:
 
 private:
     void CreateTemplates();
+    void RegisterAppCommands();
+    void RegisterToolCommands();
+    void RefreshToolsMenu();
+    // Makes the folder of a file about to be made; false after the message that names it.
+    bool MakeFileFolder(const std::string& path);
     void ScheduleIdle();
 
     std::unique_ptr<CProfile> m_profile;
@@ -160,6 +198,11 @@ private:
     bool m_idlePending = false;
     bool m_firstPaintDone = false;
     long m_idleCount = 0;
+    std::string m_pendingProjectPath;
+    std::function<int(QDialog&)> m_dialogRunner;
+    std::vector<CToolDescr> m_tools;
+    ToolStarter m_toolStarter;
+    std::unique_ptr<CAutoSave> m_autoSave;
 
     CProjectDocTemplate* m_pPrjTemplate = nullptr;
     CPrjItemDocTemplate* m_pFsmGraphicTemplate = nullptr;
@@ -177,6 +220,10 @@ private:
     std::unique_ptr<CPropertyObjectDialogs> m_objectDialogs;
     std::unique_ptr<CPropertyDocDialogs> m_textDialogs;
 };
+
+// The path New makes for the name and location of the kind (0 machine, 1 unit, 2 template document,
+// 3 project): the kind's extension when the name has none; empty without a name.
+std::string ComposeNewFilePath(const std::string& name, const std::string& location, int kind);
 
 // The services of the application object, as the other layers call them.
 CDocTemplate* GetItemTemplate(WORD kind);

@@ -404,9 +404,20 @@ BOOL CMainFrame::MayCloseProject() {
 
 void CMainFrame::OnNewProject() {
     // The template closes the current project first, asking about its changes.
-    if (CProjectDocTemplate* pTemplate = m_app.ProjectTemplate();
-        pTemplate != nullptr && pTemplate->CanMakeProjects(true))
-        pTemplate->OpenDocumentFile(std::string());
+    CProjectDocTemplate* pTemplate = m_app.ProjectTemplate();
+    if (pTemplate == nullptr || !pTemplate->CanMakeProjects(true))
+        return;
+    pTemplate->OpenDocumentFile(std::string());
+    CPrjDoc* project = Project();
+    const std::string& path = m_app.PendingProjectPath();
+    if (project == nullptr || path.empty())
+        return;
+    // New gave the project its file: it is written there at once.
+    project->SetProjectPath(path);
+    project->SetPathName(path, FALSE);
+    project->SetModifiedFlag(TRUE);
+    if (project->SaveIfModified())
+        project->SaveProject();
 }
 
 void CMainFrame::OnOpenProject() {

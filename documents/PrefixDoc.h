@@ -67,6 +67,11 @@ public:
     int CompareVersion(BYTE major, BYTE minor) const;
     BYTE GetFileVersionMajor() const { return m_versionMajor; }
     BYTE GetFileVersionMinor() const { return m_versionMinor; }
+    // Puts back the version a copy written elsewhere (a backup) replaced.
+    void RestoreFileVersion(BYTE major, BYTE minor) {
+        m_versionMajor = major;
+        m_versionMinor = minor;
+    }
     // The prefix when one is set, else empty.
     std::string GetPrefix() const;
     // The three prefix characters as stored, whether or not the prefix is marked as set.

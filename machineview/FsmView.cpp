@@ -3,12 +3,15 @@
 
 #include "dictionaries/DictStrings.h"
 #include "dictionaries/DictionaryDialogs.h"
+#include "documents/DocDialogs.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "machineview/EditField.h"
 #include "machineview/GenerateTemplate.h"
 #include "machineview/MachineViewHost.h"
 #include "machineview/TableStrings.h"
+#include "model/dict/AllDict.h"
+#include "model/services/TmplMap.h"
 #include "model/support/StringTable.h"
 #include "model/support/TextHelpers.h"
 #include "model/table/Table.h"
@@ -89,7 +92,6 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
         ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
-    OnUpdateCommand(ID_CHANGE_TEMPLATE, [](CCmdUI& ui) { ui.Enable(FALSE); });
     const std::pair<UINT, WORD> dictionaryCommands[] = {{ID_DICT_INPUT, 0}, {ID_DICT_OUTPUT, 1}, {ID_DICT_OBJECT, 3}};
     for (const auto& [id, kind] : dictionaryCommands) {
         OnCommand(id, [this, kind] { OpenDictionary(kind, 0xFFFF, 0xFFFF); });
@@ -139,6 +141,31 @@ void CFsmView::RegisterGenerateTemplate() {
         const CFsmDoc* doc = GetFsmDoc();
         ui.Enable(doc != nullptr && doc->IsGeneric() && TemplateDocTemplate() != nullptr);
     });
+    OnCommand(ID_CHANGE_TEMPLATE, [this] {
+        if (CFsmDoc* doc = GetFsmDoc(); doc != nullptr && CommitEdit(FALSE))
+            ChangeTemplate(*doc);
+    });
+}
+
+void CFsmView::ChangeTemplate(CFsmDoc& doc) {
+    const std::string oldName = doc.GetTemplateName();
+    std::string newName = oldName;
+    if (DocDialogs().RunNewFsmDialog(this, newName) != IDOK || CTmplMap::MakeKey(newName) == CTmplMap::MakeKey(oldName))
+        return;
+    const std::string question = newName.empty() ? GetString(IDS_CHANGE_TEMPLATE_GENERIC)
+                                                 : FormatString1(GetString(IDS_CHANGE_TEMPLATE_TO), newName);
+    if (Ui().MessageBox(question, MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    CAllDict& dicts = doc.GetAllDict();
+    if (!oldName.empty()) {
+        dicts.GetStateDict().DetachTemplate();
+        dicts.GetInputDict().DetachTemplateCommands();
+    }
+    doc.GetIdDict()->SetOwnCommandObject(newName);
+    if (!newName.empty())
+        dicts.GetStateDict().SyncWithTemplate();
+    doc.SetModifiedFlag(TRUE);
+    doc.UpdateAllViews(nullptr);
 }
 
 LOGFONT CFsmView::WithEvenLineHeight(LOGFONT font) {

@@ -121,6 +121,8 @@ public:
     void OnBuild();
     // "Generate template...": enabled for a generic machine.
     void RegisterGenerateTemplate();
+    // Another base template (or none) for the machine, after the question.
+    void ChangeTemplate(CFsmDoc& doc);
 
     // ---- pictures of state tables, and the dictionaries as Rich Text (FsmViewPictures.cpp)
     // The table drawn into a metafile measured on the screen: written to the file, or with an empty

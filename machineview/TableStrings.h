@@ -10,6 +10,8 @@ enum : UINT {
     IDS_DEBUG_VIEW_ACTIVE = 62,
     IDS_CONVERTED_BEFORE_098 = 169,
     IDS_CONVERTED_BEFORE_099 = 170,
+    IDS_CHANGE_TEMPLATE_TO = 520,     // %1 the new template
+    IDS_CHANGE_TEMPLATE_GENERIC = 521,
 
     // This program's own.
     IDS_TIP_FIRST = 9990, // + the field kind 0..8

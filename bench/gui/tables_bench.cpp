@@ -311,7 +311,7 @@ std::unique_ptr<CFsmDoc> MakeCrowdedDiagram() {
 // area of one node of the ring scrolled into the view (as selecting it repaints); 2 a node-sized
 // area amid the crossing arrows.
 void BM_PaintCrowdedDiagram(benchmark::State& state) {
-    App();
+    BenchApp();
     CScopedHeadlessApp app;
     CScopedHeadlessUi ui;
     // Made once for the three cases (it takes long) and left to the end of the process.

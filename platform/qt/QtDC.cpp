@@ -175,14 +175,27 @@ bool CQtDC::Prepare(bool useRop) {
     if (GetDeviceClip(clip)) {
         if (clip.IsRectEmpty())
             return false;
-        m_painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+        SetClip(&clip);
     } else {
-        m_painter.setClipping(false);
+        SetClip(nullptr);
     }
     // The raster operation is the pen's and the shapes' only: fills with a brush of their own and
     // text copy whatever it says.
     m_painter.setCompositionMode(useRop ? CompositionOf(GetROP2()) : QPainter::CompositionMode_SourceOver);
     return true;
+}
+
+void CQtDC::SetClip(const CRect* clip) {
+    if (m_clipKnown && m_clipping == (clip != nullptr) && (clip == nullptr || *clip == m_clip))
+        return;
+    if (clip != nullptr) {
+        m_painter.setClipRect(QRect(clip->left, clip->top, clip->Width(), clip->Height()));
+        m_clip = *clip;
+    } else {
+        m_painter.setClipping(false);
+    }
+    m_clipping = clip != nullptr;
+    m_clipKnown = true;
 }
 
 QPen CQtDC::MakePen() const {
@@ -412,7 +425,7 @@ CQtDC::CachedFont& CQtDC::CurrentFont() const {
     QFont made = MakeQFont(lf, scale);
     // The metrics belong to the device: a printer's resolution is not the screen's.
     QFontMetrics metrics = device != nullptr ? QFontMetrics(made, device) : QFontMetrics(made);
-    m_fonts.push_back({lf, scale, device, made, metrics, {}});
+    m_fonts.push_back({lf, scale, device, made, metrics, {}, {}, {}, {}});
     m_lastFont = m_fonts.size() - 1;
     return m_fonts.back();
 }
@@ -421,13 +434,14 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
                       const int* dx) {
     if (!Prepare(false))
         return;
-    const CachedFont& cached = CurrentFont();
+    CachedFont& cached = CurrentFont();
     const QFontMetrics& fm = cached.metrics;
     if (rect != nullptr && (options & ETO_OPAQUE) != 0)
         m_painter.fillRect(DeviceRect(*rect), ToColor(GetBkColor()));
     if (rect != nullptr && (options & ETO_CLIPPED) != 0) {
         const QRect clip = DeviceRect(*rect);
         m_painter.setClipRect(clip, m_painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        ForgetClip();
     }
     // The text's width only places it when it is not left-aligned and fills behind it when opaque;
     // measuring it for nothing cost a second shaping of every line drawn.
@@ -437,8 +451,9 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
     // the alignment places it within the turned frame.
     const LONG escapement = GetCurrentFont().IsCreated() ? GetCurrentFont().GetLog().lfEscapement % 3600 : 0;
     const QPoint origin = Device(at);
+    // The painter's transform alone changes: saving its whole state cost as much as the text.
+    const QTransform transform = m_painter.worldTransform();
     if (escapement != 0) {
-        m_painter.save();
         m_painter.translate(origin);
         m_painter.rotate(-escapement / 10.0);
         box.translate(-origin);
@@ -448,10 +463,13 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
     m_painter.setFont(cached.font);
     m_painter.setPen(ToColor(GetTextColor()));
     const int baseline = box.top() + fm.ascent();
-    const QString qtext = ToQt(text);
     if (dx == nullptr) {
-        m_painter.drawText(QPoint(box.left(), baseline), qtext);
+        if (const QTextLayout* layout = LayoutOf(cached, text))
+            layout->draw(&m_painter, QPointF(box.left(), baseline - layout->lineAt(0).ascent()));
+        else
+            m_painter.drawText(QPoint(box.left(), baseline), ToQt(text));
     } else {
+        const QString qtext = ToQt(text);
         long long x = 0;
         for (qsizetype i = 0; i < qtext.size(); ++i) {
             const QPoint p = Device(CPoint(LONG(at.x + x), at.y));
@@ -460,7 +478,34 @@ void CQtDC::DoTextOut(CPoint at, UINT align, UINT options, const CRect* rect, st
         }
     }
     if (escapement != 0)
-        m_painter.restore();
+        m_painter.setWorldTransform(transform);
+}
+
+const QTextLayout* CQtDC::LayoutOf(CachedFont& cached, std::string_view text) {
+    constexpr std::size_t kLongestKept = 256;
+    constexpr std::size_t kMostKept = 4096;
+    // Underline and strike-out are placed otherwise by a laid-out text.
+    if (text.empty() || text.size() > kLongestKept || cached.font.underline() || cached.font.strikeOut() ||
+        m_painter.layoutDirection() != Qt::LeftToRight)
+        return nullptr;
+    if (const auto known = cached.layouts.find(text); known != cached.layouts.end())
+        return known->second.get();
+    if (cached.layouts.size() >= kMostKept)
+        cached.layouts.clear();
+    auto layout = std::make_shared<QTextLayout>(ToQt(text), cached.font, m_painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setLineWidth(1e6);
+    layout->endLayout();
+    if (layout->lineCount() != 1)
+        return nullptr;
+    return cached.layouts.emplace(std::string(text), std::move(layout)).first->second.get();
 }
 
 void CQtDC::FillPolygonPath(const QPainterPath& path, bool fill, bool stroke) {
@@ -509,6 +554,7 @@ int CQtDC::DoStartPage() {
     } else if (!m_printer->newPage()) {
         return SP_ERROR;
     }
+    ForgetClip();
     ++m_pages;
     return 1;
 }
@@ -534,10 +580,25 @@ void CQtDC::DoAbortDoc() {
 }
 
 CSize CQtDC::DoGetTextExtent(std::string_view text) const {
-    const QFontMetrics& fm = CurrentFont().metrics;
-    CSize size(fm.horizontalAdvance(ToQt(text)), fm.height());
+    CachedFont& cached = CurrentFont();
+    CSize size(PixelWidth(cached, text), cached.metrics.height());
     size = GetMapping().DPtoLP(size);
     return CSize(std::abs(size.cx), std::abs(size.cy));
+}
+
+int CQtDC::PixelWidth(CachedFont& cached, std::string_view text) const {
+    // Labels and names are short; a long cell text is measured as it stands.
+    constexpr std::size_t kLongestKept = 256;
+    constexpr std::size_t kMostKept = 8192;
+    if (text.size() > kLongestKept)
+        return cached.metrics.horizontalAdvance(ToQt(text));
+    if (const auto known = cached.widths.find(text); known != cached.widths.end())
+        return known->second;
+    if (cached.widths.size() >= kMostKept)
+        cached.widths.clear();
+    const int width = cached.metrics.horizontalAdvance(ToQt(text));
+    cached.widths.emplace(std::string(text), width);
+    return width;
 }
 
 std::vector<LONG> CQtDC::DoGetPartialExtents(std::string_view text) const {
@@ -562,18 +623,22 @@ std::vector<LONG> CQtDC::DoGetPartialExtents(std::string_view text) const {
 }
 
 void CQtDC::DoGetTextMetrics(TEXTMETRIC& tm) const {
-    const CachedFont& cached = CurrentFont();
+    CachedFont& cached = CurrentFont();
     const QFont& font = cached.font;
-    const QFontMetrics& fm = cached.metrics;
+    CachedFont::PixelMetrics& px = cached.pixels;
+    if (!px.known) {
+        const QFontMetrics& fm = cached.metrics;
+        px = {true, fm.ascent(), fm.descent(), fm.leading(), fm.averageCharWidth(), fm.maxWidth()};
+    }
     auto logical = [this](int pixels) { return std::abs(GetMapping().DPtoLP(CSize(0, pixels)).cy); };
     tm = TEXTMETRIC();
-    tm.tmAscent = logical(fm.ascent());
-    tm.tmDescent = logical(fm.descent());
+    tm.tmAscent = logical(px.ascent);
+    tm.tmDescent = logical(px.descent);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
     tm.tmInternalLeading = std::max(0, int(tm.tmHeight - logical(font.pixelSize())));
-    tm.tmExternalLeading = logical(std::max(0, fm.leading()));
-    tm.tmAveCharWidth = std::abs(GetMapping().DPtoLP(CSize(fm.averageCharWidth(), 0)).cx);
-    tm.tmMaxCharWidth = std::abs(GetMapping().DPtoLP(CSize(fm.maxWidth(), 0)).cx);
+    tm.tmExternalLeading = logical(std::max(0, px.leading));
+    tm.tmAveCharWidth = std::abs(GetMapping().DPtoLP(CSize(px.averageCharWidth, 0)).cx);
+    tm.tmMaxCharWidth = std::abs(GetMapping().DPtoLP(CSize(px.maxWidth, 0)).cx);
     tm.tmWeight = LONG(font.weight());
     tm.tmItalic = font.italic() ? 1 : 0;
     tm.tmUnderlined = font.underline() ? 1 : 0;

@@ -10,8 +10,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
@@ -82,6 +87,9 @@ private:
     // Sets clip and (with useRop) the raster operation for the next primitive; false when nothing
     // can be seen.
     bool Prepare(bool useRop = true);
+    // Setting the same clip again costs the painter as much as a new one: the last one set is kept.
+    void SetClip(const CRect* clip);
+    void ForgetClip() { m_clipKnown = false; }
     QPoint Device(CPoint p) const;
     QRect DeviceRect(const CRect& rect) const; // normalised, right and bottom exclusive as a QRect
     QPen MakePen() const;
@@ -91,6 +99,10 @@ private:
     QBrush MakeBrush(const CBrush& brush) const;
     // The selected font made for this device, with its metrics; made once per logical font and
     // scale, since building a font and its metrics costs more than most texts drawn with it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
     struct CachedFont {
         LOGFONT logFont; // without escapement: one font serves every angle
         double scale;
@@ -98,7 +110,22 @@ private:
         QFont font;
         QFontMetrics metrics;
         std::vector<int> advances; // of each 8-bit character, -1 until asked for
+        // The metrics in pixels, asked of the font engine once (the average width is worked out
+        // anew at each call).
+        struct PixelMetrics {
+            bool known = false;
+            int ascent = 0, descent = 0, leading = 0, averageCharWidth = 0, maxWidth = 0;
+        } pixels;
+        // Widths of whole texts in pixels: a crowded diagram measures the same label thousands of
+        // times, and each measure shapes the text again.
+        std::unordered_map<std::string, int, TextHash, std::equal_to<>> widths;
+        // The same texts laid out once, since shaping costs more than drawing them.
+        std::unordered_map<std::string, std::shared_ptr<QTextLayout>, TextHash, std::equal_to<>> layouts;
     };
+    // The text laid out in the font for this device, or null where drawing it as laid out would
+    // not give the pixels of a text drawn whole (a decorated font, long texts).
+    const QTextLayout* LayoutOf(CachedFont& cached, std::string_view text);
+    int PixelWidth(CachedFont& cached, std::string_view text) const;
     CachedFont& CurrentFont() const;
     double HeightScale() const;
     void FillPolygonPath(const QPainterPath& path, bool fill, bool stroke);
@@ -106,6 +133,9 @@ private:
     QPainter m_painter;
     mutable std::vector<CachedFont> m_fonts;
     mutable std::size_t m_lastFont = 0;
+    bool m_clipKnown = false;
+    bool m_clipping = false;
+    CRect m_clip;
     QPrinter* m_printer = nullptr;
     int m_pages = 0;
 };

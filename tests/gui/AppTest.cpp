@@ -79,9 +79,9 @@ TEST_F(AppTest, IdleUpdateEnablesOnlyHandledCommands) {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     QAction* open = frame->Commands().Action(ID_FILE_OPEN);
-    QAction* newFile = frame->Commands().Action(ID_FILE_NEW);
+    QAction* printSetup = frame->Commands().Action(57606);
     EXPECT_TRUE(open->isEnabled());
-    EXPECT_FALSE(newFile->isEnabled()); // no handler yet
+    EXPECT_FALSE(printSetup->isEnabled()); // no handler here
     EXPECT_EQ(frame->ToolbarKind(), KIND_NO_CHILD);
     EXPECT_FALSE(frame->Commands().Update(ID_RECENT_PROJECT1).m_enabled);
     app->RecentProjects().Add("/p/plant.prj");

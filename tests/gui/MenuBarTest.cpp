@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 std::string Describe(QMenu* menu) {
     std::string text;
     for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue; // the tool entries beyond the list
         if (!text.empty())
             text += " | ";
         if (action->isSeparator()) {
@@ -96,11 +98,13 @@ struct MenuBarTest : RunningAppTest {
 const std::string kProject = "&Project: New project | Open project | (off)&Edit... | - | (off)&Build configuration | "
                              "(off)Scan all for c&hanges | (off)Build all | - | (off)&Options... | "
                              "(off)Edit project description text | (off)String resources";
-const std::string kHelp = "&Help: (off)Pendral Help\tF1 | (off)Falmere Help | (off)Grelto Help | (off)Hostrel Help | - | "
-                          "(off)&About...";
+// No tools yet: one blank entry.
+const std::string kTools = "&Tools: Customize tools | - | (off) ";
+const std::string kHelp = "&Help: Pendral Help\tF1 | Falmere Help | Grelto Help | Hostrel Help | - | "
+                          "&About...";
 const std::string kRecentAndExit = "(off)P&rint Setup... | - | Recent &Files{} | (off)Recent &Projects{} | - | E&xit";
-const std::string kFileHead = "&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
-const std::string kSave = "&Save\tCtrl+S | Save &As... | (off)Save a&ll | - | (off)Import | - | ";
+const std::string kFileHead = "&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | - | ";
+const std::string kSave = "&Save\tCtrl+S | Save &As... | Save a&ll | - | Import | [v]Autosave... | - | ";
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
 // The table's F7 opens the state names, the diagram's picks a state.
 const std::string kDictionary =
@@ -123,9 +127,9 @@ struct MenuCase {
 // the frame switched to the kind over the table window.
 const MenuCase kCases[] = {
     {2135,
-     {"&File: (off)&New\tCtrl+N | &Open...\tCtrl+O | &Close | - | (off)Save a&ll | (off)Import | - | "
+     {"&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | - | Save a&ll | Import | [v]Autosave... | - | "
       "(off)P&rint Setup... | - | (off)Recent &Files{} | (off)Recent &Projects{} | - | E&xit",
-      kProject, kHelp}},
+      kProject, kTools, kHelp}},
     {2159,
      {kFileHead + kSave + kBuild +
           "&Print ST table...\tCtrl+P | Print Pre&view | Print ST diagram... | Print Setup (ST diagram)... | " +
@@ -136,7 +140,7 @@ const MenuCase kCases[] = {
       kDictionary,
       "&View: ST Diagram{Show page lines | (off)Printer zoom + | (off)Printer zoom - | "
       "Zoom to all states | (off)Fit to page}",
-      kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kHelp}},
+      kProject, "&Window: &Cascade | &Tile | - | [v]&1 pump.fsm", kTools, kHelp}},
     {3,
      {kFileHead + kSave + kBuild + "&Print...\tCtrl+P | Print Pre&view | " + kRecentAndExit,
       kClipboard + " | - | Copy ST table as &Metafile | &Save ST table as graphics | Save all as graphics | "
@@ -144,35 +148,35 @@ const MenuCase kCases[] = {
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
                    "(off)Insert new state\tF10 | (off)Append new state after current position\tShift+F10 | "
                    "(off)Delete this state\tShift+F8 | - | &Find string\tCtrl+F | - | &Debug View\tF11 | E&xpand expresions | "
-                   "Name{&Input... | &Output... | &State... | (off)&Context...\tCtrl+Space} | - | Generate template... | (off)Change template... | "
+                   "Name{&Input... | &Output... | &State... | (off)&Context...\tCtrl+Space} | - | Generate template... | Change template... | "
                    "Change font",
-      kDictionary, kProject, kTwoWindows, kHelp}},
+      kDictionary, kProject, kTwoWindows, kTools, kHelp}},
     {5,
-     {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
+     {kFileHead + "(off)Save project | (off)Save project as... | Save a&ll | - | Import | [v]Autosave... | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)&Copy name | (off)&Where used\tCtrl+W | (off)&Mark not used\tCtrl+M | - | "
                    "(off)Ne&xt message\tF4 | (off)Pre&vious message\tShift+F4",
-      kSmsView, kProject, "&Window: (off)&Messages | - | " + kTwoWindows.substr(9), kHelp}},
+      kSmsView, kProject, "&Window: (off)&Messages | - | " + kTwoWindows.substr(9), kTools, kHelp}},
     {2134,
-     {kFileHead + "(off)Save project | (off)Save project as... | (off)Save a&ll | - | (off)Import | - | "
+     {kFileHead + "(off)Save project | (off)Save project as... | Save a&ll | - | Import | [v]Autosave... | - | "
                   "&Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)Copy SMS diagram | (off)Save SMS diagram",
       "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Grid settings... | (off)Show labels | "
       "(off)Arrange labels | - | (off)Zoom to all VFSM | - | (off)Show page lines | (off)Printer zoom - | "
       "(off)Printer zoom + | (off)Fit to page | - | (off)Restore defaults}",
-      kProject, kTwoWindows, kHelp}},
+      kProject, kTwoWindows, kTools, kHelp}},
     {6,
      {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
       kClipboard + " | - | (off)&Insert item\tEnter | (off)&Append | (off)&Modify item\tCtrl+Return | "
                    "(off)&Delete item\tCtrl+Del | - | (off)Move &Up | (off)Move D&own | - | (off)Commands",
-      kProject, kTwoWindows, kHelp}},
+      kProject, kTwoWindows, kTools, kHelp}},
     {7,
      {kFileHead + kSave + "(off)&Build...\tCtrl+B | Change prefix | - | &Print...\tCtrl+P | " + kRecentAndExit,
-      kClipboard, kProject, kTwoWindows, kHelp}},
+      kClipboard, kProject, kTwoWindows, kTools, kHelp}},
     {11,
      {kFileHead + kSave + "&Print...\tCtrl+P | " + kRecentAndExit,
       "&Edit: (off)Insert string | (off)Add string | (off)Delete string | (off)Move Up | (off)Move Down", kProject,
-      kTwoWindows, kHelp}},
+      kTwoWindows, kTools, kHelp}},
 };
 
 TEST_F(MenuBarTest, EachWindowKindHasItsMenuBar) {

@@ -358,4 +358,52 @@ TEST(QtDCTest, CachedFontsAnswerAsFreshOnes) {
     EXPECT_NEAR(zoomed.first, smallFresh.first, smallFresh.first / 5);
 }
 
+TEST(QtDCTest, TextDrawnAgainFromItsLayoutHasThePaintersPixels) {
+    // A text drawn a second time is drawn from the layout kept for it; every pixel must be what
+    // the painter draws for the text itself, turned or not, decorated or not.
+    const struct {
+        LONG escapement;
+        LONG weight;
+        BYTE underline;
+        const char* text;
+    } cases[] = {{0, FW_NORMAL, 0, "Start & Stop"}, {0, FW_BOLD, 0, "S123"},  {450, FW_NORMAL, 0, "Start & Stop"},
+                 {1370, FW_NORMAL, 0, "x | y"},    {0, FW_NORMAL, 1, "Init"}, {3330, FW_NORMAL, 1, "Init"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escapement);
+        SCOPED_TRACE(c.text);
+        CFont font;
+        font.CreateFont(16, 0, c.escapement, 0, c.weight, 0, c.underline, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
+        QImage expected = WhiteImage(200, 200);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::TextAntialiasing, true);
+            LOGFONT lf = font.GetLog();
+            lf.lfEscapement = lf.lfOrientation = 0;
+            painter.setFont(MakeQFont(lf, 1.0));
+            painter.setPen(QColor(0, 0, 0));
+            QPoint at(100, 100);
+            if (c.escapement != 0) {
+                painter.translate(at);
+                painter.rotate(-c.escapement / 10.0);
+                at = QPoint(0, 0);
+            }
+            painter.drawText(at, QString::fromLatin1(c.text));
+        }
+        for (bool drawnBefore : {false, true}) {
+            SCOPED_TRACE(drawnBefore);
+            QImage image = WhiteImage(200, 200);
+            {
+                CQtDC dc(&image);
+                dc.SelectObject(font);
+                dc.SetBkMode(TRANSPARENT);
+                dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+                if (drawnBefore) // off the image
+                    dc.TextOut(100, 1000, c.text);
+                dc.TextOut(100, 100, c.text);
+            }
+            EXPECT_EQ(image, expected);
+        }
+    }
+}
+
 } // namespace
