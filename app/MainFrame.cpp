@@ -5,6 +5,7 @@
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
 #include "app/WindowPlacement.h"
+#include "dictionaries/NameListPanel.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
 #include "model/services/ListBox.h"
@@ -154,6 +155,13 @@ void CMainFrame::CreatePanels() {
     m_pNameListBar->Create(this, TRUE);
     m_pNameListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, m_pNameListBar);
+    m_pNameListPanel = new CPropertyPanel(m_pNameListBar);
+    m_pNameListBar->setWidget(m_pNameListPanel);
+    m_pNameListPanel->SetViewSource([this]() -> INameListView* {
+        CMdiChildWnd* child = ActiveChild();
+        return child != nullptr ? dynamic_cast<INameListView*>(child->GetActiveView()) : nullptr;
+    });
+    m_pNameListPanel->SetInputLock([this] { return !m_app.NoDictDialogOpen(); });
     m_pObjectPropBar = new CSizingDialogBar(ToQt(GetString(IDS_OBJECT_PROPERTIES_TITLE)), this);
     m_pObjectPropBar->setObjectName(QStringLiteral("ObjectPropBar"));
     m_pObjectPropBar->m_bStretchHeight = TRUE;

@@ -97,13 +97,14 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
         ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
-    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT})
-        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
-    OnCommand(ID_DICT_OBJECT, [this] { OpenDictionary(3, 0xFFFF, 0xFFFF); });
-    OnUpdateCommand(ID_DICT_OBJECT, [this](CCmdUI& ui) {
-        const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
-        ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(3));
-    });
+    const std::pair<UINT, WORD> dictionaryCommands[] = {{ID_DICT_INPUT, 0}, {ID_DICT_OUTPUT, 1}, {ID_DICT_OBJECT, 3}};
+    for (const auto& [id, kind] : dictionaryCommands) {
+        OnCommand(id, [this, kind] { OpenDictionary(kind, 0xFFFF, 0xFFFF); });
+        OnUpdateCommand(id, [this, kind](CCmdUI& ui) {
+            const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
+            ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(kind));
+        });
+    }
     // States: the dictionary in a table view; the diagram picks a state instead.
     OnCommand(ID_DICT_STATE, [this] {
         if (GetViewKind() == KIND_FSM_TABLE)

@@ -5,6 +5,7 @@
 
 #include "dictionaries/DictionaryDialogs.h"
 #include "machineview/FindStr.h"
+#include "dictionaries/NameListPanel.h"
 #include "model/services/FsmViewServices.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
@@ -26,13 +27,14 @@ class QKeyEvent;
 class QMdiArea;
 class QPrinter;
 
-class CFsmView : public CQtView, public IFsmView {
+class CFsmView : public CQtView, public IFsmView, public INameListView {
     Q_OBJECT
 public:
     explicit CFsmView(QWidget* parent = nullptr);
     ~CFsmView() override;
 
     CFsmDoc* GetFsmDoc() const;
+    CFsmDoc* NameListDocument() const override { return GetFsmDoc(); }
 
     // ---- IFsmView
     BOOL ShowErrorAt(WORD tableIndex, WORD listIndex, WORD position, WORD errorCode) override;
@@ -69,12 +71,12 @@ public:
     BOOL PrevTable() { return MoveCursor(MOVE_PREV_TABLE, FALSE); }
     virtual BOOL GotoPosition(int table, int field, int position);
     virtual BOOL BeepStatus(UINT stringId);
-    virtual int GetCursorKind() const;
-    virtual BOOL CanInsertName() const { return TRUE; }
+    int GetCursorKind() const override;
+    BOOL CanInsertName() const override { return TRUE; }
     // "&State..." of the Dictionary menu where a view picks a state (the diagram).
     virtual BOOL CanPickState() const { return FALSE; }
     virtual void PickState() {}
-    virtual BOOL InsertText(const std::string&, int) { return FALSE; }
+    BOOL InsertText(const std::string&, int) override { return FALSE; }
     virtual void CheckEditText() {}
     virtual void OnEditUpdate() {}
     // The editor lost the focus: its text goes into the cell without a report.

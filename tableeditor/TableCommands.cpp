@@ -2,12 +2,14 @@
 
 #include "documents/FsmDoc.h"
 #include "machineview/EditField.h"
+#include "machineview/MachineViewHost.h"
 #include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
 #include "model/table/Field.h"
 #include "model/table/Input.h"
 #include "model/table/Table.h"
 #include "model/table/Trans.h"
+#include "model/tokens/TokenList.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
 #include "tableeditor/FsmTableView.h"
@@ -59,8 +61,20 @@ void CFsmTableView::RegisterCommands() {
         ui.SetCheck(m_viewMode != 0 ? 1 : 0);
     });
     OnCommand(ID_EXPAND_EXPRESSIONS, [this] { ExpandExpressions(); });
-    // The "Name lists" panel comes with its own window.
-    OnUpdateCommand(ID_VALID_NAME, never);
+    // The "Name lists" panel on the page of the cursor field's dictionary, or on a chosen page.
+    OnCommand(ID_VALID_NAME, [this] {
+        const WORD kind = GetFieldDictKind(GetCursorKind());
+        if (IMachineViewHost* host = MachineViewHost(); host != nullptr && kind <= 2 && CommitEdit(FALSE))
+            host->ShowNameListPanel(kind);
+    });
+    OnUpdateCommand(ID_VALID_NAME, [this](CCmdUI& ui) { ui.Enable(GetFieldDictKind(GetCursorKind()) <= 2); });
+    const std::pair<UINT, WORD> namePages[] = {
+        {ID_NAME_LIST_INPUT, 0}, {ID_NAME_LIST_OUTPUT, 1}, {ID_NAME_LIST_STATE, 2}};
+    for (const auto& [id, page] : namePages)
+        OnCommand(id, [page] {
+            if (IMachineViewHost* host = MachineViewHost())
+                host->ShowNameListPanel(page);
+        });
     OnCommand(ID_INSERT_IGNORE, [] {});
     OnCommand(ID_EDIT_COPY, [this] { m_edit->Copy(); });
     OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) {

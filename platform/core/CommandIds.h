@@ -105,6 +105,9 @@
     X(ID_DEBUG_VIEW, 32812)                                                                       \
     X(ID_EXPAND_EXPRESSIONS, 33114)                                                               \
     X(ID_VALID_NAME, 32803)                                                                       \
+    X(ID_NAME_LIST_INPUT, 33140)                                                                  \
+    X(ID_NAME_LIST_OUTPUT, 33141)                                                                 \
+    X(ID_NAME_LIST_STATE, 33142)                                                                  \
     X(ID_INSERT_IGNORE, 33116)                                                                    \
     X(ID_FIND_STRING, 32814)                                                                      \
     X(ID_DICT_INPUT, 32795)                                                                       \
