@@ -102,6 +102,7 @@ CFsmApp::CFsmApp() : m_commands(CCommandTable::Parse(CommandTableData())) {
     RegisterResourceStrings();
     SetDictDialogHost(this);
     SetDictionaryDialogs(&m_dictionaryDialogs);
+    SetStateListChooser(&m_stateList);
     m_docManager = std::make_unique<CAppDocManager>(*this);
 
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
@@ -152,6 +153,8 @@ CFsmApp::~CFsmApp() {
         SetDictDialogHost(nullptr);
     if (GetDictionaryDialogs() == &m_dictionaryDialogs)
         SetDictionaryDialogs(nullptr);
+    if (GetStateListChooser() == &m_stateList)
+        SetStateListChooser(nullptr);
 #include "editors/UnitCommandDictionary.h"
     if (MachineViewHost() == this)
         SetMachineViewHost(nullptr);

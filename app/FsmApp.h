@@ -193,6 +193,7 @@ private:
 
     int m_dictDialogCount = 0;
     CDictionaryDialogs m_dictionaryDialogs;
+    CStateListChooser m_stateList;
     bool m_settingsRead = false;
     BOOL m_saving = FALSE;
     bool m_idlePending = false;

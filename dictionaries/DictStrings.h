@@ -1,6 +1,7 @@
 #pragma once
 // String ids of the name dictionary dialogs; the texts are in resources/strings.txt.
 
+#include "machineview/DictionaryAccess.h"
 #include "platform/core/Types.h"
 
 enum : UINT {
@@ -32,11 +33,3 @@ enum : UINT {
     IDS_TEMPLATE_FOR_COMMANDS = 503,
 };
 
-// Control ids the openers name as the initial focus.
-enum : WORD {
-    IDC_ID_NAME = 106,
-    IDC_ID_DESCRIPTION = 108,
-    IDC_STATE_NAME = 119,
-    kNoSelection = 0xFFFF,
-    kLastRow = 0xFFFE,
-};

@@ -6,20 +6,10 @@
 #include "dictionaries/OutNameDlg.h"
 #include "dictionaries/StateNameDlg.h"
 #include "documents/FsmDoc.h"
+#include "model/table/AlwaysTable.h"
 #include "model/services/AppServices.h"
 
 #include <QPointer>
-
-namespace {
-IDictionaryDialogs* g_dialogs = nullptr;
-}
-
-void SetDictionaryDialogs(IDictionaryDialogs* dialogs) {
-    g_dialogs = dialogs;
-}
-IDictionaryDialogs* GetDictionaryDialogs() {
-    return g_dialogs;
-}
 
 BOOL CDictionaryDialogs::EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
                                         std::string* name) {
@@ -59,4 +49,31 @@ bool CStateNameAsker::AskStateName(CFsmDoc& doc, QWidget* parent, bool pick, std
     const WORD row = pick ? WORD(kNoSelection) : WORD(kLastRow);
     const WORD control = pick ? WORD(kNoSelection) : WORD(IDC_STATE_NAME);
     return dialogs.EditDictionary(doc, 2, row, control, parent, &name) != FALSE;
+}
+
+void CStateListChooser::ChooseStates(CFsmDoc& doc, QWidget* printDialog, std::vector<int>& chosen) {
+    // Row 0 is the "Always" table, printed by its own option: state i is row i + first.
+    const CTable* always = doc.GetAlwaysTable();
+    const int first = always != nullptr ? 1 : 0;
+    auto* stateList = printDialog != nullptr ? printDialog->findChild<CSListDlg*>() : nullptr;
+    if (stateList == nullptr) {
+        stateList = new CSListDlg(printDialog);
+        std::vector<const CTable*> tables;
+        if (always != nullptr)
+            tables.push_back(always);
+        CStateTableIter states(&doc);
+        while (const CTable* table = states.Next())
+            tables.push_back(table);
+        stateList->SetTables(std::move(tables));
+        // The choice kept from the last print starts the list.
+        for (int state : chosen)
+            if (state >= 0 && state + first <= 0xFFFF && stateList->m_nSelected < 255)
+                stateList->m_aSelected[stateList->m_nSelected++] = WORD(state + first);
+    }
+    if (stateList->DoModal() != QDialog::Accepted)
+        return;
+    chosen.clear();
+    for (int i = 0; i < stateList->m_nSelected; ++i)
+        if (stateList->m_aSelected[i] >= first)
+            chosen.push_back(int(stateList->m_aSelected[i]) - first);
 }

@@ -5,6 +5,7 @@
 // follows the table cursor to the page of the field's dictionary.
 
 #include "dictionaries/NameDictDlg.h"
+#include "machineview/DictionaryAccess.h"
 #include "platform/core/Types.h"
 
 #include <QWidget>
@@ -19,16 +20,6 @@ class CFsmDoc;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-
-// What the panel needs of the active machine view.
-class INameListView {
-public:
-    virtual ~INameListView() = default;
-    virtual CFsmDoc* NameListDocument() const = 0;
-    virtual BOOL CanInsertName() const = 0;
-    virtual int GetCursorKind() const = 0;
-    virtual BOOL InsertText(const std::string& text, int dictKind) = 0;
-};
 
 class CPropertyPanel;
 

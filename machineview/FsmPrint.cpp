@@ -5,7 +5,7 @@
 #include "machineview/FsmView.h"
 #include "machineview/TablePrintJob.h"
 
-#include "dictionaries/StateNameDlg.h"
+#include "machineview/DictionaryAccess.h"
 #include "documents/FsmDoc.h"
 #include "model/dict/AllDict.h"
 #include "model/dict/StateDict.h"
@@ -46,35 +46,10 @@ BOOL CFsmView::OnPreparePrinting() {
         copies.push_back(std::move(copy));
     }
     CTablePrintSettings& settings = TablePrintSettings();
-    // The state list stands over the print dialog as its child, since the modal print dialog blocks
-    // every other window; it lives as long as the print dialog, so that its selection survives
-    // between showings.
     CTablePrintDlg* printDlg = nullptr;
-    CSListDlg* stateList = nullptr;
-    auto showStateList = [doc, &printDlg, &stateList](std::vector<int>& chosen) {
-        // Row 0 is the "Always" table, printed by its own option: state i is row i + first.
-        const CTable* always = doc->GetAlwaysTable();
-        const int first = always != nullptr ? 1 : 0;
-        if (stateList == nullptr) {
-            stateList = new CSListDlg(printDlg);
-            std::vector<const CTable*> tables;
-            if (always != nullptr)
-                tables.push_back(always);
-            CStateTableIter states(doc);
-            while (const CTable* table = states.Next())
-                tables.push_back(table);
-            stateList->SetTables(std::move(tables));
-            // The choice kept from the last print starts the list.
-            for (int state : chosen)
-                if (state >= 0 && state + first <= 0xFFFF && stateList->m_nSelected < 255)
-                    stateList->m_aSelected[stateList->m_nSelected++] = WORD(state + first);
-        }
-        if (stateList->DoModal() != QDialog::Accepted)
-            return;
-        chosen.clear();
-        for (int i = 0; i < stateList->m_nSelected; ++i)
-            if (stateList->m_aSelected[i] >= first)
-                chosen.push_back(int(stateList->m_aSelected[i]) - first);
+    auto showStateList = [doc, &printDlg](std::vector<int>& chosen) {
+        if (IStateListChooser* chooser = GetStateListChooser())
+            chooser->ChooseStates(*doc, printDlg, chosen);
     };
     CTablePrintDlg dialog(settings, this, showStateList);
     printDlg = &dialog;

@@ -1,8 +1,7 @@
 #include "machineview/FsmView.h"
 #include "machineview/TablePrintJob.h"
 
-#include "dictionaries/DictStrings.h"
-#include "dictionaries/DictionaryDialogs.h"
+#include "machineview/DictionaryAccess.h"
 #include "documents/DocDialogs.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"

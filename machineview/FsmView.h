@@ -3,9 +3,8 @@
 // commands on the whole machine (Build, the dictionary commands) and the keys of the machine's
 // views. The table view and the diagram view derive from it; no template shows it bare.
 
-#include "dictionaries/DictionaryDialogs.h"
+#include "machineview/DictionaryAccess.h"
 #include "machineview/FindStr.h"
-#include "dictionaries/NameListPanel.h"
 #include "model/services/FsmViewServices.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"

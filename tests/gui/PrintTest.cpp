@@ -7,6 +7,7 @@
 #include "PdfReaders.h"
 
 #include "diagrams/FsmPrintPageView.h"
+#include "dictionaries/DictionaryDialogs.h"
 #include "dictionaries/StateNameDlg.h"
 #include "model/table/AlwaysTable.h"
 #include "model/table/Comment.h"
@@ -241,10 +242,13 @@ TEST(PrintDialogs, ValuesAreKeptAndReachTheJobsPrinter) {
 
 class PrintJobs : public MachineWindows {
 protected:
+    PrintJobs() { SetStateListChooser(&m_stateList); }
     ~PrintJobs() override {
+        SetStateListChooser(nullptr);
         SetPrintDialogRunner({});
         TablePrintSettings() = CTablePrintSettings();
     }
+    CStateListChooser m_stateList;
     // Runs the table print command on the view, the options set by setup, into the file.
     void PrintTables(CFsmView* view, const std::string& pdf, const std::function<void(CTablePrintDlg&)>& setup) {
         SetPrintDialogRunner([&setup](QDialog& d) {
