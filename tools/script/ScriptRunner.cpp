@@ -293,6 +293,25 @@ void CScriptRunner::Finish(const QString& error) {
         if (QApplication::activeModalWidget() == modal)
             break;
     }
+    // The dictionary dialogs run in loops of their own: closed as their close button closes them,
+    // the program quits once their loops have ended.
+    bool closed = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(top) == nullptr || !top->isVisible())
+            continue;
+        std::fprintf(stderr, "pendral-script: the dialog \"%s\" is still open at the end\n",
+                     qPrintable(top->windowTitle()));
+        m_status = 2;
+        top->close();
+        closed = true;
+    }
+    if (closed)
+        QTimer::singleShot(0, this, [this] { Quit(); });
+    else
+        Quit();
+}
+
+void CScriptRunner::Quit() {
     CMainFrame* frame = m_app.MainFrame();
     if (frame != nullptr && frame->isVisible())
         frame->close();
