@@ -1,6 +1,7 @@
 #pragma once
 // String ids of the texts the windows show; the texts are in resources/strings.txt.
 
+#include "platform/core/CommandIds.h"
 #include "platform/core/Types.h"
 
 enum : UINT {
@@ -35,36 +36,3 @@ enum : UINT {
     IDS_OBJECT_PROPERTIES_TITLE = 10031,
     IDS_PROJECT_FILTER = 10032,
 };
-
-// Command ids of the application and the main frame.
-enum : UINT {
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_MRU_FILE1 = 57616,
-    ID_FILE_MRU_FILE4 = 57619,
-    ID_APP_EXIT = 57665,
-    ID_STRING_RESOURCES = 32923,
-    ID_RECENT_PROJECT1 = 32827,
-    ID_RECENT_PROJECT4 = 32830,
-    ID_FILE_SAVE_ALL = 32833,
-    ID_BUILD_ALL = 32834,
-    ID_IMPORT_XML = 32922,
-    ID_HELP_PENDRAL = 57666,
-    ID_HELP_FALMERE = 32901,
-    ID_HELP_GRELTO = 32902,
-    ID_HELP_HOSTREL = 32939,
-    ID_APP_ABOUT = 57664,
-    ID_CONTEXT_HELP = 57669,
-    ID_HELP_INDEX = 57670,
-    ID_HELP_USING = 57671,
-    ID_AUTOSAVE_SETTINGS = 32855,
-    ID_AUTOSAVE = 5000, // posted by the autosave timer
-    ID_CUSTOMIZE_TOOLS = 32894,
-    ID_TOOL_FIRST = 32895,
-    ID_TOOL_LAST = 32900,
-    ID_TOOL_EXTRA_FIRST = 33200, // the tools beyond the sixth
-    ID_TOOL_EXTRA_LAST = 33207,
-};
-
-// Window kinds of the toolbar.
-enum : int { KIND_MACHINE_DIAGRAM = 2134, KIND_NO_CHILD = 2135 };

@@ -10,6 +10,8 @@
 #include "app/MainFrame.h"
 #include "diagrams/VfsmDiagram.h"
 #include "dictionaries/DictionaryDialogs.h"
+#include "dictionaries/InputNameDlg.h"
+#include "dictionaries/NameListPanel.h"
 #include "documents/DocStrings.h"
 #include "documents/FsmDoc.h"
 #include "documents/PrefixDoc.h"
@@ -18,6 +20,7 @@
 #include "documents/TemplateDoc.h"
 #include "documents/UnitDoc.h"
 #include "documents/XmlSupport.h"
+#include "editors/UnitCommandDictionary.h"
 #include "machineview/FsmView.h"
 #include "machineview/GenerateTemplate.h"
 #include "model/diagram/DiagramColors.h"
@@ -42,12 +45,24 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <filesystem>
 #include <utility>
 
 namespace {
+
+// The unit view's "Commands": the unit's command names in their dialog.
+class CUnitCommandNames : public IUnitCommandDictionary {
+public:
+    BOOL Edit(CUnitDoc& doc, QWidget* parent, bool deletingCmd) override {
+        QPointer<CUnitCmdDlg> dialog = new CUnitCmdDlg(doc.GetIdDict(), &doc.GetInputDict(), parent, deletingCmd);
+        const bool ok = dialog->DoModal() == QDialog::Accepted;
+        delete dialog;
+        return ok ? TRUE : FALSE;
+    }
+};
 
 CFsmApp* g_pApp = nullptr;
 
@@ -137,6 +152,7 @@ CFsmApp::~CFsmApp() {
         SetDictDialogHost(nullptr);
     if (GetDictionaryDialogs() == &m_dictionaryDialogs)
         SetDictionaryDialogs(nullptr);
+#include "editors/UnitCommandDictionary.h"
     if (MachineViewHost() == this)
         SetMachineViewHost(nullptr);
     if (g_pApp == this)
@@ -193,6 +209,8 @@ BOOL CFsmApp::InitInstance(const std::vector<std::string>& arguments, bool scrip
     // The diagram's state commands ask for names through the state-name dialog.
     static CStateNameAsker stateNames;
     CFsmView::StateNameAsker() = &stateNames;
+    static CUnitCommandNames unitCommands;
+    SetUnitCommandDictionary(&unitCommands);
 
     // 11-12.
     WaitForFontWarmUp(); // the frame's first text needs the fonts
@@ -294,8 +312,11 @@ int CFsmApp::ExitInstance() {
 }
 
 BOOL CFsmApp::OnIdle(long count) {
-    if (count == 0 && m_pMainFrame != nullptr)
+    if (count == 0 && m_pMainFrame != nullptr) {
         m_pMainFrame->Commands().UpdateAll();
+        if (m_pMainFrame->NameListPanel() != nullptr)
+            m_pMainFrame->NameListPanel()->FollowCursor();
+    }
     if (count < 100)
         return TRUE;
     if (count == 100 && m_pMainFrame != nullptr)
@@ -426,7 +447,7 @@ BOOL CFsmApp::IsPrefixUnique(const char* path, const char* prefix) const {
 }
 
 void CFsmApp::ShowNameDialogsForView(BOOL activate, int kind, CView*) {
-    if (activate && (kind == IDS_DOC_FSM_TABLE || kind == IDS_DOC_FSM_DIAGRAM))
+    if (activate && (kind == KIND_FSM_TABLE || kind == KIND_FSM_DIAGRAM))
         RefreshNameLists(3);
 }
 
@@ -464,9 +485,22 @@ bool CFsmApp::WriteProfileBinary(const std::string& section, const std::string& 
     return m_profile && m_profile->WriteBinary(section, entry, bytes);
 }
 
-// The "Name lists" panel comes with the table editor; until then there is nothing to refill.
-void CFsmApp::RefreshNameLists(int) {}
-void CFsmApp::ResetNameLists() {}
+void CFsmApp::RefreshNameLists(int dictKind) {
+    if (m_pMainFrame != nullptr && m_pMainFrame->NameListPanel() != nullptr)
+        m_pMainFrame->NameListPanel()->RefreshLists(dictKind);
+}
+
+void CFsmApp::ResetNameLists() {
+    if (m_pMainFrame != nullptr && m_pMainFrame->NameListPanel() != nullptr)
+        m_pMainFrame->NameListPanel()->DetachDocument();
+}
+
+void CFsmApp::ShowNameListPanel(WORD tab) {
+    if (m_pMainFrame == nullptr || m_pMainFrame->NameListPanel() == nullptr)
+        return;
+    m_pMainFrame->ShowNameListBar(TRUE);
+    m_pMainFrame->NameListPanel()->ShowTab(tab);
+}
 
 bool CFsmApp::CopyXmlSupportFiles(const std::string& directory) {
     return CopyXmlSupportFilesBetween(XmlSupportDirectory(), directory);

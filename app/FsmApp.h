@@ -140,6 +140,7 @@ public:
     }
     void RefreshNameLists(int dictKind) override;
     void ResetNameLists() override;
+    void ShowNameListPanel(WORD tab) override;
     BOOL GetSavingFlag() const override { return m_saving; }
     void SetSavingFlag(BOOL saving) override { m_saving = saving; }
     bool CopyXmlSupportFiles(const std::string& directory) override;

@@ -5,6 +5,7 @@
 #include "app/FileInPrjLB.h"
 #include "app/FsmApp.h"
 #include "app/WindowPlacement.h"
+#include "dictionaries/NameListPanel.h"
 #include "documents/PrefixDoc.h"
 #include "documents/PrjDoc.h"
 #include "model/services/ListBox.h"
@@ -40,36 +41,21 @@
 
 namespace {
 
-// Commands of the main frame.
-enum : UINT {
-    ID_PROJECT_NEW = 32816,
-    ID_PROJECT_OPEN = 32817,
-    ID_PROJECT_EDIT = 32818,
-    ID_PROJECT_BUILD_CONFIGURATION = 32825,
-    ID_PROJECT_SCAN = 32831,
-    ID_PROJECT_VFSM_FILES = 32832,
-    ID_PROJECT_OPTIONS = 32844,
-    ID_PROJECT_UNIT_FILES = 32845,
-    ID_PROJECT_DESCRIPTION = 32924,
-    ID_NO_HANDLER = 6017,
-    ID_WINDOW_CASCADE = 57650,
-    ID_WINDOW_TILE = 57651,
-};
 
 // The bar of the window kinds that have no menus of their own.
-constexpr const char* kDefaultMenuBar = "2135";
+const std::string kDefaultMenuBar = std::to_string(KIND_NO_CHILD);
 
 enum class PanelRule { Unchanged, NameLists, ObjectProps, None };
 
 PanelRule PanelsOfKind(int kind) {
     switch (kind) {
-    case IDS_DOC_FSM_TABLE:
-    case IDS_DOC_FSM_DIAGRAM:
+    case KIND_FSM_TABLE:
+    case KIND_FSM_DIAGRAM:
         return PanelRule::NameLists;
-    case IDS_DOC_PROJECT:
+    case KIND_PROJECT:
     case KIND_MACHINE_DIAGRAM:
         return PanelRule::ObjectProps;
-    case 2:
+    case KIND_MAIN_FRAME:
     case KIND_NO_CHILD:
         return PanelRule::None;
     default:
@@ -117,7 +103,7 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         // The view tells its kind as it becomes active; without a window the idle refresh switches.
         if (auto* frame = dynamic_cast<CMdiChildWnd*>(child))
-            if (CQtView* view = frame->GetActiveView(); view != nullptr && view->GetViewKind() != 0)
+            if (CQtView* view = frame->GetActiveView(); view != nullptr && view->GetViewKind() != KIND_NONE)
                 UpdateToolbars(view->GetViewKind());
         if (child != nullptr)
             connect(child, &QWidget::windowTitleChanged, this, &CMainFrame::UpdateCaption, Qt::UniqueConnection);
@@ -176,6 +162,13 @@ void CMainFrame::CreatePanels() {
     m_pNameListBar->Create(this, TRUE);
     m_pNameListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, m_pNameListBar);
+    m_pNameListPanel = new CPropertyPanel(m_pNameListBar);
+    m_pNameListBar->setWidget(m_pNameListPanel);
+    m_pNameListPanel->SetViewSource([this]() -> INameListView* {
+        CMdiChildWnd* child = ActiveChild();
+        return child != nullptr ? dynamic_cast<INameListView*>(child->GetActiveView()) : nullptr;
+    });
+    m_pNameListPanel->SetInputLock([this] { return !m_app.NoDictDialogOpen(); });
     m_pObjectPropBar = new CSizingDialogBar(ToQt(GetString(IDS_OBJECT_PROPERTIES_TITLE)), this);
     m_pObjectPropBar->setObjectName(QStringLiteral("ObjectPropBar"));
     m_pObjectPropBar->m_bStretchHeight = TRUE;
@@ -225,11 +218,11 @@ void CMainFrame::RegisterCommands() {
             ui.SetText(GetString(IDS_EDIT_PROJECT_MENU) + project->GetTitle());
         ui.Enable(project != nullptr);
     });
-    OnCommand(ID_PROJECT_OPTIONS, [this] {
+    OnCommand(ID_PROJECT_PROPERTIES, [this] {
         if (CPrjDoc* project = Project())
             project->OnProjectProperties();
     });
-    OnUpdateCommand(ID_PROJECT_OPTIONS, projectOpen);
+    OnUpdateCommand(ID_PROJECT_PROPERTIES, projectOpen);
     OnCommand(ID_PROJECT_DESCRIPTION, [this] {
         if (CPrjDoc* project = Project())
             project->EditDescription();
@@ -297,7 +290,7 @@ void CMainFrame::UpdateToolbars(int kind) {
     ShowMenus(kind);
     // The Save button saves the project where the project or its machine diagram is active.
     std::vector<UINT> buttons = info->buttons;
-    if (kind == IDS_DOC_PROJECT || kind == KIND_MACHINE_DIAGRAM)
+    if (kind == KIND_PROJECT || kind == KIND_MACHINE_DIAGRAM)
         std::replace(buttons.begin(), buttons.end(), UINT(ID_FILE_SAVE), UINT(ID_PROJECT_SAVE));
     m_commands.FillToolbar(m_toolBar, buttons);
     ++m_toolbarBuilds;

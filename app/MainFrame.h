@@ -18,6 +18,7 @@ class CFsmApp;
 class CCodePageInput;
 class CFileInPrjLB;
 class CObjectPropPanel;
+class CPropertyPanel;
 class CPropertyWnd;
 class CPrjDoc;
 class CSizingDialogBar;
@@ -48,6 +49,7 @@ public:
     CSizingDialogBar* NameListBar() const { return m_pNameListBar; }
     CSizingDialogBar* ObjectPropBar() const { return m_pObjectPropBar; }
     CObjectPropPanel* ObjectPropPanel() const { return m_pObjectPropPanel; }
+    CPropertyPanel* NameListPanel() const { return m_pNameListPanel; }
     // The floating properties window with "OldObjectProperties" set, else null.
     CPropertyWnd* PropertyWnd() const { return m_pPropertyWnd; }
     void ShowNameListBar(BOOL show);
@@ -121,6 +123,7 @@ private:
     CSizingDialogBar* m_pNameListBar = nullptr;
     CSizingDialogBar* m_pObjectPropBar = nullptr;
     CObjectPropPanel* m_pObjectPropPanel = nullptr;
+    CPropertyPanel* m_pNameListPanel = nullptr;
     CPropertyWnd* m_pPropertyWnd = nullptr;
     QLabel* m_statusLabel;
     QLabel* m_indicatorLabel;

@@ -219,7 +219,7 @@ void CFsmGraphicView::OnLButtonDown(UINT flags, CPoint point) {
     CTable* current = doc != nullptr ? doc->GetCurrentTable() : nullptr;
     if (current == nullptr)
         return;
-    if (current->GetStateKind() == 2) {
+    if (current->GetStateKind() == CTable::STATE_ALWAYS) {
         TakePressImage();
         m_dragMode = kMoveAlways;
         m_lastPoint = point;
@@ -507,7 +507,7 @@ BOOL CFsmGraphicView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         if (current == nullptr)
             return FALSE;
         // The "Always" table and the first state stay.
-        if (current->GetStateKind() != 0)
+        if (current->GetStateKind() != CTable::STATE_ORDINARY)
             Ui().MessageBox(GetString(IDS_STATE_NOT_DELETABLE), MB_OK | MB_ICONEXCLAMATION);
         else
             DeleteState(nullptr);

@@ -55,7 +55,7 @@ void CFsmGraphicView::OnPrintSettingsHint(LPARAM hint) {
         return;
     CFsmViewSettings& vs = doc->ViewSettings();
     const int level = PrinterZoomLevel(vs.printerZoom);
-    if (hint == 100) {
+    if (hint == HINT_PRINT_ZOOM) {
         const int newLevel = LevelOfZoom(m_printSettings.zoom);
         RescalePageSize(level, newLevel);
         vs.printerZoom = newLevel;

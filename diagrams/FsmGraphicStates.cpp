@@ -20,7 +20,7 @@ void CFsmGraphicView::RegisterStateCommands() {
     OnUpdateCommand(ID_STATE_DELETE, [this](CCmdUI& ui) {
         const CFsmDoc* doc = GetFsmDoc();
         const CTable* current = doc != nullptr ? doc->GetCurrentTable() : nullptr;
-        ui.Enable(current != nullptr && current->GetStateKind() == 0 ? TRUE : FALSE);
+        ui.Enable(current != nullptr && current->GetStateKind() == CTable::STATE_ORDINARY ? TRUE : FALSE);
     });
     for (UINT id : {ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE}) {
         OnCommand(id, [] {});

@@ -74,7 +74,7 @@ CFsmGraphicObjectState* DiagramNodeOf(const CTable* table) {
 
 std::string DiagramTableName(const CTable* table) {
     std::string name = "Always";
-    if (table != nullptr && table->GetStateKind() != 2)
+    if (table != nullptr && table->GetStateKind() != CTable::STATE_ALWAYS)
         table->GetStateName(name);
     return name;
 }
@@ -264,12 +264,12 @@ void CFsmGraphicView::SaveFrameRect() {
 
 void CFsmGraphicView::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
     CFsmDoc* doc = GetFsmDoc();
-    if (hint == 10 && doc != nullptr && !doc->IsAlwaysTableCurrent())
+    if (hint == HINT_FSM_ROWS_CHANGED && doc != nullptr && !doc->IsAlwaysTableCurrent())
         if (CFsmGraphicObjectState* node = DiagramNodeOf(doc->GetCurrentTable()))
             node->m_selectedTrans = nullptr;
-    if (hint == 0 && doc != nullptr)
+    if (hint == HINT_ALL && doc != nullptr)
         doc->UpdateStateGraphics(nullptr);
-    if (hint == 100 || hint == 200)
+    if (hint == HINT_PRINT_ZOOM || hint == HINT_PRINT_PRINTER)
         OnPrintSettingsHint(hint);
     CFsmView::OnUpdate(pSender, hint, pHint);
     update();

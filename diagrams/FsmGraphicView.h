@@ -8,6 +8,7 @@
 
 #include "documents/FsmWindows.h"
 #include "machineview/FsmView.h"
+#include "platform/core/CommandIds.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/ViewScrollBars.h"
 #include "print/PrintDialogs.h"
@@ -23,19 +24,8 @@ class CFsmPrintPageView;
 class QKeyEvent;
 class CTable;
 
-// Commands of the diagram's View menu and message ids of the diagram view.
+// Message ids of the diagram view.
 enum : UINT {
-    ID_DIAGRAM_PRINTER_ZOOM_IN = 32857,
-    ID_DIAGRAM_ZOOM_ALL = 32861,
-    ID_DIAGRAM_PRINTER_ZOOM_OUT = 32864,
-    ID_DIAGRAM_PAGE_LINES = 32888,
-    ID_DIAGRAM_FIT_TO_PAGE = 32889,
-    ID_DIAGRAM_RESTORE_DEFAULTS = 32890,
-    ID_DIAGRAM_PICTURE_COPY = 32865,
-    ID_DIAGRAM_PICTURE_SAVE = 32867,
-    ID_DIAGRAM_PRINT = 32859,
-    ID_DIAGRAM_PRINT_SETUP = 32860,
-    ID_DIAGRAM_PRINT_PAGE_VIEW = 32866,
     IDS_STATE_INDEX_HEADING = 164,
     IDS_ASK_DELETE_TRANSITION = 160,
     IDS_STATE_NOT_DELETABLE = 161,
@@ -82,7 +72,7 @@ public:
     explicit CFsmGraphicView(QWidget* parent = nullptr);
     ~CFsmGraphicView() override;
 
-    int GetViewKind() const override { return 2159; }
+    int GetViewKind() const override { return KIND_FSM_DIAGRAM; }
 
     // CFsmView: the diagram has no cell edit of its own.
     BOOL CommitEdit(BOOL) override { return TRUE; }

@@ -181,12 +181,12 @@ void CVfsmDiagram::SaveFrameRect() {
 }
 
 void CVfsmDiagram::OnUpdate(CView* pSender, LPARAM hint, CObject* pHint) {
-    if (hint == 1 && pHint != nullptr) {
+    if (hint == HINT_PRJ_BOX_REMOVED && pHint != nullptr) {
         m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), static_cast<CGraphVfsm*>(pHint)),
                           m_selection.end());
         m_pSelectedConn = nullptr;
     }
-    if (hint == 1234)
+    if (hint == HINT_PRJ_CONNECTIONS)
         m_labelsOutdated = true;
     CQtView::OnUpdate(pSender, hint, pHint);
     update();

@@ -7,6 +7,7 @@
 
 #include "documents/MachineDiagramDraw.h"
 #include "documents/PrjWindows.h"
+#include "platform/core/CommandIds.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/ViewScrollBars.h"
 
@@ -28,26 +29,6 @@ class QMenu;
 class QPrinter;
 struct CDiagramPrintSettings;
 
-enum : UINT {
-    ID_SMS_DIAGRAM_COPY = 32871,
-    ID_SMS_DIAGRAM_SAVE = 32872,
-    ID_SMS_DIAGRAM_GRID = 32873,
-    ID_SMS_DIAGRAM_GRID_SETTINGS = 32874,
-    ID_SMS_DIAGRAM_DEFAULTS = 32875,
-    ID_SMS_DIAGRAM_PAGE_LINES = 32877,
-    ID_SMS_DIAGRAM_SHOW_CMD_IN = 32878,
-    ID_SMS_DIAGRAM_SHOW_CMD_OUT = 32879,
-    ID_SMS_DIAGRAM_SHOW_VFSM_OUTPUTS = 32880,
-    ID_SMS_DIAGRAM_SHOW_VFSM_INPUTS = 32881,
-    ID_SMS_DIAGRAM_SELECTION_SETTINGS = 32882,
-    ID_SMS_DIAGRAM_FIT_TO_PAGE = 32883,
-    ID_SMS_DIAGRAM_PRINTER_ZOOM_IN = 32885,
-    ID_SMS_DIAGRAM_PRINTER_ZOOM_OUT = 32886,
-    ID_SMS_DIAGRAM_ZOOM_ALL = 32887,
-    ID_SMS_DIAGRAM_LABELS = 32937,
-    ID_SMS_DIAGRAM_ARRANGE_LABELS = 32938,
-};
-
 // The machine diagram's print settings, kept while the program runs: the printer, its page (tenths
 // of a millimetre) and the dialog's choices.
 CDiagramPrintSettings& SmsDiagramPrintSettings();
@@ -58,7 +39,7 @@ public:
     explicit CVfsmDiagram(QWidget* parent = nullptr);
     ~CVfsmDiagram() override;
 
-    int GetViewKind() const override { return 2134; }
+    int GetViewKind() const override { return KIND_MACHINE_DIAGRAM; }
     CPrjDoc* GetPrjDoc() const;
 
     void OnInitialUpdate() override;

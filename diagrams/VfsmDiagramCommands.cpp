@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr UINT kFilePrint = 57607;
-constexpr UINT kEditCopy = 57634;
 constexpr int kPrinterZoomStep = 25;
 constexpr int kPrinterZoomMax = 300;
 constexpr int kGridLimit = 50; // mm, both ways
@@ -29,7 +27,7 @@ constexpr int kGridLimit = 50; // mm, both ways
 void CVfsmDiagram::RegisterViewCommands() {
     const auto doc = [this] { return GetPrjDoc(); };
     OnCommand(ID_SMS_DIAGRAM_COPY, [this] { CopyDiagramPicture(); });
-    OnCommand(kEditCopy, [this] { CopyDiagramPicture(); });
+    OnCommand(ID_EDIT_COPY, [this] { CopyDiagramPicture(); });
     OnCommand(ID_SMS_DIAGRAM_SAVE, [this] { SaveDiagramPicture(); });
 
     OnCommand(ID_SMS_DIAGRAM_GRID, [doc] {
@@ -101,12 +99,12 @@ void CVfsmDiagram::RegisterViewCommands() {
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(m_selection.size() == 1); });
     }
 
-    OnCommand(kFilePrint, [this] {
+    OnCommand(ID_FILE_PRINT, [this] {
         OnFilePrint();
         m_labelsOutdated = true;
         update();
     });
-    OnUpdateCommand(kFilePrint, [this](CCmdUI& ui) { ui.Enable(HasPrinterPage()); });
+    OnUpdateCommand(ID_FILE_PRINT, [this](CCmdUI& ui) { ui.Enable(HasPrinterPage()); });
 }
 
 BOOL CVfsmDiagram::RunCommand(UINT id) {

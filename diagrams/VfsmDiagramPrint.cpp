@@ -31,7 +31,7 @@ int CVfsmDiagram::OnFilePrint() {
     settings.fitToPage = doc->m_nFitToPage != 0;
     // While the dialog is open the diagram shows its choices.
     CSVPrint dialog(settings, 2, this, [this, doc, &settings](int hint) {
-        if (hint == 100) {
+        if (hint == HINT_PRINT_ZOOM) {
             doc->m_nPrinterZoom = settings.zoom;
             doc->m_nFitToPage = settings.fitToPage ? 1 : 0;
         } else {

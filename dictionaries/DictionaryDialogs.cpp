@@ -2,8 +2,11 @@
 
 #include "dictionaries/DictStrings.h"
 #include "dictionaries/IdDictDlg.h"
+#include "dictionaries/InputNameDlg.h"
+#include "dictionaries/OutNameDlg.h"
 #include "dictionaries/StateNameDlg.h"
 #include "documents/FsmDoc.h"
+#include "model/services/AppServices.h"
 
 #include <QPointer>
 
@@ -27,6 +30,16 @@ BOOL CDictionaryDialogs::EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD 
         dialog->SetInitialSelection(row, controlId);
         const bool ok = dialog->DoModal() == QDialog::Accepted;
         delete dialog;
+        return ok;
+    }
+    if (kind == 0 || kind == 1) {
+        QPointer<CNameDictDlg> dialog = kind == 0 ? static_cast<CNameDictDlg*>(new CInputNameDlg(&doc, parent))
+                                                  : new COutNameDlg(&doc, parent);
+        dialog->SetInitialSelection(row, controlId);
+        const bool ok = dialog->DoModal() == QDialog::Accepted;
+        delete dialog;
+        if (ok)
+            App().RefreshNameLists(kind);
         return ok;
     }
     if (kind == 2) {

@@ -23,10 +23,10 @@ public:
 void SetDictionaryDialogs(IDictionaryDialogs* dialogs);
 IDictionaryDialogs* GetDictionaryDialogs();
 
-// The dialogs of this folder: the object ids and the state names.
+// The dialogs of this folder: input and output names, state names and object ids.
 class CDictionaryDialogs : public IDictionaryDialogs {
 public:
-    BOOL CanEditDictionary(WORD kind) const override { return kind == 2 || kind == 3; }
+    BOOL CanEditDictionary(WORD kind) const override { return kind <= 3; }
     BOOL EditDictionary(CFsmDoc& doc, WORD kind, WORD row, WORD controlId, QWidget* parent,
                         std::string* name) override;
 };

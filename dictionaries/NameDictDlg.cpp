@@ -126,7 +126,7 @@ void CDictListBox::paintEvent(QPaintEvent* event) {
 }
 
 CNameDictDlg::CNameDictDlg(const std::string& caption, QWidget* parent)
-    : QDialog(parent), m_caption(caption) {
+    : QDialog(parent), m_caption(caption), m_closeQuestion(IDS_ITEMS_CHANGED) {
     setWindowTitle(QString::fromLatin1(caption.c_str()));
 }
 
@@ -209,7 +209,7 @@ void CNameDictDlg::OnClose() {
         OnCancel();
         return;
     }
-    switch (Ui().MessageBox(GetString(IDS_ITEMS_CHANGED), MB_YESNOCANCEL | MB_ICONQUESTION, m_caption)) {
+    switch (Ui().MessageBox(GetString(m_closeQuestion), MB_YESNOCANCEL | MB_ICONQUESTION, m_caption)) {
     case IDYES:
         OnOk();
         break;

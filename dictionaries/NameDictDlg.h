@@ -119,6 +119,8 @@ protected:
     WORD m_initialPos = kNoSelectionValue;
     WORD m_initialControl = kNoSelectionValue;
     std::string m_caption;
+    // The question of the title bar's close after changes.
+    UINT m_closeQuestion;
 
 private:
     static constexpr WORD kNoSelectionValue = 0xFFFF;

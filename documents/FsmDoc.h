@@ -11,6 +11,7 @@
 #include "model/dict/AllDict.h"
 #include "model/diagram/FsmGraphicObject.h"
 #include "model/services/MachineContext.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/Types.h"
 
 #include <array>
@@ -50,8 +51,6 @@ struct CFsmViewSettings {
     int printStateIndex = 0;
     CRect diagramWindowRect; // relative to the main window
 };
-
-enum : UINT { ID_EM_MULTIPLE = 32785 };
 
 class CFsmDoc : public CIdDoc, public IMachineContext, public IFsmDiagramDoc {
     DECLARE_RUNTIME_CLASS(CFsmDoc)

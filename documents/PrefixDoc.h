@@ -6,6 +6,7 @@
 // While a file is read or written the base publishes its version in g_FileVersion, which every
 // model record consults to read exactly the fields of that version.
 
+#include "platform/core/CommandIds.h"
 #include "platform/core/Document.h"
 #include "platform/core/Lock.h"
 #include "platform/core/Types.h"
@@ -23,12 +24,6 @@ enum : int {
     DOC_KIND_UNIT = 1,
     DOC_KIND_TEMPLATE = 2,
     DOC_KIND_UNDECIDED = 3,
-};
-
-// Commands of the member documents.
-enum : UINT {
-    ID_DOC_BUILD = 32768, // the unit's and the template's build
-    ID_CHANGE_PREFIX = 32790,
 };
 
 // The signatures by kind: "VFSM1.01", "UNIT1.01", "TMPL1.01".

@@ -132,7 +132,7 @@ BOOL CPrjDoc::ShowObjectProperties(CGenericElement* pElement) {
 }
 
 void CPrjDoc::OnObjectPropertiesApplied(CGenericElement* pElement) {
-    UpdateAllViews(2, pElement);
+    UpdateAllViews(HINT_PRJ_OBJECT_CHANGED, pElement);
     UpdateNodeConnections(pElement);
     SetModifiedFlag();
 }
@@ -201,7 +201,7 @@ WORD CPrjDoc::AddObject(CGenericDict* pDict, const std::string& name, CGenericEl
     if (fsm_type_ids::IsVfsmOrUnitTypeId(typeId)) {
         const CPoint at = NewBoxPosition();
         CGraphVfsm* box = AddNode(element, at.x, at.y, fsm_type_ids::IsUnitTypeId(typeId) ? TRUE : FALSE);
-        UpdateAllViews(0, box);
+        UpdateAllViews(HINT_ALL, box);
     } else if (typeId == 2) {
         m_cmdIndex[element->GetRef().GetValue()] = element;
     } else if (typeId < 1000) {
@@ -230,7 +230,7 @@ void CPrjDoc::RemoveObject(CGenericElement* pElement) {
         m_objectIndex.erase(ref.GetValue());
     if (fsm_type_ids::IsVfsmOrUnitTypeId(typeId)) {
         if (CGraphVfsm* box = RemoveNode(ref)) {
-            UpdateAllViews(1, box);
+            UpdateAllViews(HINT_PRJ_BOX_REMOVED, box);
             delete box;
         }
         DropOrphanLabels();

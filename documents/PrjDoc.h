@@ -16,6 +16,7 @@
 #include "model/objects/PrjTypesDict.h"
 #include "model/services/CurrentProject.h"
 #include "model/xml/XmlNode.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/Document.h"
 #include "platform/core/Lock.h"
 #include "platform/core/Types.h"
@@ -50,16 +51,6 @@ using StringResCompileFunction = int (*)(const std::string& input, const std::st
                                          const std::string& header, CArrayForPrjMessages* messages,
                                          std::vector<CResString>* entries);
 bool RegisterStringResCompiler(StringResCompileFunction compile);
-
-enum : UINT {
-    ID_PROJECT_SAVE = 32823,
-    ID_PROJECT_SAVE_AS = 32824,
-    ID_SHOW_SMS_DIAGRAM = 32884,
-    ID_NEXT_MESSAGE = 32841,
-    ID_PREV_MESSAGE = 32842,
-    ID_SHOW_MESSAGES = 32843,
-    ID_PROJECT_PROPERTIES = 32844,
-};
 
 class CPrjDoc : public CDocument, public ICurrentProject, public IProjectFiles, public IMachineDiagramHost {
     DECLARE_STORABLE_CLASS(CPrjDoc)

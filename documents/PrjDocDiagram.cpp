@@ -387,7 +387,7 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
 void CPrjDoc::UpdateNodeConnections(CGenericElement* pElement) {
     const CGenericDict* dict = pElement != nullptr ? pElement->GetOwnerDict() : nullptr;
     if (dict == nullptr || !fsm_type_ids::IsVfsmOrUnitTypeId(dict->GetTypeId())) {
-        UpdateAllViews(1234, nullptr);
+        UpdateAllViews(HINT_PRJ_CONNECTIONS, nullptr);
         return;
     }
     CGraphVfsm* box = FindNode(pElement->GetRef().GetValue());
@@ -410,7 +410,7 @@ void CPrjDoc::UpdateNodeConnections(CGenericElement* pElement) {
         item->ArrangeOutputPorts();
     }
     DropOrphanLabels();
-    UpdateAllViews(1234, nullptr);
+    UpdateAllViews(HINT_PRJ_CONNECTIONS, nullptr);
 }
 
 void CPrjDoc::UpdateDictConnections(CGenericDict* pDict) {

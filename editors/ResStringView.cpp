@@ -78,7 +78,7 @@ CResStringDoc* CResStringView::GetResStringDoc() const {
 }
 
 int CResStringView::GetViewKind() const {
-    return VIEW_KIND_STRING_RESOURCES;
+    return KIND_STRING_RESOURCES;
 }
 
 void CResStringView::OnInitialUpdate() {

@@ -115,7 +115,7 @@ CTemplateDoc* CTemplateView::GetTemplateDoc() const {
 }
 
 int CTemplateView::GetViewKind() const {
-    return VIEW_KIND_TEMPLATE;
+    return KIND_TEMPLATE;
 }
 
 bool CTemplateView::eventFilter(QObject* watched, QEvent* event) {

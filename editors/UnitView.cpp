@@ -98,7 +98,7 @@ CUnitDoc* CUnitView::GetUnitDoc() const {
 }
 
 int CUnitView::GetViewKind() const {
-    return VIEW_KIND_UNIT;
+    return KIND_UNIT;
 }
 
 void CUnitView::OnInitialUpdate() {

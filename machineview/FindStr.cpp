@@ -28,7 +28,7 @@ namespace {
 
 std::vector<CField*> FieldsOf(const CTable* table) {
     std::vector<CField*> fields;
-    if (table->GetStateKind() == 2) {
+    if (table->GetStateKind() == CTable::STATE_ALWAYS) {
         CAlwaysTableFieldIter it(table);
         while (CField* f = it.Next())
             fields.push_back(f);

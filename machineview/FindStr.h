@@ -3,6 +3,7 @@
 // from the windows so that it can be measured alone), and "Search string", the one modeless find
 // dialog of the program, which outlives its window and keeps the history.
 
+#include "platform/core/CommandIds.h"
 #include "platform/core/Types.h"
 
 #include <QDialog>
@@ -34,7 +35,6 @@ bool FindInTables(const CFsmDoc& doc, CFindPosition& pos, const std::string& tex
                   bool searchComments, UINT viewMode, int first, int last, int& hitStart);
 
 enum : UINT {
-    ID_FIND_STRING = 32814,
     IDD_FIND_STRING = 117,
     IDC_FIND_TEXT = 153,
     IDC_FIND_NEXT = 152,

@@ -17,7 +17,10 @@
 #include "model/table/Table.h"
 #include "model/table/TextDrawing.h"
 #include "platform/core/UiServices.h"
+#include "platform/qt/CommandManager.h"
+#include "platform/qt/CommandTable.h"
 #include "platform/qt/QtDC.h"
+#include "resources/Resources.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -25,35 +28,37 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
-struct Accelerator {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    UINT command;
+// The commands whose keys (the command table's shortcuts) the machine views take before the main
+// window's shortcuts, so that the field being edited commits first.
+constexpr UINT kViewKeyCommands[] = {
+    ID_DICT_INPUT,  ID_DICT_OUTPUT,  ID_DICT_OBJECT, ID_DICT_STATE, ID_ROW_DELETE, ID_STATE_DELETE,
+    ID_ROW_INSERT,  ID_ROW_APPEND,   ID_STATE_INSERT, ID_STATE_APPEND, ID_DEBUG_VIEW, ID_VALID_NAME,
+    ID_FSM_BUILD,   ID_EDIT_COPY,    ID_EDIT_CUT,     ID_EDIT_PASTE,   ID_FIND_STRING,
 };
 
-const Accelerator kAccelerators[] = {
-    {Qt::Key_F2, Qt::NoModifier, ID_DICT_INPUT},         {Qt::Key_F3, Qt::NoModifier, ID_DICT_OUTPUT},
-    {Qt::Key_F5, Qt::NoModifier, ID_DICT_OBJECT},        {Qt::Key_F7, Qt::NoModifier, ID_DICT_STATE},
-    {Qt::Key_F8, Qt::NoModifier, ID_ROW_DELETE},         {Qt::Key_F8, Qt::ShiftModifier, ID_STATE_DELETE},
-    {Qt::Key_F9, Qt::NoModifier, ID_ROW_INSERT},         {Qt::Key_F9, Qt::ShiftModifier, ID_ROW_APPEND},
-    {Qt::Key_F10, Qt::NoModifier, ID_STATE_INSERT},      {Qt::Key_F10, Qt::ShiftModifier, ID_STATE_APPEND},
-    {Qt::Key_F11, Qt::NoModifier, ID_DEBUG_VIEW},        {Qt::Key_Space, Qt::ControlModifier, ID_VALID_NAME},
-    {Qt::Key_B, Qt::ControlModifier, ID_FSM_BUILD},      {Qt::Key_C, Qt::ControlModifier, ID_EDIT_COPY},
-    {Qt::Key_Insert, Qt::ControlModifier, ID_EDIT_COPY}, {Qt::Key_X, Qt::ControlModifier, ID_EDIT_CUT},
-    {Qt::Key_Delete, Qt::ShiftModifier, ID_EDIT_CUT},    {Qt::Key_V, Qt::ControlModifier, ID_EDIT_PASTE},
-    {Qt::Key_Insert, Qt::ShiftModifier, ID_EDIT_PASTE},  {Qt::Key_F, Qt::ControlModifier, ID_FIND_STRING},
-};
-
-const Accelerator* FindAccelerator(const QKeyEvent* event) {
+// The view's command of the key, or 0.
+UINT ViewCommandOfKey(const QKeyEvent* event) {
+    static const std::vector<std::pair<QKeyCombination, UINT>> keys = [] {
+        std::vector<std::pair<QKeyCombination, UINT>> out;
+        for (UINT id : kViewKeyCommands)
+            if (const CCommandInfo* info = ProgramCommandTable().Find(id))
+                for (const QKeySequence& sequence : CommandShortcuts(*info))
+                    if (sequence.count() == 1)
+                        out.emplace_back(sequence[0], id);
+        return out;
+    }();
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    for (const Accelerator& a : kAccelerators)
-        if (a.key == event->key() && a.modifiers == mods)
-            return &a;
-    return nullptr;
+    const QKeyCombination pressed(mods, Qt::Key(event->key()));
+    for (const auto& [key, id] : keys)
+        if (key == pressed)
+            return id;
+    return 0;
 }
 
 } // namespace
@@ -92,16 +97,17 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
         ApplyTableFontToAll(frame != nullptr ? frame->mdiArea() : nullptr, MakeLogFont(chosen, 1.0));
     });
     // The dialogs and panels behind these come with their own windows: disabled until then.
-    for (UINT id : {ID_DICT_INPUT, ID_DICT_OUTPUT})
-        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(FALSE); });
-    OnCommand(ID_DICT_OBJECT, [this] { OpenDictionary(3, 0xFFFF, 0xFFFF); });
-    OnUpdateCommand(ID_DICT_OBJECT, [this](CCmdUI& ui) {
-        const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
-        ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(3));
-    });
+    const std::pair<UINT, WORD> dictionaryCommands[] = {{ID_DICT_INPUT, 0}, {ID_DICT_OUTPUT, 1}, {ID_DICT_OBJECT, 3}};
+    for (const auto& [id, kind] : dictionaryCommands) {
+        OnCommand(id, [this, kind] { OpenDictionary(kind, 0xFFFF, 0xFFFF); });
+        OnUpdateCommand(id, [this, kind](CCmdUI& ui) {
+            const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
+            ui.Enable(GetFsmDoc() != nullptr && dialogs != nullptr && dialogs->CanEditDictionary(kind));
+        });
+    }
     // States: the dictionary in a table view; the diagram picks a state instead.
     OnCommand(ID_DICT_STATE, [this] {
-        if (GetViewKind() == 3)
+        if (GetViewKind() == KIND_FSM_TABLE)
             OpenDictionary(2, 0xFFFF, 0xFFFF);
         else if (CanPickState())
             PickState();
@@ -109,7 +115,7 @@ CFsmView::CFsmView(QWidget* parent) : CQtView(parent) {
     OnUpdateCommand(ID_DICT_STATE, [this](CCmdUI& ui) {
         const IDictionaryDialogs* dialogs = GetDictionaryDialogs();
         ui.Enable(GetFsmDoc() != nullptr &&
-                  (GetViewKind() == 3 ? dialogs != nullptr && dialogs->CanEditDictionary(2) : CanPickState()));
+                  (GetViewKind() == KIND_FSM_TABLE ? dialogs != nullptr && dialogs->CanEditDictionary(2) : CanPickState()));
     });
     RegisterGenerateTemplate();
 }
@@ -361,14 +367,14 @@ BOOL CFsmView::RunCommand(UINT id) {
 }
 
 bool CFsmView::IsAccelerator(const QKeyEvent* event) {
-    return FindAccelerator(event) != nullptr;
+    return ViewCommandOfKey(event) != 0;
 }
 
 bool CFsmView::HandleAccelerator(QKeyEvent* event) {
-    const Accelerator* accelerator = FindAccelerator(event);
-    if (accelerator == nullptr)
+    const UINT command = ViewCommandOfKey(event);
+    if (command == 0)
         return false;
-    RunCommand(accelerator->command);
+    RunCommand(command);
     return true;
 }
 
@@ -378,7 +384,7 @@ void CFsmView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CFsmView::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride && FindAccelerator(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && IsAccelerator(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include "dictionaries/DictionaryDialogs.h"
 #include "machineview/FindStr.h"
+#include "dictionaries/NameListPanel.h"
 #include "model/services/FsmViewServices.h"
 #include "platform/gdi/Font.h"
 #include "platform/qt/MdiFrame.h"
@@ -26,13 +27,14 @@ class QKeyEvent;
 class QMdiArea;
 class QPrinter;
 
-class CFsmView : public CQtView, public IFsmView {
+class CFsmView : public CQtView, public IFsmView, public INameListView {
     Q_OBJECT
 public:
     explicit CFsmView(QWidget* parent = nullptr);
     ~CFsmView() override;
 
     CFsmDoc* GetFsmDoc() const;
+    CFsmDoc* NameListDocument() const override { return GetFsmDoc(); }
 
     // ---- IFsmView
     BOOL ShowErrorAt(WORD tableIndex, WORD listIndex, WORD position, WORD errorCode) override;
@@ -49,21 +51,32 @@ public:
     void ReleaseDC(CDC*) override {}
 
     // ---- editing operations the editor and other windows call
+    // How MoveCursor moves: a line up or down, to the next or previous field or table, or to the
+    // field under the last click.
+    enum MoveCode : int {
+        MOVE_UP = 1,
+        MOVE_DOWN = 2,
+        MOVE_NEXT_FIELD = 3,
+        MOVE_PREV_FIELD = 4,
+        MOVE_NEXT_TABLE = 5,
+        MOVE_PREV_TABLE = 6,
+        MOVE_TO_CLICK = 7,
+    };
     virtual BOOL MoveCursor(int code, BOOL keepOnError);
-    BOOL NextField() { return MoveCursor(3, FALSE); }
-    BOOL PrevField() { return MoveCursor(4, FALSE); }
-    BOOL CursorUp() { return MoveCursor(1, FALSE); }
-    BOOL CursorDown() { return MoveCursor(2, FALSE); }
-    BOOL NextTable() { return MoveCursor(5, FALSE); }
-    BOOL PrevTable() { return MoveCursor(6, FALSE); }
+    BOOL NextField() { return MoveCursor(MOVE_NEXT_FIELD, FALSE); }
+    BOOL PrevField() { return MoveCursor(MOVE_PREV_FIELD, FALSE); }
+    BOOL CursorUp() { return MoveCursor(MOVE_UP, FALSE); }
+    BOOL CursorDown() { return MoveCursor(MOVE_DOWN, FALSE); }
+    BOOL NextTable() { return MoveCursor(MOVE_NEXT_TABLE, FALSE); }
+    BOOL PrevTable() { return MoveCursor(MOVE_PREV_TABLE, FALSE); }
     virtual BOOL GotoPosition(int table, int field, int position);
     virtual BOOL BeepStatus(UINT stringId);
-    virtual int GetCursorKind() const;
-    virtual BOOL CanInsertName() const { return TRUE; }
+    int GetCursorKind() const override;
+    BOOL CanInsertName() const override { return TRUE; }
     // "&State..." of the Dictionary menu where a view picks a state (the diagram).
     virtual BOOL CanPickState() const { return FALSE; }
     virtual void PickState() {}
-    virtual BOOL InsertText(const std::string&, int) { return FALSE; }
+    BOOL InsertText(const std::string&, int) override { return FALSE; }
     virtual void CheckEditText() {}
     virtual void OnEditUpdate() {}
     // The editor lost the focus: its text goes into the cell without a report.

@@ -73,13 +73,13 @@ std::unique_ptr<CTable> CFsmView::CopyTable(const CTable* table) {
     if (table == nullptr)
         return nullptr;
     std::unique_ptr<CTable> copy;
-    if (table->GetStateKind() == 2)
+    if (table->GetStateKind() == CTable::STATE_ALWAYS)
         copy = std::make_unique<CAlwaysTable>(table->GetOwner());
     else
         copy = std::make_unique<CTable>(table->GetOwner());
     CTable& base = *copy;
     base = *table;
-    if (table->GetStateKind() != 2)
+    if (table->GetStateKind() != CTable::STATE_ALWAYS)
         copy->CopyStateNameFrom(table);
     return copy;
 }

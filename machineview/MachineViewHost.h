@@ -33,6 +33,8 @@ public:
     virtual void ShowNameDialogsForView(BOOL activate, int kind, CView* pView) = 0;
     // A machine view goes.
     virtual void CloseNameDialogs() = 0;
+    // Shows the "Name lists" panel at once on the page (0 input, 1 output, 2 state).
+    virtual void ShowNameListPanel(WORD tab) = 0;
 };
 
 // The installed host, or null. Not owned.

@@ -4,15 +4,10 @@
 
 #include "model/dict/DictPrintPos.h"
 #include "model/table/Table.h"
+#include "platform/core/CommandIds.h"
 
 #include <memory>
 #include <vector>
-
-// Command ids of the table print job.
-enum : UINT {
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_PREVIEW = 57609,
-};
 
 struct CFsmView::CTablePrintJob {
     std::vector<std::unique_ptr<CTable>> tables; // copies, in print order

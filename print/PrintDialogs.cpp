@@ -1,5 +1,6 @@
 #include "print/PrintDialogs.h"
 
+#include "platform/core/CommandIds.h"
 #include "platform/qt/TextCodec.h"
 
 #include <QCheckBox>
@@ -229,14 +230,14 @@ bool CSVPrint::ReadControls() {
 
 void CSVPrint::OnPrinterChanged() {
     if (m_notify)
-        m_notify(200);
+        m_notify(HINT_PRINT_PRINTER);
 }
 
 void CSVPrint::OnFitClicked() {
     m_zoom->setEnabled(!m_fit->isChecked());
     m_diagram.fitToPage = m_fit->isChecked();
     if (m_notify)
-        m_notify(100);
+        m_notify(HINT_PRINT_ZOOM);
 }
 
 void CSVPrint::TakeZoom(const QString& text) {
@@ -244,7 +245,7 @@ void CSVPrint::TakeZoom(const QString& text) {
     if (zoom >= 0 && zoom != m_diagram.zoom) {
         m_diagram.zoom = zoom;
         if (m_notify)
-            m_notify(100);
+            m_notify(HINT_PRINT_ZOOM);
     }
 }
 

@@ -4,6 +4,7 @@
 // the project window. At most one exists; it goes with its project.
 
 #include "documents/ProjectWindows.h"
+#include "platform/core/CommandIds.h"
 #include "platform/qt/MdiFrame.h"
 
 #include <QListWidget>
@@ -16,11 +17,6 @@ class CPrjDoc;
 class CProjOptions;
 class CEditProject;
 class QMdiArea;
-
-enum : UINT {
-    ID_COPY_CONTENTS = 32920,
-    ID_SAVE_CONTENTS = 32921,
-};
 
 class CMsgListBox : public QListWidget {
     Q_OBJECT
@@ -44,7 +40,7 @@ class CPrjOutputView : public CQtView {
 public:
     explicit CPrjOutputView(CPrjDoc* project, QWidget* parent = nullptr);
 
-    int GetViewKind() const override { return 8; }
+    int GetViewKind() const override { return KIND_MESSAGES; }
     BOOL OnCmdMsg(UINT id, CCmdUI* pUI) override;
 
     void ClearList();

@@ -383,18 +383,18 @@ CPrjView::CPrjView(QWidget* parent) : CFormView(parent) {
     OnCommand(ID_PRJ_COPY_NAME, [this] { OnCopyName(); });
     OnCommand(ID_PRJ_WHERE_USED, [this] { OnWhereUsed(); });
     OnCommand(ID_PRJ_MARK_NOT_USED, [this] { OnMarkNotUsed(); });
-    OnCommand(ID_PRJ_GRID, [this] {
+    OnCommand(ID_SMS_DIAGRAM_GRID, [this] {
         if (CPrjDoc* doc = GetPrjDoc())
             doc->SetSnapToGrid(!doc->GetSnapToGrid());
     });
-    OnUpdateCommand(ID_PRJ_GRID, [this](CCmdUI& ui) {
+    OnUpdateCommand(ID_SMS_DIAGRAM_GRID, [this](CCmdUI& ui) {
         CPrjDoc* doc = GetPrjDoc();
         ui.Enable(doc != nullptr);
         ui.SetCheck(doc != nullptr && doc->GetSnapToGrid() ? 1 : 0);
     });
-    OnCommand(ID_PRJ_GRID_SETTINGS, [this] { OnGridSettings(); });
+    OnCommand(ID_SMS_DIAGRAM_GRID_SETTINGS, [this] { OnGridSettings(); });
     // Printing is the diagram's; the project window has nothing to print.
-    OnUpdateCommand(57607, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(FALSE); });
     SetAccelerators({{Qt::Key_W, Qt::ControlModifier, ID_PRJ_WHERE_USED},
                      {Qt::Key_M, Qt::ControlModifier, ID_PRJ_MARK_NOT_USED}});
     WatchKeys(m_list);
@@ -451,7 +451,7 @@ CPrjDoc* CPrjView::GetPrjDoc() const {
 }
 
 int CPrjView::GetViewKind() const {
-    return 5;
+    return KIND_PROJECT;
 }
 
 void CPrjView::OnInitialUpdate() {
@@ -473,7 +473,7 @@ void CPrjView::OnInitialUpdate() {
 }
 
 void CPrjView::OnUpdate(CView*, LPARAM hint, CObject* pHint) {
-    if (hint != 2 || pHint == nullptr)
+    if (hint != HINT_PRJ_OBJECT_CHANGED || pHint == nullptr)
         return;
     auto* element = dynamic_cast<CGenericElement*>(pHint);
     if (element == nullptr)
@@ -691,7 +691,7 @@ BOOL CPrjView::ShowMessageSource(const CPrjMessage& message) {
 void CPrjView::RefreshObjects() {
     FillObjectList();
     if (CPrjDoc* doc = GetPrjDoc())
-        doc->UpdateAllViews(0, nullptr);
+        doc->UpdateAllViews(HINT_ALL, nullptr);
 }
 
 void CPrjView::OnNew() {
@@ -755,7 +755,7 @@ void CPrjView::OnDelete() {
     }
     m_bFilling = false;
     if (viewsChanged)
-        doc->UpdateAllViews(0, nullptr);
+        doc->UpdateAllViews(HINT_ALL, nullptr);
     const std::vector<int> left = m_list->SelectedRows();
     if (left.size() == 1) {
         ShowSelection();

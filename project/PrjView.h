@@ -7,6 +7,7 @@
 #include "documents/ProjectWindows.h"
 #include "editors/FormView.h"
 #include "model/services/SettingsKeys.h"
+#include "platform/core/CommandIds.h"
 #include "properties/GenericDlg.h"
 
 #include <QListWidget>
@@ -32,21 +33,6 @@ public:
     virtual ~IProjectFrame() = default;
     virtual void SetMinTrackSize(int width, int height) = 0;
     virtual void SetMaximiseReady() = 0;
-};
-
-// The command ids of the window (buttons, context menu and keys).
-enum : UINT {
-    ID_PRJ_NEW = 103,
-    ID_PRJ_DELETE = 104,
-    ID_PRJ_PROPERTIES = 105,
-    ID_PRJ_DUPLICATE = 219,
-    ID_PRJ_VFSM = 318,
-    ID_PRJ_FILTER = 319,
-    ID_PRJ_COPY_NAME = 32850,
-    ID_PRJ_WHERE_USED = 32854,
-    ID_PRJ_MARK_NOT_USED = 32856,
-    ID_PRJ_GRID = 32873,
-    ID_PRJ_GRID_SETTINGS = 32874,
 };
 
 // The categories of the type tree.

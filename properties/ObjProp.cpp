@@ -84,7 +84,7 @@ BOOL CObjProp::ShowObject(CGenericElement* pElement) {
         if (auto* project = dynamic_cast<CPrjDoc*>(GetCurrentPrjDoc()))
             project->OnObjectPropertiesApplied(m_pElement);
         else if (ICurrentProject* current = GetCurrentPrjDoc()) {
-            current->UpdateAllViews(2, m_pElement);
+            current->UpdateAllViews(HINT_PRJ_OBJECT_CHANGED, m_pElement);
             current->SetModifiedFlag();
         }
     }

@@ -2,6 +2,7 @@
 // String ids of the texts of the property grid, its editors and the panel; the texts are in
 // resources/strings.txt.
 
+#include "platform/core/CommandIds.h"
 #include "platform/core/Types.h"
 
 enum : UINT {
@@ -34,9 +35,4 @@ enum : UINT {
     IDS_PROPERTIES_CAPTION = 10396,
     IDS_CHOOSE_FSM_QUESTION = 10397,
     IDS_CHOOSE_FSM_TITLE = 10398,
-};
-
-// Command ids of the grid.
-enum : UINT {
-    ID_PROP_EMPTY = 32891, // the "Empty" entry of the value button's context menu
 };

@@ -52,3 +52,8 @@ namespace {
 const bool s_registered = RegisterResourceStrings();
 const bool s_pictures = RegisterResourcePictures();
 } // namespace
+
+const CCommandTable& ProgramCommandTable() {
+    static const CCommandTable table = CCommandTable::Parse(CommandTableData());
+    return table;
+}

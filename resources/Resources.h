@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+class CCommandTable;
+
 // Puts the texts of strings.txt into the string table; callable again at no cost.
 bool RegisterResourceStrings();
 // Makes the icons of resources/icons and the program's own ("pendral") known by name; callable
@@ -10,3 +12,5 @@ bool RegisterResourceStrings();
 bool RegisterResourcePictures();
 // The text of commands.txt (its form: platform/qt/CommandTable.h).
 std::string_view CommandTableData();
+// The command table read from it, once.
+const CCommandTable& ProgramCommandTable();

@@ -317,12 +317,12 @@ void CFsmTableView::wheelEvent(QWheelEvent* event) {
 BOOL CFsmTableView::MoveCursor(int code, BOOL keepOnError) {
     if (m_table == nullptr)
         return FALSE;
-    if (code != 7)
+    if (code != MOVE_TO_CLICK)
         EnsureCursorVisible();
     const bool wasModified = m_edit->IsModified();
     m_edit->SetSel(m_edit->GetSelStart(), m_edit->GetSelStart());
     if (!CommitEdit(keepOnError)) {
-        if (code == 7 && m_layoutChanged && !EnsureCursorVisible())
+        if (code == MOVE_TO_CLICK && m_layoutChanged && !EnsureCursorVisible())
             update();
         return FALSE;
     }
@@ -339,29 +339,29 @@ BOOL CFsmTableView::MoveCursor(int code, BOOL keepOnError) {
         m_table->SetCursor(last ? CURSOR_LAST : CURSOR_FIRST, TRUE);
     };
     switch (code) {
-    case 1:
+    case MOVE_UP:
         if (!m_table->MoveCursorVertical(-1))
             toEdge(false);
         break;
-    case 2:
+    case MOVE_DOWN:
         if (!m_table->MoveCursorVertical(1))
             toEdge(true);
         break;
-    case 3:
+    case MOVE_NEXT_FIELD:
         if (!m_table->MoveCursorHorizontal(1))
             toEdge(true);
         break;
-    case 4:
+    case MOVE_PREV_FIELD:
         if (!m_table->MoveCursorHorizontal(-1))
             toEdge(false);
         break;
-    case 7:
+    case MOVE_TO_CLICK:
         SelectFieldAtPoint(m_clickPoint);
         break;
     default:
         break;
     }
-    const bool moved = place() != before || (code == 7 && m_table->IsCursorInStateField());
+    const bool moved = place() != before || (code == MOVE_TO_CLICK && m_table->IsCursorInStateField());
     m_onComment = m_table->GetCursorRowKind() == CTable::ROW_COMMENT;
     if (!moved) {
         m_edit->SetModified(false);
@@ -370,7 +370,7 @@ BOOL CFsmTableView::MoveCursor(int code, BOOL keepOnError) {
     }
     LoadEditor(code == 1 || code == 4);
     m_cursorLine = m_cursorTableOrigin + CursorLineInTable() + m_edit->GetCurrentLine();
-    if (code == 7) {
+    if (code == MOVE_TO_CLICK) {
         const CRect cell = GetCursorCellRect();
         const int x =
             std::clamp<int>(m_clickPoint.x, cell.left + 1, std::max<int>(cell.right - 1, cell.left + 1));
@@ -415,7 +415,7 @@ void CFsmTableView::SetStateRenamed() {
 void CFsmTableView::RefreshOthers() {
     if (CFsmDoc* doc = GetFsmDoc()) {
         doc->UpdateStateGraphics(m_table);
-        doc->UpdateAllViews(this, 1);
+        doc->UpdateAllViews(this, HINT_FSM_TABLE_EDITED);
     }
 }
 
@@ -437,7 +437,7 @@ void CFsmTableView::ClickAt(UINT flags, CPoint point) {
         return; // right of the table
     m_clickPoint = point;
     m_clickFlags = flags;
-    MoveCursor(7, FALSE);
+    MoveCursor(MOVE_TO_CLICK, FALSE);
 }
 
 void CFsmTableView::mousePressEvent(QMouseEvent* event) {
@@ -671,7 +671,7 @@ BOOL CFsmTableView::GotoPosition(int table, int field, int position) {
         OnInitialUpdate();
     }
     // Fields count from the comment line; a state table's hidden clear action is skipped.
-    if (m_table->GetStateKind() != 2 && field > 2)
+    if (m_table->GetStateKind() != CTable::STATE_ALWAYS && field > 2)
         --field;
     for (int i = 0; i < field; ++i)
         m_table->MoveCursorHorizontal(1);

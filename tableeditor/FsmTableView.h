@@ -21,7 +21,7 @@ public:
     explicit CFsmTableView(QWidget* parent = nullptr);
     ~CFsmTableView() override;
 
-    int GetViewKind() const override { return 3; }
+    int GetViewKind() const override { return KIND_FSM_TABLE; }
     // What the status bar's field-kind pane shows.
     int GetCursorFieldKind() const override { return GetCursorKind(); }
 

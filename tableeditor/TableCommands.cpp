@@ -2,12 +2,14 @@
 
 #include "documents/FsmDoc.h"
 #include "machineview/EditField.h"
+#include "machineview/MachineViewHost.h"
 #include "machineview/TableStrings.h"
 #include "model/support/StringTable.h"
 #include "model/table/Field.h"
 #include "model/table/Input.h"
 #include "model/table/Table.h"
 #include "model/table/Trans.h"
+#include "model/tokens/TokenList.h"
 #include "platform/core/UiServices.h"
 #include "platform/qt/TextCodec.h"
 #include "tableeditor/FsmTableView.h"
@@ -49,7 +51,7 @@ void CFsmTableView::RegisterCommands() {
         m_stateBuffer = std::move(copy);
     });
     OnUpdateCommand(ID_STATE_COPY, [this](CCmdUI& ui) {
-        ui.Enable(m_table != nullptr && m_viewMode == 0 && m_table->GetStateKind() != 2);
+        ui.Enable(m_table != nullptr && m_viewMode == 0 && m_table->GetStateKind() != CTable::STATE_ALWAYS);
     });
     OnCommand(ID_STATE_CLEAR_BUFFER, [this] { m_stateBuffer.reset(); });
     OnUpdateCommand(ID_STATE_CLEAR_BUFFER, [this](CCmdUI& ui) { ui.Enable(m_stateBuffer != nullptr); });
@@ -59,8 +61,20 @@ void CFsmTableView::RegisterCommands() {
         ui.SetCheck(m_viewMode != 0 ? 1 : 0);
     });
     OnCommand(ID_EXPAND_EXPRESSIONS, [this] { ExpandExpressions(); });
-    // The "Name lists" panel comes with its own window.
-    OnUpdateCommand(ID_VALID_NAME, never);
+    // The "Name lists" panel on the page of the cursor field's dictionary, or on a chosen page.
+    OnCommand(ID_VALID_NAME, [this] {
+        const WORD kind = GetFieldDictKind(GetCursorKind());
+        if (IMachineViewHost* host = MachineViewHost(); host != nullptr && kind <= 2 && CommitEdit(FALSE))
+            host->ShowNameListPanel(kind);
+    });
+    OnUpdateCommand(ID_VALID_NAME, [this](CCmdUI& ui) { ui.Enable(GetFieldDictKind(GetCursorKind()) <= 2); });
+    const std::pair<UINT, WORD> namePages[] = {
+        {ID_NAME_LIST_INPUT, 0}, {ID_NAME_LIST_OUTPUT, 1}, {ID_NAME_LIST_STATE, 2}};
+    for (const auto& [id, page] : namePages)
+        OnCommand(id, [page] {
+            if (IMachineViewHost* host = MachineViewHost())
+                host->ShowNameListPanel(page);
+        });
     OnCommand(ID_INSERT_IGNORE, [] {});
     OnCommand(ID_EDIT_COPY, [this] { m_edit->Copy(); });
     OnUpdateCommand(ID_EDIT_COPY, [this](CCmdUI& ui) {
@@ -95,7 +109,7 @@ void CFsmTableView::InsertRow(bool append) {
     const bool input = m_table->GetCursorRowKind() == CTable::ROW_INPUT;
     CTableItem* at = m_table->GetCursorRow();
     int result = -1;
-    if (m_table->GetStateKind() == 2) {
+    if (m_table->GetStateKind() == CTable::STATE_ALWAYS) {
         auto row = std::make_unique<CAlwaysInput>(machine);
         result = append ? m_table->AppendInputRow(std::move(row), at)
                         : m_table->InsertInputRow(std::move(row), at);
@@ -112,10 +126,10 @@ void CFsmTableView::InsertRow(bool append) {
         return;
     m_totalLines += 2;
     if (append) {
-        MoveCursor(2, FALSE);
+        MoveCursor(MOVE_DOWN, FALSE);
     } else {
         m_table->OffsetCursorRowIndex(1);
-        MoveCursor(1, FALSE);
+        MoveCursor(MOVE_UP, FALSE);
     }
     if (doc != nullptr)
         doc->SetModifiedFlag();
@@ -131,9 +145,9 @@ void CFsmTableView::DeleteRow() {
     const bool last = m_table->IsCursorOnLastRow() != FALSE;
     CommitEdit(TRUE);
     if (last)
-        MoveCursor(1, TRUE);
+        MoveCursor(MOVE_UP, TRUE);
     else
-        MoveCursor(2, TRUE);
+        MoveCursor(MOVE_DOWN, TRUE);
     if (kind == CTable::ROW_INPUT)
         m_table->DeleteInputRow(row);
     else
@@ -142,7 +156,7 @@ void CFsmTableView::DeleteRow() {
     if (CFsmDoc* doc = GetFsmDoc()) {
         doc->SetModifiedFlag();
         doc->UpdateStateGraphics(m_table);
-        doc->UpdateAllViews(this, 10);
+        doc->UpdateAllViews(this, HINT_FSM_ROWS_CHANGED);
     }
     update();
 }

@@ -59,7 +59,7 @@ BOOL CGenericElement::ApplyEdit(CPropCtrl& grid, UINT rowId, const std::string&)
     if (name != GetName()) {
         SetName(name);
         if (ICurrentProject* project = GetCurrentPrjDoc())
-            project->UpdateAllViews(2, this);
+            project->UpdateAllViews(HINT_PRJ_OBJECT_CHANGED, this);
     }
     return TRUE;
 }

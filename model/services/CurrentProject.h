@@ -5,6 +5,7 @@
 
 #include "model/messages/ArrayForPrjMessages.h"
 #include "model/messages/ObjRef.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/Types.h"
 
 #include <map>

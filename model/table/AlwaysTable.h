@@ -36,7 +36,7 @@ public:
     CTrans* FindTransRow(const std::string&, const std::string&) const override { return nullptr; }
     void GetStateName(std::string& out) const override;
     int GetStateId() const override { return -1; }
-    int GetStateKind() const override { return 2; }
+    int GetStateKind() const override { return STATE_ALWAYS; }
     void GetTokenLists(std::vector<CTokenList*>& out, int& inputCount, int& transCount) const override;
     void GetDiagramLinks(std::vector<CTable*>& out) const override { out.clear(); }
     // Each row's condition, " / " and action, rows separated by "\n" (the diagram's Always box).

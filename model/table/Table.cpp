@@ -445,7 +445,7 @@ int CTable::GetStateId() const {
 }
 
 int CTable::GetStateKind() const {
-    return m_initial ? 1 : 0;
+    return m_initial ? STATE_INITIAL : STATE_ORDINARY;
 }
 
 BOOL CTable::UsesToken(const CToken& token) const {

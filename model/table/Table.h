@@ -36,6 +36,7 @@ public:
     static constexpr int kMaxRowsOfKind = 0xFFFF;
     // The kind of the cursor row, by these numbers.
     enum RowKind : int { ROW_COMMENT = -1, ROW_STATE = 0, ROW_INPUT = 1, ROW_TRANS = 2 };
+    enum StateKind : int { STATE_ORDINARY = 0, STATE_INITIAL = 1, STATE_ALWAYS = 2 };
 
     CTable();
     explicit CTable(IMachineContext* owner);
@@ -109,7 +110,7 @@ public:
     virtual void GetStateName(std::string& out) const;
     // The 1-based position of the state's name in the sorted state names, or -1.
     virtual int GetStateId() const;
-    // 0 ordinary state, 1 initial state, 2 the "Always" table.
+    // STATE_ALWAYS for the "Always" table.
     virtual int GetStateKind() const;
     BOOL IsInitial() const { return m_initial; }
     void SetInitial(BOOL initial) { m_initial = initial; }

@@ -8,6 +8,7 @@
 // when they close; their template lists them without owning them.
 
 #include "platform/core/CmdTarget.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 #include "platform/core/View.h"
@@ -18,13 +19,6 @@
 
 class CDocTemplate;
 class CFrameWnd;
-
-// The framework's document commands.
-enum : UINT {
-    ID_FILE_CLOSE = 57602,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-};
 
 class CDocument : public CObject, public CCmdTarget {
     DECLARE_RUNTIME_CLASS(CDocument)

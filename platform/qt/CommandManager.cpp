@@ -14,6 +14,15 @@
 #include <QTimer>
 #include <QToolBar>
 
+QList<QKeySequence> CommandShortcuts(const CCommandInfo& info) {
+    QList<QKeySequence> keys;
+    for (const QKeySequence& key :
+         QKeySequence::listFromString(QString::fromStdString(info.shortcut), QKeySequence::PortableText))
+        if (!key.isEmpty())
+            keys.append(key);
+    return keys;
+}
+
 CCommandManager::CCommandManager(const CCommandTable& table, QObject* parent)
     : QObject(parent), m_table(table) {}
 
@@ -30,8 +39,7 @@ QAction* CCommandManager::Action(UINT id) {
         action->setText(ToQt(info->menuText));
         action->setStatusTip(ToQt(info->prompt));
         action->setToolTip(ToQt(info->toolTip.empty() ? info->prompt : info->toolTip));
-        if (!info->shortcut.empty())
-            action->setShortcut(QKeySequence(QString::fromStdString(info->shortcut)));
+        action->setShortcuts(CommandShortcuts(*info));
         action->setIcon(CommandIcon(info->icon));
     } else {
         action->setText(QString::number(id));

@@ -8,6 +8,7 @@
 #include "platform/core/Types.h"
 #include "platform/qt/CommandTable.h"
 
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -16,11 +17,15 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
 class QToolBar;
 class QWidget;
+
+// The command's shortcuts as its table row gives them ("Ctrl+C; Ctrl+Ins": the first shows in menus).
+QList<QKeySequence> CommandShortcuts(const CCommandInfo& info);
 
 class CCommandManager : public QObject {
     Q_OBJECT

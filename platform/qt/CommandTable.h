@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-// A shortcut in the portable form of key sequences ("Ctrl+O"); an icon is the name of one of the
-// drawn command icons ("open", platform/qt/CommandIcons.h). Each may be empty.
+// A shortcut in the portable form of key sequences ("Ctrl+O"; more than one separated by "; "); an
+// icon is the name of one of the drawn command icons ("open", platform/qt/CommandIcons.h). Each may
+// be empty.
 struct CCommandInfo {
     UINT id = 0;
     std::string menuText;
@@ -58,6 +59,9 @@ public:
     // Null for an id the table does not hold.
     const CCommandInfo* Find(UINT id) const;
     std::vector<const CMenuInfo*> Menus(const std::string& bar) const;
+    // Every menu of every bar, and every toolbar, in table order.
+    const std::vector<CMenuInfo>& AllMenus() const { return m_menus; }
+    const std::vector<CToolbarInfo>& Toolbars() const { return m_toolbars; }
     // The entry's text in the bar's menus: its own there, else the command's menu text.
     std::string MenuText(const std::string& bar, UINT id) const;
     const std::vector<CMenuTextInfo>& MenuTexts() const { return m_menuTexts; }

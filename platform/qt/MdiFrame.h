@@ -5,6 +5,7 @@
 // of that template its window.
 
 #include "platform/core/CmdTarget.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/DocTemplate.h"
 #include "platform/core/FrameWnd.h"
 #include "platform/core/View.h"
@@ -25,8 +26,8 @@ public:
     CFrameWnd* GetParentFrame() const override;
     // Paints the view; called with a device context on the view's window.
     virtual void OnDraw(CDC* pDC);
-    // The window kind the view reports when it becomes active (its template's string id).
-    virtual int GetViewKind() const { return 0; }
+    // The window kind the view reports when it becomes active (KIND_..., its template's string id).
+    virtual int GetViewKind() const { return KIND_NONE; }
     // The field kind of the table cursor, shown in the status bar; -1 for views without one.
     virtual int GetCursorFieldKind() const { return -1; }
 

@@ -3,6 +3,8 @@
 
 #include "MachineWindows.h"
 #include "GuiTestSupport.h"
+#include "dictionaries/NameListPanel.h"
+#include "platform/qt/SizingDialogBar.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -189,6 +192,106 @@ TEST(MachineScript, DraggedAndZoomedDiagramIsSaved) {
         for (const char* picture : {"drag-before.png", "drag-after.png"})
             std::filesystem::copy_file(dir.Path(picture), keep.toStdString() + "/" + picture,
                                        std::filesystem::copy_options::overwrite_existing);
+}
+
+// The whole road of a machine's names: F5 adds the object "Lamp" of a digital-output type, F3 the
+// output name "LampOn" on it, F2 an input name on the existing command object "Start"; the first
+// state's table opened, the cursor on its entry action, "LampOn" double-clicked in the "Name lists"
+// panel goes into the cell; Ctrl+S and Ctrl+B. %5 and %6: the point of LampOn's row in the panel.
+const char* const kNamesRoad = R"(open %1
+keys {F5}
+keys Lamp{Tab}DO{Enter}
+keys {Tab}{Tab}{Tab}{Tab}{Space}
+keys {F3}
+grab Output Name Dictionary %2/road_outputs.png
+keys LampOn{Tab}Lamp{Tab}H{Enter}
+keys {Tab}{Tab}{Tab}{Space}
+keys {F2}
+grab Input Name Dictionary %2/road_inputs.png
+keys StartAgain{Tab}Start{Tab}{Tab}5{Enter}
+keys {Tab}{Tab}{Tab}{Tab}{Tab}{Space}
+dblclick active %3 %4
+wait 50
+keys {Tab}{Tab}
+wait 50
+grab Name lists %2/road_panel.png
+dblclick Name lists %5 %6
+wait 50
+keys {Ctrl+S}
+keys {Ctrl+B}
+wait 50
+dump %2/dump.json
+)";
+
+// Where a row of the output page lies in the docked panel, as the program lays it out.
+QPoint PanelRowPoint(int row) {
+    QMainWindow frame;
+    auto* bar = new CSizingDialogBar(QStringLiteral("Name lists"), &frame);
+    bar->Create(&frame, TRUE);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    auto* panel = new CPropertyPanel(bar);
+    bar->setWidget(panel);
+    frame.resize(1024, 768);
+    frame.show();
+    panel->ShowTab(1);
+    QCoreApplication::processEvents();
+    CDictListBox* list = panel->Page(1)->List();
+    const int height = list->fontMetrics().height() + 4;
+    return list->viewport()->mapTo(bar, QPoint(20, row * height + height / 2));
+}
+
+TEST(MachineScript, NamesFromTheDictionariesToTheBuild) {
+    TestApp();
+    CTestDir dir("names-road");
+    const ExampleMachine pump = CopyExamplePump(dir);
+    const QString folder = QString::fromStdString(dir.Path(""));
+    // The output page lists by name: LampOn's row among the pump's outputs.
+    std::vector<std::string> outputs = {"LampOn"};
+    for (const QJsonValue& name :
+         DriverDump(pump.path)[QStringLiteral("dictionaries")][QStringLiteral("outputs")].toArray())
+        outputs.push_back(name.toObject()[QStringLiteral("name")].toString().toStdString());
+    std::sort(outputs.begin(), outputs.end());
+    const int row = int(std::find(outputs.begin(), outputs.end(), "LampOn") - outputs.begin());
+    const QPoint at = PanelRowPoint(row);
+    QJsonObject dump;
+    ASSERT_EQ(RunMachineScript(kNamesRoad, pump, folder, {QString::number(at.x()), QString::number(at.y())}, dump),
+              "");
+    EXPECT_EQ(dump[QStringLiteral("status")].toString(), QStringLiteral("File(s) built succesfully !"))
+        << QJsonDocument(dump[QStringLiteral("messages")].toArray()).toJson().toStdString();
+    for (const char* built : {"pump.str", "pump.iod", "pump.xml"})
+        EXPECT_TRUE(std::filesystem::exists(dir.Path(built))) << built;
+    const QJsonArray documents = dump[QStringLiteral("documents")].toArray();
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_FALSE(documents[0].toObject()[QStringLiteral("modified")].toBool());
+
+    const QJsonObject file = DriverDump(pump.path);
+    const QJsonObject dicts = file[QStringLiteral("dictionaries")].toObject();
+    auto find = [](const QJsonArray& items, const char* name) {
+        for (const QJsonValue& item : items)
+            if (item.toObject()[QStringLiteral("name")].toString() == QLatin1String(name))
+                return item.toObject();
+        return QJsonObject();
+    };
+    const QJsonArray objects = dicts[QStringLiteral("objects")].toArray();
+    const QJsonObject lamp = find(objects, "Lamp");
+    ASSERT_FALSE(lamp.isEmpty());
+    EXPECT_EQ(lamp[QStringLiteral("type")].toInt(), TYPE_DO);
+    const QJsonObject lampOn = find(dicts[QStringLiteral("outputs")].toArray(), "LampOn");
+    ASSERT_FALSE(lampOn.isEmpty());
+    EXPECT_EQ(lampOn[QStringLiteral("object")].toInt(), lamp[QStringLiteral("slot")].toInt());
+    EXPECT_EQ(lampOn[QStringLiteral("value")].toInt(), 1) << "High";
+    const QJsonObject again = find(dicts[QStringLiteral("inputs")][QStringLiteral("items")].toArray(), "StartAgain");
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(again[QStringLiteral("object")].toInt(), find(objects, "Start")[QStringLiteral("slot")].toInt());
+    EXPECT_EQ(again[QStringLiteral("value")].toInt(), 5);
+    const QString entry = file[QStringLiteral("tables")].toArray()[1].toObject()[QStringLiteral("entry")].toString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("LampOn"))) << entry.toStdString();
+    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
+    if (!keep.isEmpty())
+        for (const char* picture : {"road_outputs.png", "road_inputs.png", "road_panel.png"})
+            if (std::filesystem::exists(dir.Path(picture)))
+                std::filesystem::copy_file(dir.Path(picture), keep.toStdString() + "/" + picture,
+                                           std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

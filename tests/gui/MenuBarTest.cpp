@@ -108,7 +108,7 @@ const std::string kSave = "&Save\tCtrl+S | Save &As... | Save a&ll | - | Import 
 const std::string kClipboard = "&Edit: (off)Cu&t\tCtrl+X | (off)&Copy\tCtrl+C | (off)&Paste\tCtrl+V";
 // The table's F7 opens the state names, the diagram's picks a state.
 const std::string kDictionary =
-    "&Dictionary: (off)&Input ...\tF2 | (off)&Output...\tF3 | &State...\tF7 | "
+    "&Dictionary: &Input ...\tF2 | &Output...\tF3 | &State...\tF7 | "
     "I/O O&bject ...\tF5";
 const std::string kBuild = "&Build...\tCtrl+B | Change prefix | EM multiple | - | ";
 const std::string kSmsView = "&View: SMS diagram{(off)Show | - | (off)Grid | (off)Grid settings... | "
@@ -148,7 +148,7 @@ const MenuCase kCases[] = {
                    "(off)&Delete expression\tF8 | (off)Move expression up | (off)Move texpression down | - | "
                    "(off)Insert new state\tF10 | (off)Append new state after current position\tShift+F10 | "
                    "(off)Delete this state\tShift+F8 | - | &Find string\tCtrl+F | - | &Debug View\tF11 | E&xpand expresions | "
-                   "(off)&Context...\tCtrl+Space | - | Generate template... | Change template... | "
+                   "Name{&Input... | &Output... | &State... | (off)&Context...\tCtrl+Space} | - | Generate template... | Change template... | "
                    "Change font",
       kDictionary, kProject, kTwoWindows, kTools, kHelp}},
     {5,

@@ -247,11 +247,14 @@ TEST_F(ProgramTest, OpenCommandAndTheRecentFilesListAcrossStarts) {
     EXPECT_EQ(gone[QStringLiteral("messages")].toArray().size(), 1);
 }
 
-// A command fails the script when it is disabled or nothing handles it where the script is.
+// A command fails the script when it is disabled or nothing handles it where the script is; the
+// step takes a command's name as well as its number, and no other word.
 TEST_F(ProgramTest, CommandStepFailsForADisabledOrUnhandledCommand) {
-    EXPECT_EQ(RunScript(QStringLiteral("command 32825\n")), 2); // Build configuration without a project
+    EXPECT_EQ(RunScript(QStringLiteral("command ID_PROJECT_BUILD_CONFIGURATION\n")), 2); // without a project
     EXPECT_EQ(RunScript(QStringLiteral("command 57603\n")), 2); // Save without a window
+    EXPECT_EQ(RunScript(QStringLiteral("command ID_NO_SUCH_COMMAND\n")), 2);
     EXPECT_EQ(RunScript(QStringLiteral("file-cancel\ncommand 57601\n")), 0);
+    EXPECT_EQ(RunScript(QStringLiteral("file-cancel\ncommand ID_FILE_OPEN\n")), 0);
 }
 
 // The prefix dialog is a real window that the script types into; a quit refused by Cancel lets the

@@ -310,7 +310,7 @@ TEST_F(ProjectWindowTest, ClosingWritesTheWindowPlacesBesideTheProject) {
 
 TEST_F(ProjectWindowTest, GridCommandTogglesSnapToGrid) {
     const BOOL before = project->GetSnapToGrid();
-    view->RunCommand(ID_PRJ_GRID);
+    view->RunCommand(ID_SMS_DIAGRAM_GRID);
     EXPECT_NE(project->GetSnapToGrid(), before);
 }
 
@@ -329,11 +329,11 @@ TEST_F(ProjectWindowTest, GridSettingsAskInMillimetresWithinTheWindowsLimits) {
         dialog.accept();
         return int(QDialog::Accepted);
     });
-    view->RunCommand(ID_PRJ_GRID_SETTINGS);
+    view->RunCommand(ID_SMS_DIAGRAM_GRID_SETTINGS);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(project->GetGridSize(), CSize(10, 300));
     view->SetGridDialogRunner([](CGridSettings&) { return int(QDialog::Rejected); });
-    view->RunCommand(ID_PRJ_GRID_SETTINGS);
+    view->RunCommand(ID_SMS_DIAGRAM_GRID_SETTINGS);
     EXPECT_EQ(project->GetGridSize(), CSize(10, 300));
 }
 

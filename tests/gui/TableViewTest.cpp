@@ -372,6 +372,22 @@ TEST_F(TableView, PasteIsNotFilteredAndGrowsTheCellFirst) {
     EXPECT_EQ(m_view->GetTotalLines(), total + 4);
 }
 
+// Copy, cut and paste by their second keys (the command table's) as by Ctrl+C, X and V.
+TEST_F(TableView, CopyCutAndPasteTakeTheirSecondKeys) {
+    GoTo(FIELD_INPUT_ACTION);
+    m_edit->SetSel(0, int(m_edit->GetText().size()));
+    Type(m_edit, "On");
+    m_edit->SetSel(0, 2);
+    QApplication::clipboard()->clear();
+    Key(m_edit, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("On"));
+    Key(m_edit, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(m_edit->GetText(), "");
+    Key(m_edit, Qt::Key_Insert, Qt::ShiftModifier);
+    Key(m_edit, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(m_edit->GetText(), "OnOn");
+}
+
 // A paste that windows-1250 cannot hold: refused with the beep in a name field, kept with "?" and
 // one status text in a comment.
 TEST_F(TableView, PasteOfCharactersTheCodePageLacks) {

@@ -2,6 +2,7 @@
 
 #include "app/FsmApp.h"
 #include "app/MainFrame.h"
+#include "platform/core/CommandIds.h"
 #include "platform/core/DocTemplate.h"
 #include "platform/core/Document.h"
 #include "platform/core/UiServices.h"
@@ -159,8 +160,9 @@ const char* CScriptRunner::Help() {
            "\n"
            "Steps:\n"
            "  open PATH              open a file as File Open does (.prj as the current project)\n"
-           "  command ID             run a command id as its menu entry would; fails when the\n"
-           "                         command is disabled or nothing handles it\n"
+           "  command ID             run a command as its menu entry would, ID its number (57603)\n"
+           "                         or its name (ID_FILE_SAVE); fails when the command is\n"
+           "                         disabled or nothing handles it\n"
            "  keys TEXT              type the text as key presses through the toolkit (shortcuts\n"
            "                         included), into the active modal or modeless dialog when there\n"
            "                         is one, else into the widget with the focus; {NAME} is one key or\n"
@@ -440,9 +442,11 @@ bool CScriptRunner::Run(const QString& line, QString& error) {
     }
     if (step == QLatin1String("command")) {
         bool ok = false;
-        const uint id = rest.toUInt(&ok);
-        if (!ok) {
-            error = QStringLiteral("\"command\" needs a command id");
+        uint id = rest.toUInt(&ok);
+        if (!ok)
+            id = CommandIdOfName(rest.toStdString());
+        if (id == 0) {
+            error = QStringLiteral("\"command\" needs a command id or name, not \"%1\"").arg(rest);
             return false;
         }
         CCmdUI ui(id);
@@ -545,7 +549,7 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
     // The kind the active child window's view reports; the toolbar's kind without one.
     int kind = frame->ToolbarKind();
     if (CMdiChildWnd* child = frame->ActiveChild())
-        if (child->GetActiveView() != nullptr && child->GetActiveView()->GetViewKind() != 0)
+        if (child->GetActiveView() != nullptr && child->GetActiveView()->GetViewKind() != KIND_NONE)
             kind = child->GetActiveView()->GetViewKind();
     root[QStringLiteral("activeWindowKind")] = kind;
     QJsonArray toolbar;
