@@ -113,6 +113,13 @@ CMainFrame::CMainFrame(CFsmApp& app, QWidget* parent)
     resize(1024, 768);
 }
 
+CMainFrame::~CMainFrame() {
+    // The base's destructor hides a frame still shown (its close stopped by a save that failed), and
+    // the hidden windows then tell of their activation: the handlers here use members already gone.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void CMainFrame::UpdateCaption() {
     // The caption carries the active document's title, as "Korbanet - tank.fsm".
     const QMdiSubWindow* child = m_mdiArea->activeSubWindow();

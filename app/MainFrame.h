@@ -31,6 +31,7 @@ class CMainFrame : public QMainWindow, public CCmdTarget, public IMachineFrameHo
     Q_OBJECT
 public:
     explicit CMainFrame(CFsmApp& app, QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     CCommandManager& Commands() { return m_commands; }
     QMdiArea* MdiArea() const { return m_mdiArea; }

@@ -190,7 +190,8 @@ public:
     CGraphVfsm* AddNode(CGenericElement* pElement, LONG x, LONG y, BOOL unit);
     CGraphVfsm* FindNode(DWORD ref) const;
     CGraphVfsm* RemoveNode(CObjRef ref);
-    void AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd = nullptr);
+    // The connection from pSource to pTarget, made when there is none, with the kind added.
+    CVfsmConn* AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd = nullptr);
     void BuildOutputConnections(CGenericElement* pElement, BOOL withIncomingCommands);
     void BuildInputConnections(CGenericElement* pElement, BOOL flag);
     void UpdateNodeConnections(CGenericElement* pElement);

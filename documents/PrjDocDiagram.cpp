@@ -259,11 +259,14 @@ CVfsmLabel* CPrjDoc::FindLabel(const CConnDesc& key) const {
     return it != m_labels.end() ? it->second : nullptr;
 }
 
-void CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd) {
+CVfsmConn* CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd) {
     const CConnDesc key(pSource, pTarget);
-    CVfsmConn* conn = FindConnection(key);
-    if (conn == nullptr) {
+    // One search of the map finds the connection or the place of a new one.
+    const auto [slot, isNew] = m_connections.try_emplace(key, nullptr);
+    CVfsmConn* conn = slot->second;
+    if (isNew) {
         conn = new CVfsmConn();
+        slot->second = conn;
         conn->m_pTarget = pTarget;
         if (pSource != nullptr) {
             conn->m_pSource = pSource;
@@ -273,7 +276,6 @@ void CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, 
             conn->m_bExternal = TRUE;
             pTarget->AddExternalInput(conn);
         }
-        m_connections[key] = conn;
         CVfsmLabel* label = FindLabel(key);
         if (label == nullptr) {
             label = new CVfsmLabel();
@@ -290,6 +292,7 @@ void CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, 
     conn->AddSignalKind(kind);
     if (conn->m_bExternal && pCmd != nullptr)
         conn->m_signals.push_back(*pCmd);
+    return conn;
 }
 
 CGraphVfsm* CPrjDoc::MachineBox(CGenericElement* pElement, const CFsmElement*& element) const {
@@ -376,9 +379,9 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
             if (CVfsmConn* conn = toBox[j]) {
                 conn->AddSignalKind(SIGNAL_SHARED_OBJECTS);
             } else if (unit && !IsUnitElement(other)) {
-                AddConnection(box, item, SIGNAL_SHARED_OBJECTS);
+                toBox[j] = AddConnection(box, item, SIGNAL_SHARED_OBJECTS);
             } else {
-                AddConnection(item, box, SIGNAL_SHARED_OBJECTS);
+                toBox[j] = AddConnection(item, box, SIGNAL_SHARED_OBJECTS);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "model/table/Table.h"
 #include "tableeditor/FsmTableView.h"
 #include "platform/core/Document.h"
+#include "platform/core/Exceptions.h"
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/SingleInstance.h"
 
@@ -186,6 +187,33 @@ TEST_F(AppTest, FrameIsOutOfTheAppsReachWhileItsChildrenAreDeleted) {
     app->ExitInstance();
     app.reset();
     EXPECT_EQ(seen, 1);
+}
+
+// Yes to the save question of a modified machine whose save fails: the close stops, the failure
+// is said and the document stays open and modified. The frame then deleted with its window still
+// shown once ran its activation handler on its own deleted commands.
+TEST_F(AppTest, FrameWithAWindowLeftByAFailedSaveGoesWithoutUpdatingItsDeletedCommands) {
+    CDocument* doc = app->OpenDocumentFile(MakeMachine("a.fsm"));
+    ASSERT_NE(doc, nullptr);
+    const std::string gone = dir.filePath(QStringLiteral("gone/a.fsm")).toStdString();
+    doc->SetPathName(gone, FALSE);
+    doc->SetModifiedFlag(TRUE);
+    CHeadlessUi& ui = app->UiServices().Script();
+    ui.Clear();
+    ui.QueueAnswer(IDYES);
+    ui.QueuePath(gone); // the save-as question: the same folder, still missing
+    EXPECT_FALSE(app->MainFrame()->close());
+    EXPECT_TRUE(app->MainFrame()->isVisible());
+    ASSERT_EQ(app->GetItemTemplate(0)->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->GetItemTemplate(0)->GetDocuments().front(), doc);
+    EXPECT_TRUE(doc->IsModified());
+    const std::vector<std::string> messages = ui.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Save changes to a.fsm?");
+    EXPECT_EQ(messages[1].rfind(FrameworkText::FailedToSave, 0), 0u) << messages[1];
+    ASSERT_EQ(app->MainFrame()->MdiArea()->subWindowList().size(), 1);
+    app->ExitInstance();
+    app.reset();
 }
 
 } // namespace

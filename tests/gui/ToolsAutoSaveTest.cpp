@@ -307,7 +307,6 @@ TEST_F(ToolsAppTest, UntitledDocumentsGetBackupsOfTheirOwn) {
     fresh.OnAutoSave();
     EXPECT_EQ(Ui().StatusText(), "The backup \"" + MakeBackupName(gone) + "\" could not be written.");
     EXPECT_TRUE(first->IsModified());
-    first->SetModifiedFlag(FALSE);
 }
 
 } // namespace
