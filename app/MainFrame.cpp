@@ -548,6 +548,13 @@ void CMainFrame::AlertRunningInstance() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // A dictionary dialog edits an open document and still runs: the window manager's close
+    // button is refused like every other input while it is open.
+    if (!m_app.NoDictDialogOpen()) {
+        Ui().Beep(MB_ICONEXCLAMATION);
+        event->ignore();
+        return;
+    }
     // The string resources first, each with the question whether to save it.
     if (CDocTemplate* strings = m_app.StringResourceTemplate()) {
         for (CDocument* pDoc : strings->GetDocuments()) {

@@ -1,9 +1,11 @@
 // A new user's first minutes in the real program, scripted, with no file made beforehand: a new
-// project in an empty folder, a new machine saved into it and added to the project, Build all; the
-// driver's headless Build all of the saved project writes the same files byte for byte.
+// project in an empty folder, a new machine saved into it and added to the project, an input name
+// from the dictionaries and a transition typed on it in the state's table, Build all with no error;
+// the driver's headless Build all of the saved project writes the same files byte for byte.
 
 #include "GuiTestSupport.h"
 #include "TestDir.h"
+#include "model/diagram/FsmGraphicObject.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,8 +26,10 @@ namespace {
 // (the first entry) and the base template dialog its Generic default. Save asks where (queued)
 // and then the prefix. Edit... of the Project menu adds the machine through its file dialog.
 // "String resources" makes the project's (empty) string resource file, which every build reads.
-// Once a modal dialog has closed the offscreen platform gives no widget the focus, so that the
-// later commands are run as their menu entries run them rather than by their keys.
+// %2 and %3: the point of the Init state in the machine's diagram window; a double click opens its
+// table. F5 adds an input object (Start, a DI), F2 an input name on it (Go, Start high); the
+// transition row's next state and condition are the table's last fields.
+// The saves and the project commands are run as their menu entries run them.
 const char* const kScript = R"(keys {Ctrl+N}
 wait 100
 keys {Right}{Right}{Right}{Tab}tank{Tab}{Ctrl+A}%1
@@ -53,6 +57,26 @@ keys {Alt+A}
 wait 100
 keys {Enter}
 wait 200
+dblclick level.fsm %2 %3
+wait 50
+keys {F5}
+wait 50
+keys Start{Tab}DI{Enter}
+wait 50
+keys {Tab}{Tab}{Tab}{Tab}{Space}
+wait 50
+keys {F2}
+wait 50
+keys Go{Tab}Start{Tab}{Tab}H
+grab Input Name Dictionary %1/input-names.png
+keys {Enter}
+wait 50
+keys {Tab}{Tab}{Tab}{Tab}{Tab}{Space}
+wait 50
+keys {Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}
+keys {Left}Init{Tab}Go
+wait 50
+grab active %1/table.png
 command 57603
 wait 100
 command 32923
@@ -62,6 +86,21 @@ wait 300
 grab main %1/built.png
 dump %1/dump.json
 )";
+
+// Where the Init state of a new machine lies in its diagram window: diagram units are pixels at the
+// stored zoom of 100; the frame's border and title bar lie above and left of the view.
+QPoint NewMachineInitPoint() {
+    CScopedHeadlessUi ui;
+    CFsmDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.OnNewDocument();
+    const auto* node = dynamic_cast<CFsmGraphicObjectState*>(doc.GetTableAt(1)->GetGraphicObject());
+    EXPECT_NE(node, nullptr);
+    if (node == nullptr)
+        return {};
+    const CFsmViewSettings& vs = doc.ViewSettings();
+    return QPoint(node->m_position.x - vs.viewportOrigin.x + 5, node->m_position.y - vs.viewportOrigin.y + 25);
+}
 
 // Every file under the folder, by its path relative to it, but those the run itself made.
 std::map<std::string, std::string> Files(const fs::path& folder) {
@@ -84,7 +123,13 @@ TEST(FirstProjectScript, NewProjectNewMachineAddedAndBuiltAsTheDriverBuildsIt) {
     CTestDir dir("firstproject");
     const QString folder = QString::fromStdString(dir.Dir().string());
     std::string errors;
-    ASSERT_EQ(RunProgramScript(folder, kScript, errors), 0) << errors;
+    const QPoint initPoint = NewMachineInitPoint();
+    ASSERT_EQ(RunScriptInFolder(folder,
+                                QString::fromLatin1(kScript).arg(folder, QString::number(initPoint.x()),
+                                                                 QString::number(initPoint.y())),
+                                errors),
+              0)
+        << errors;
     ASSERT_TRUE(fs::is_regular_file(dir.Path("tank.prj")));
     ASSERT_TRUE(fs::is_regular_file(dir.Path("level.fsm")));
 
@@ -93,6 +138,34 @@ TEST(FirstProjectScript, NewProjectNewMachineAddedAndBuiltAsTheDriverBuildsIt) {
     const QJsonObject dump = QJsonDocument::fromJson(dumpFile.readAll()).object();
     for (const QJsonValue& message : dump[QStringLiteral("messages")].toArray())
         ADD_FAILURE() << "message box: " << message.toObject()[QStringLiteral("text")].toString().toStdString();
+
+    // Build all's messages: the transition gives Init its exit, so nothing is wrong.
+    bool statesOk = false;
+    for (const QJsonValue& child : dump[QStringLiteral("children")].toArray()) {
+        if (!child.toObject().contains(QStringLiteral("lines")))
+            continue;
+        for (const QJsonValue& line : child.toObject()[QStringLiteral("lines")].toArray()) {
+            const std::string text = line.toString().toStdString();
+            statesOk = statesOk || text.find("All states are ok") != std::string::npos;
+            EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+            EXPECT_EQ(text.find("without exit"), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(statesOk) << "the message window's check of the machine";
+    EXPECT_EQ(dump[QStringLiteral("status")].toString(), QStringLiteral("File(s) built succesfully !"));
+
+    // The input name and the transition typed on it were saved.
+    const QJsonObject machine = DriverDump(dir.Path("level.fsm"));
+    bool go = false;
+    for (const QJsonValue& name :
+         machine[QStringLiteral("dictionaries")][QStringLiteral("inputs")][QStringLiteral("items")].toArray())
+        go = go || name.toObject()[QStringLiteral("name")].toString() == QLatin1String("Go");
+    EXPECT_TRUE(go) << QJsonDocument(machine).toJson().toStdString();
+    const QJsonObject init = machine[QStringLiteral("tables")].toArray()[1].toObject();
+    const QJsonArray transitions = init[QStringLiteral("transitions")].toArray();
+    ASSERT_EQ(transitions.size(), 1) << QJsonDocument(init).toJson().toStdString();
+    EXPECT_EQ(transitions[0].toObject()[QStringLiteral("next")].toString(), QStringLiteral("Init"));
+    EXPECT_EQ(transitions[0].toObject()[QStringLiteral("condition")].toString(), QStringLiteral("Go"));
 
     const std::map<std::string, std::string> built = Files(dir.Dir());
     bool machineFiles = false;

@@ -56,6 +56,15 @@ inline QProcessEnvironment ScriptEnvironment(const QString& folder) {
     return env;
 }
 
+// What `pendral-driver dump` writes of the file.
+inline QJsonObject DriverDump(const std::string& path) {
+    QProcess driver;
+    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(path)});
+    EXPECT_TRUE(driver.waitForFinished(60000));
+    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
+}
+
 // Starts pendral-script on the script, offscreen, its settings under folder/cfg.
 inline void StartScript(QProcess& process, const QString& script, const QString& folder,
                         const QStringList& extra = {}) {

@@ -77,14 +77,6 @@ std::string RunMachineScript(const char* text, const ExampleMachine& pump, const
 }
 
 // The file as the headless driver reads it.
-QJsonObject DriverDump(const std::string& path) {
-    QProcess driver;
-    driver.start(ProgramPath("tools/driver/pendral-driver"), {QStringLiteral("dump"), QString::fromStdString(path)});
-    EXPECT_TRUE(driver.waitForFinished(60000));
-    EXPECT_EQ(driver.exitCode(), 0) << driver.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(driver.readAllStandardOutput()).object();
-}
-
 TEST(MachineScript, OpenDiagramTableTypeAndBuild) {
     TestApp();
     CTestDir dir("road");

@@ -464,6 +464,16 @@ TEST_F(MainFrameTest, WhileADictionaryDialogIsOpenTheFindDialogRefusesInput) {
     doc->SetModifiedFlag(FALSE);
 }
 
+// Closing the program would close the document the open dictionary dialog edits under it.
+TEST_F(MainFrameTest, TheFrameRefusesToCloseWhileADictionaryDialogIsOpen) {
+    Ui().Clear();
+    app->ChangeDictDialogCount(1);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(Count("beep"), 1);
+    app->ChangeDictDialogCount(-1);
+}
+
 TEST_F(MainFrameTest, ADictionaryDialogRunsCountedAsOpenAndTheFrameStillSeesItsInput) {
     QWidget* open = frame->ToolBar()->widgetForAction(frame->Commands().Action(57601));
     QDialog dialog(frame);

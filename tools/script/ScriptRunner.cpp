@@ -9,6 +9,7 @@
 #include "platform/qt/MdiFrame.h"
 #include "platform/qt/SizingDialogBar.h"
 #include "platform/qt/TextCodec.h"
+#include "project/PrjOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +95,10 @@ QWidget* KeyTarget(QWidget* mainWindow) {
         }
         return window->focusWidget() != nullptr ? window->focusWidget() : window;
     }
+    // Once a modal dialog has closed, the offscreen platform leaves no window active; a window
+    // manager gives the activation back to the main window, and with it the focus.
+    if (QApplication::focusWidget() == nullptr && mainWindow != nullptr && mainWindow->isVisible())
+        QApplication::setActiveWindow(mainWindow);
     QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus : mainWindow;
 }
@@ -197,7 +202,8 @@ const char* CScriptRunner::Help() {
            "\n"
            "The dump: {\"activeWindowKind\": the active view's kind (2135: no child window),\n"
            "\"toolbar\": [command ids, 0 a separator], \"panels\": [titles of visible docking\n"
-           "panels], \"children\": [{\"title\", \"kind\": the view's kind}] of the child windows,\n"
+           "panels], \"children\": [{\"title\", \"kind\": the view's kind, \"lines\": [the message\n"
+           "window's lines]}] of the child windows, "
            "\"activeChild\": title, \"windows\": [titles of the visible top-level windows and\n"
            "dialogs], \"menus\": [{\"title\", \"entries\": [{\"id\", \"text\", \"enabled\", \"checked\" "
            "when\n"
@@ -287,6 +293,25 @@ void CScriptRunner::Finish(const QString& error) {
         if (QApplication::activeModalWidget() == modal)
             break;
     }
+    // The dictionary dialogs run in loops of their own: closed as their close button closes them,
+    // the program quits once their loops have ended.
+    bool closed = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(top) == nullptr || !top->isVisible())
+            continue;
+        std::fprintf(stderr, "pendral-script: the dialog \"%s\" is still open at the end\n",
+                     qPrintable(top->windowTitle()));
+        m_status = 2;
+        top->close();
+        closed = true;
+    }
+    if (closed)
+        QTimer::singleShot(0, this, [this] { Quit(); });
+    else
+        Quit();
+}
+
+void CScriptRunner::Quit() {
     CMainFrame* frame = m_app.MainFrame();
     if (frame != nullptr && frame->isVisible())
         frame->close();
@@ -569,6 +594,14 @@ bool CScriptRunner::Dump(const QString& path, QString& error) const {
         entry[QStringLiteral("kind")] = mdiChild != nullptr && mdiChild->GetActiveView() != nullptr
                                             ? mdiChild->GetActiveView()->GetViewKind()
                                             : 0;
+        // The message window's lines, as the user reads them.
+        if (const auto* messages =
+                mdiChild != nullptr ? dynamic_cast<const CPrjOutputView*>(mdiChild->GetActiveView()) : nullptr) {
+            QJsonArray lines;
+            for (int row = 0; row < messages->List()->count(); ++row)
+                lines.append(messages->List()->item(row)->text());
+            entry[QStringLiteral("lines")] = lines;
+        }
         children.append(entry);
     }
     root[QStringLiteral("children")] = children;

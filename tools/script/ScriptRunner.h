@@ -31,6 +31,8 @@ private:
     // The script ends: a step failed (error not empty) or none is left. The program is closed; one
     // that refuses to close, or a dialog still open, ends it all the same with status 2.
     void Finish(const QString& error);
+    // Closes the main window as the user would; quits when the program refuses.
+    void Quit();
     QWidget* FindWindow(const QString& name) const;
     // The window and the point of "WINDOW X Y" at the start of parts; false when they do not name one.
     bool WindowPoint(QStringList& parts, int numbers, QWidget*& window, QList<int>& values) const;
