@@ -530,33 +530,24 @@ TEST(DictRowTest, RowsPaintTheirColoursColumnsAndLines) {
 // Pictures of the dialogs, kept in $PENDRAL_GRAB_DIR when it is set.
 TEST_F(DictionaryDialogsTest, DialogPictures) {
     AddTemplate("alpha", {"A"}, {"Go"});
-    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
-    auto save = [&keep](QWidget& w, const char* name) {
-        w.show();
-        QCoreApplication::processEvents();
-        const QImage image = w.grab().toImage();
-        EXPECT_FALSE(image.isNull()) << name;
-        if (!keep.isEmpty())
-            image.save(QString::fromLocal8Bit(keep) + "/" + name);
-    };
     CIdDictDlg ids(&doc, nullptr);
     ASSERT_TRUE(ids.Open());
     ids.OnCreateNames();
     ids.List()->setCurrentRow(Row("Motor"));
-    save(ids, "dict_ids.png");
+    GrabForLooking(ids, "dict_ids.png");
     ids.List()->setCurrentRow(Row("alpha0"));
-    save(ids, "dict_ids_template.png");
+    GrabForLooking(ids, "dict_ids_template.png");
     ids.OnCancel();
     CStateNameDlg states(&doc, nullptr);
     ASSERT_TRUE(states.Open());
     states.List()->setCurrentRow(1);
-    save(states, "dict_states.png");
+    GrabForLooking(states, "dict_states.png");
     states.OnCancel();
     CSListDlg list(nullptr);
     list.SetTables({doc.GetTableAt(0), doc.GetTableAt(1), doc.GetTableAt(2)});
     list.m_nSelected = 1;
     list.m_aSelected[0] = 1;
-    save(list, "dict_state_list.png");
+    GrabForLooking(list, "dict_state_list.png");
 }
 
 // The real program: F5 opens the dialog, which counts as open; the main frame refuses a click

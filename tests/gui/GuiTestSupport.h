@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -37,6 +38,17 @@ inline QApplication& TestApp() {
         return new QApplication(argc, argv);
     }();
     return *app;
+}
+
+// Shows the widget and grabs it; the picture is kept in $PENDRAL_GRAB_DIR under name when that is set.
+inline void GrabForLooking(QWidget& widget, const char* name) {
+    widget.show();
+    QCoreApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    EXPECT_FALSE(image.isNull()) << name;
+    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
+    if (!keep.isEmpty())
+        image.save(QString::fromLocal8Bit(keep) + "/" + name);
 }
 
 inline QString ProgramPath(const char* relative) {

@@ -579,33 +579,24 @@ TEST_F(NameDictionaryTest, UnitCommandNames) {
 TEST_F(NameDictionaryTest, DialogPictures) {
     AddTemplate("valve", {}, {{"Open", 1}, {"Shut", 2}});
     doc.GetIdDict()->AddOwned(std::make_unique<CIdName>("Valve1Cmd", TYPE_CMD_OUT, "valve"));
-    const QByteArray keep = qgetenv("PENDRAL_GRAB_DIR");
-    auto save = [&keep](QWidget& w, const char* name) {
-        w.show();
-        QCoreApplication::processEvents();
-        const QImage image = w.grab().toImage();
-        EXPECT_FALSE(image.isNull()) << name;
-        if (!keep.isEmpty())
-            image.save(QString::fromLocal8Bit(keep) + "/" + name);
-    };
     CInputNameDlg inputs(&doc, nullptr);
     ASSERT_TRUE(inputs.Open());
     inputs.OnCreateNames();
     inputs.List()->setCurrentRow(2);
-    save(inputs, "dict_inputs.png");
+    GrabForLooking(inputs, "dict_inputs.png");
     inputs.OnCancel();
     COutNameDlg outputs(&doc, nullptr);
     ASSERT_TRUE(outputs.Open());
     outputs.OnCreateNames();
     outputs.List()->setCurrentRow(1);
-    save(outputs, "dict_outputs.png");
+    GrabForLooking(outputs, "dict_outputs.png");
     outputs.OnCancel();
     CMyCmdDlg commands(&doc, nullptr);
     ASSERT_TRUE(commands.Open());
     commands.NameEdit()->setText("Halt");
     commands.ValueEdit()->setText("3");
     commands.OnAdd();
-    save(commands, "dict_mycmd.png");
+    GrabForLooking(commands, "dict_mycmd.png");
     commands.OnCancel();
 }
 
