@@ -3,6 +3,7 @@
 #include "documents/MachineDiagramHost.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 IMPLEMENT_STORABLE_CLASS(CGraphVfsm, CObject, 0)
@@ -26,34 +27,37 @@ template <class Key> void SelectionSort(std::vector<CVfsmConn*>& conns, Key key)
         keys[i] = key(conns[i]);
     if (std::is_sorted(keys.begin(), keys.end()))
         return; // every place takes its own
+    // A leaf holds its place's key above the place itself, so that the smaller of two leaves is the
+    // smaller key, and the earlier place of equal keys; a place taken holds the largest value.
+    auto leaf = [&](std::size_t place) {
+        const auto ordered = static_cast<std::uint32_t>(keys[place]) ^ 0x80000000u;
+        return (static_cast<std::uint64_t>(ordered) << 32) | static_cast<std::uint64_t>(place);
+    };
+    constexpr std::uint64_t kTaken = ~std::uint64_t{0};
     std::size_t leaves = 1;
     while (leaves < n)
         leaves *= 2;
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> tree(2 * leaves, kNone);
-    auto better = [&](std::size_t a, std::size_t b) {
-        if (a == kNone)
-            return b;
-        if (b == kNone)
-            return a;
-        return keys[b] < keys[a] || (keys[b] == keys[a] && b < a) ? b : a;
-    };
-    auto update = [&](std::size_t node) {
-        for (node /= 2; node >= 1; node /= 2)
-            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    std::vector<std::uint64_t> tree(2 * leaves, kTaken);
+    auto update = [&](std::size_t node, std::uint64_t value) {
+        tree[node] = value;
+        for (node /= 2; node >= 1; node /= 2) {
+            const std::uint64_t least = std::min(tree[2 * node], tree[2 * node + 1]);
+            if (tree[node] == least)
+                break; // the nodes above are as they were
+            tree[node] = least;
+        }
     };
     for (std::size_t i = 0; i < n; ++i)
-        tree[leaves + i] = i;
+        tree[leaves + i] = leaf(i);
     for (std::size_t node = leaves - 1; node >= 1; --node)
-        tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+        tree[node] = std::min(tree[2 * node], tree[2 * node + 1]);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::size_t least = tree[1];
+        const auto least = static_cast<std::size_t>(tree[1] & 0xffffffffu);
         std::swap(conns[i], conns[least]);
         std::swap(keys[i], keys[least]);
-        tree[leaves + i] = kNone;
-        update(leaves + i);
+        update(leaves + i, kTaken);
         if (least != i)
-            update(leaves + least);
+            update(leaves + least, leaf(least));
     }
 }
 

@@ -7,6 +7,7 @@
 // dictionary; the dictionaries are numbered in name order when they load, so every stored
 // reference, the diagram's included, is read back as it stands.
 
+#include "documents/ConnKeyTable.h"
 #include "documents/MachineDiagramHost.h"
 #include "documents/MachineDiagramItems.h"
 #include "documents/ProjectFiles.h"
@@ -26,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CDC;
@@ -318,6 +320,37 @@ private:
     std::map<CConnDesc, CVfsmLabel*> m_labels;
     std::list<CGraphVfsm*> m_items; // owned; boxes at the head, labels at the tail
     const std::vector<CGraphVfsm*>* m_pBuildBoxes = nullptr; // the boxes while BuildSmsDiagram runs
+    // While the diagram is built and its stored layout restored: the connections and labels by key
+    // in flat tables, which serve the look-ups instead of the maps. While the build is deferring,
+    // its new connections and labels join the maps only when it ends, in the order of their keys:
+    // one pass at the end of each map instead of a search down it per item.
+    struct DiagramLookup {
+        CFlatKeyTable<CVfsmConn> conns;   // by PackConnDesc
+        CFlatKeyTable<CVfsmLabel> labels; // by PackConnPair: a label serves both directions
+        std::vector<CFlatKeyTable<CVfsmLabel>::Entry> newLabels; // while deferring, by PackConnDesc
+        bool deferring = false;
+        // Whether a connection went since the diagram was cleared (its label may have stayed).
+        bool forgotten = false;
+    };
+    DiagramLookup* m_pLookup = nullptr;
+    // Makes the tables (from the maps) unless an outer scope has them; the outermost drops them.
+    class CDiagramLookupScope {
+    public:
+        // With room for about so many connections and labels (a file's records say how many).
+        explicit CDiagramLookupScope(CPrjDoc& doc, std::size_t conns = 0, std::size_t labels = 0);
+        ~CDiagramLookupScope();
+        CDiagramLookupScope(const CDiagramLookupScope&) = delete;
+        CDiagramLookupScope& operator=(const CDiagramLookupScope&) = delete;
+
+    private:
+        CPrjDoc& m_doc;
+        std::unique_ptr<DiagramLookup> m_own;
+    };
+    // The deferred connections and labels into the maps; the tables stay.
+    void EndDeferring();
+    // A new connection under key, which must have none; label is the one of the pair when there is
+    // one, else one is made.
+    CVfsmConn* MakeConnection(const CConnDesc& key, CGraphVfsm* pSource, CGraphVfsm* pTarget, CVfsmLabel* label);
 
     // The XML import's tables, filled between ReadXml and ClearImportData.
     std::map<std::string, CObjRef> m_importNames;
@@ -351,12 +384,13 @@ private:
         std::vector<const CFsmElement*> machines;
         std::vector<std::size_t> starts; // of each box's values; one more at the end
         std::vector<DWORD> values;
+        std::unordered_map<const CGraphVfsm*, std::size_t> places; // of each box in boxes
         bool RefersTo(std::size_t box, DWORD value) const;
     };
     static void ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan);
     const BoxScan* m_pBuildScan = nullptr; // the boxes' scan while BuildSmsDiagram runs
     // The ports that moving these boxes lays out (RelayoutPorts of each), each box's once.
-    static void RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved);
+    void RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved) const;
     // Drops the index entries of connections that the items deleted.
     void ForgetConnections(const std::vector<CConnDesc>& keys);
     // The typed attribute code of an attribute of the element (CMD-OUT on a unit counts as CMD-IN).

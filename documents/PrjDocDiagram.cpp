@@ -69,6 +69,12 @@ void CPrjDoc::ClearDiagram() {
     m_labels.clear();
     m_boxIndex.clear();
     m_connections.clear();
+    if (m_pLookup != nullptr) {
+        m_pLookup->conns.Clear();
+        m_pLookup->labels.Clear();
+        m_pLookup->newLabels.clear();
+        m_pLookup->forgotten = false;
+    }
     m_cmdIndex.clear();
     m_objectIndex.clear();
 }
@@ -85,8 +91,53 @@ void CPrjDoc::IndexObjects() {
     }
 }
 
+CPrjDoc::CDiagramLookupScope::CDiagramLookupScope(CPrjDoc& doc, std::size_t conns, std::size_t labels)
+    : m_doc(doc) {
+    if (doc.m_pLookup != nullptr)
+        return;
+    m_own = std::make_unique<DiagramLookup>();
+    m_own->conns.Reserve(std::max(conns, doc.m_connections.size()));
+    m_own->labels.Reserve(std::max(labels, doc.m_labels.size()));
+    for (const auto& [key, conn] : doc.m_connections)
+        m_own->conns.Insert(PackConnDesc(key), conn);
+    // The map never holds a label for both directions of a pair: one is made only where neither is.
+    for (const auto& [key, label] : doc.m_labels)
+        m_own->labels.Insert(PackConnPair(key), label);
+    // Labels made before may have lost their connections.
+    m_own->forgotten = !doc.m_labels.empty();
+    doc.m_pLookup = m_own.get();
+}
+
+CPrjDoc::CDiagramLookupScope::~CDiagramLookupScope() {
+    if (m_own == nullptr)
+        return;
+    m_doc.EndDeferring();
+    m_doc.m_pLookup = nullptr;
+}
+
+void CPrjDoc::EndDeferring() {
+    if (m_pLookup == nullptr || !m_pLookup->deferring)
+        return;
+    m_pLookup->deferring = false;
+    for (const auto& entry : m_pLookup->conns.SortedEntries())
+        m_connections.emplace_hint(m_connections.end(), UnpackConnDesc(entry.key), entry.value);
+    auto& labels = m_pLookup->newLabels;
+    CFlatKeyTable<CVfsmLabel>::SortByKey(labels);
+    for (const auto& entry : labels)
+        m_labels.emplace_hint(m_labels.end(), UnpackConnDesc(entry.key), entry.value);
+    labels.clear();
+    labels.shrink_to_fit();
+}
+
 void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
+    const CDiagramLookupScope lookup(*this);
     ClearDiagram();
+    // The maps are empty now: every connection and label the build makes joins them at its end.
+    struct Deferring {
+        CPrjDoc& doc;
+        ~Deferring() { doc.EndDeferring(); }
+    } deferring{*this};
+    m_pLookup->deferring = true;
     IndexObjects();
     int n = 0;
     for (CFsmTypesDict* set :
@@ -137,6 +188,7 @@ void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
         BuildInputConnections(box->m_pElement, FALSE);
     m_pBuildBoxes = nullptr;
     m_pBuildScan = nullptr;
+    EndDeferring();
     if (resetView)
         ResetDiagramView(TRUE);
 }
@@ -158,7 +210,10 @@ void CPrjDoc::ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan) {
     scan.machines.clear();
     scan.starts.clear();
     scan.values.clear();
+    scan.places.clear();
+    scan.places.reserve(boxes.size());
     for (const CGraphVfsm* box : boxes) {
+        scan.places.emplace(box, scan.machines.size());
         const CFsmElement* machine = AsFsm(box->m_pElement);
         scan.machines.push_back(machine);
         scan.starts.push_back(scan.values.size());
@@ -190,26 +245,44 @@ const std::vector<CGraphVfsm*>& CPrjDoc::BoxesForConnections(std::vector<CGraphV
     return scratch;
 }
 
-void CPrjDoc::RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved) {
+void CPrjDoc::RelayoutPortsOf(const std::vector<CGraphVfsm*>& moved) const {
     // A box's own ports, its targets' inputs and its sources' outputs, as RelayoutPorts lays them
-    // out; each array is sorted once with every box already in place.
-    std::set<CGraphVfsm*> inputs;
-    std::set<CGraphVfsm*> outputs;
+    // out; each array is sorted once with every box already in place. A box's outputs depend only
+    // on where its targets are, its inputs only on where its sources are: the order of the boxes
+    // does not matter.
+    CFlatKeyTable<CGraphVfsm> inputs;
+    CFlatKeyTable<CGraphVfsm> outputs;
     std::vector<CGraphVfsm*> inputOrder;
     std::vector<CGraphVfsm*> outputOrder;
     auto needInputs = [&](CGraphVfsm* box) {
-        if (box != nullptr && inputs.insert(box).second)
+        if (box != nullptr && inputs.Find(PackAddress(box)) == nullptr) {
+            inputs.Insert(PackAddress(box), box);
             inputOrder.push_back(box);
+        }
     };
     auto needOutputs = [&](CGraphVfsm* box) {
-        if (box != nullptr && outputs.insert(box).second)
+        if (box != nullptr && outputs.Find(PackAddress(box)) == nullptr) {
+            outputs.Insert(PackAddress(box), box);
             outputOrder.push_back(box);
+        }
     };
     for (CGraphVfsm* box : moved) {
+        if (box->GetType() == 0) {
+            needOutputs(box);
+            needInputs(box);
+        }
+    }
+    // When every box moved, every box's ports are laid out anyway: the ends of the connections
+    // add none.
+    const bool everyBox =
+        outputOrder.size() == m_boxIndex.size() &&
+        std::all_of(outputOrder.begin(), outputOrder.end(),
+                    [this](const CGraphVfsm* box) { return FindNode(box->GetRef().GetValue()) == box; });
+    for (CGraphVfsm* box : moved) {
+        if (everyBox)
+            break;
         if (box->GetType() != 0)
             continue;
-        needOutputs(box);
-        needInputs(box);
         for (CVfsmConn* conn : box->m_outgoing)
             needInputs(conn->m_pTarget);
         for (CVfsmConn* conn : box->m_incoming)
@@ -243,51 +316,88 @@ CGraphVfsm* CPrjDoc::RemoveNode(CObjRef ref) {
 }
 
 void CPrjDoc::ForgetConnections(const std::vector<CConnDesc>& keys) {
-    for (const CConnDesc& key : keys)
+    for (const CConnDesc& key : keys) {
         m_connections.erase(key);
+        if (m_pLookup != nullptr) {
+            m_pLookup->conns.Erase(PackConnDesc(key));
+            m_pLookup->forgotten = true;
+        }
+    }
 }
 
 CVfsmConn* CPrjDoc::FindConnection(const CConnDesc& key) const {
+    if (m_pLookup != nullptr)
+        return m_pLookup->conns.Find(PackConnDesc(key));
     auto it = m_connections.find(key);
     return it != m_connections.end() ? it->second : nullptr;
 }
 
 CVfsmLabel* CPrjDoc::FindLabel(const CConnDesc& key) const {
+    if (m_pLookup != nullptr)
+        return m_pLookup->labels.Find(PackConnPair(key));
     auto it = m_labels.find(key);
     if (it == m_labels.end())
         it = m_labels.find(key.Reversed());
     return it != m_labels.end() ? it->second : nullptr;
 }
 
+CVfsmConn* CPrjDoc::MakeConnection(const CConnDesc& key, CGraphVfsm* pSource, CGraphVfsm* pTarget,
+                                   CVfsmLabel* label) {
+    auto made = std::make_unique<CVfsmConn>();
+    CVfsmConn* conn = made.get();
+    if (m_pLookup != nullptr) {
+        m_pLookup->conns.Insert(PackConnDesc(key), conn);
+        if (!m_pLookup->deferring)
+            m_connections.emplace(key, conn);
+    }
+    made.release();
+    conn->m_pTarget = pTarget;
+    if (pSource != nullptr) {
+        conn->m_pSource = pSource;
+        pSource->ConnectTo(pTarget, conn);
+    } else {
+        conn->m_pSource = pTarget;
+        conn->m_bExternal = TRUE;
+        pTarget->AddExternalInput(conn);
+    }
+    if (label == nullptr) {
+        label = new CVfsmLabel();
+        if (m_pLookup != nullptr)
+            m_pLookup->labels.Insert(PackConnPair(key), label);
+        if (m_pLookup != nullptr && m_pLookup->deferring)
+            m_pLookup->newLabels.push_back({PackConnDesc(key), label});
+        else
+            m_labels[key] = label;
+        CRect rect = pTarget->m_rect;
+        rect.OffsetRect(-300, -150);
+        label->m_rect = rect;
+        label->m_textRect = rect;
+        m_items.push_back(label);
+    }
+    label->SetConn(conn);
+    conn->m_pLabel = label;
+    return conn;
+}
+
 CVfsmConn* CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd) {
     const CConnDesc key(pSource, pTarget);
-    // One search of the map finds the connection or the place of a new one.
-    const auto [slot, isNew] = m_connections.try_emplace(key, nullptr);
-    CVfsmConn* conn = slot->second;
-    if (isNew) {
-        conn = new CVfsmConn();
-        slot->second = conn;
-        conn->m_pTarget = pTarget;
-        if (pSource != nullptr) {
-            conn->m_pSource = pSource;
-            pSource->ConnectTo(pTarget, conn);
-        } else {
-            conn->m_pSource = pTarget;
-            conn->m_bExternal = TRUE;
-            pTarget->AddExternalInput(conn);
+    CVfsmConn* conn = nullptr;
+    if (m_pLookup != nullptr) {
+        conn = m_pLookup->conns.Find(PackConnDesc(key));
+        if (conn == nullptr)
+            conn = MakeConnection(key, pSource, pTarget, FindLabel(key));
+    } else {
+        // One search of the map finds the connection or the place of a new one.
+        const auto [slot, inserted] = m_connections.try_emplace(key, nullptr);
+        if (inserted) {
+            try {
+                slot->second = MakeConnection(key, pSource, pTarget, FindLabel(key));
+            } catch (...) {
+                m_connections.erase(slot);
+                throw;
+            }
         }
-        CVfsmLabel* label = FindLabel(key);
-        if (label == nullptr) {
-            label = new CVfsmLabel();
-            m_labels[key] = label;
-            CRect rect = pTarget->m_rect;
-            rect.OffsetRect(-300, -150);
-            label->m_rect = rect;
-            label->m_textRect = rect;
-            m_items.push_back(label);
-        }
-        label->SetConn(conn);
-        conn->m_pLabel = label;
+        conn = slot->second;
     }
     conn->AddSignalKind(kind);
     if (conn->m_bExternal && pCmd != nullptr)
@@ -355,9 +465,29 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
         ScanBoxes(DiagramBoxes(), own);
     const BoxScan& scan = m_pBuildScan != nullptr ? *m_pBuildScan : own;
     const std::vector<CGraphVfsm*>& boxes = scan.boxes;
-    // Per other box, once found, its connection to this box: every shared object meets the same
-    // boxes again.
+    // Per other box, its connection to this box (or the one this pass made between them): every
+    // shared object meets the same boxes again. The connections into this box are all on its input
+    // list; the pass makes no other one towards it.
     std::vector<CVfsmConn*> toBox(boxes.size(), nullptr);
+    for (CVfsmConn* conn : box->m_incoming) {
+        if (conn->m_bExternal)
+            continue;
+        auto place = scan.places.find(conn->m_pSource);
+        if (place != scan.places.end())
+            toBox[place->second] = conn;
+    }
+    // And its connection to each other box: while every label made since the diagram was cleared
+    // still has its connections, the label of a pair is the one on the connection the other way.
+    std::vector<CVfsmConn*> fromBox;
+    const bool labelsOnConnections = m_pLookup != nullptr && !m_pLookup->forgotten;
+    if (labelsOnConnections) {
+        fromBox.assign(boxes.size(), nullptr);
+        for (CVfsmConn* conn : box->m_outgoing) {
+            auto place = scan.places.find(conn->m_pTarget);
+            if (place != scan.places.end())
+                fromBox[place->second] = conn;
+        }
+    }
     const int count = element->GetAttribCount();
     for (int p = 0; p < count; ++p) {
         const auto position = static_cast<WORD>(p);
@@ -374,12 +504,16 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
                 continue;
             if (!scan.RefersTo(j, value.GetValue()))
                 continue;
-            if (toBox[j] == nullptr)
-                toBox[j] = FindConnection(CConnDesc(item, box));
             if (CVfsmConn* conn = toBox[j]) {
                 conn->AddSignalKind(SIGNAL_SHARED_OBJECTS);
             } else if (unit && !IsUnitElement(other)) {
                 toBox[j] = AddConnection(box, item, SIGNAL_SHARED_OBJECTS);
+            } else if (labelsOnConnections) {
+                // None from the other box into this one: the list of inputs holds them all.
+                const CVfsmConn* reverse = fromBox[j];
+                toBox[j] = MakeConnection(CConnDesc(item, box), item, box,
+                                          reverse != nullptr ? reverse->m_pLabel : nullptr);
+                toBox[j]->AddSignalKind(SIGNAL_SHARED_OBJECTS);
             } else {
                 toBox[j] = AddConnection(item, box, SIGNAL_SHARED_OBJECTS);
             }
@@ -444,6 +578,8 @@ void CPrjDoc::DropOrphanLabels() {
         }
         m_items.remove(label);
         delete label;
+        if (m_pLookup != nullptr)
+            m_pLookup->labels.Erase(PackConnPair(it->first));
         it = m_labels.erase(it);
     }
 }

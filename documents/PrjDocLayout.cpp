@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -229,25 +228,22 @@ void CPrjDoc::ShowAllLabels(BOOL show) {
 
 void CPrjDoc::RestoreStoredLayout() {
     // The file keeps the boxes and the labels in drawing order; the items take that order back.
-    std::list<CGraphVfsm*> stored;
-    // Each item's place in the list, found once: a search per record would be quadratic.
-    std::unordered_map<const CGraphVfsm*, std::list<CGraphVfsm*>::iterator> places;
-    places.reserve(m_items.size());
-    for (auto it = m_items.begin(); it != m_items.end(); ++it)
-        places.emplace(*it, it);
-    auto takeIntoOrder = [&](CGraphVfsm* item) {
-        auto place = places.find(item);
-        if (place == places.end())
+    // Each item is taken once, marked in a flat table: the list is rewritten in place at the end.
+    CFlatKeyTable<CGraphVfsm> taken;
+    std::vector<CGraphVfsm*> storedBoxes;
+    std::vector<CGraphVfsm*> storedLabels;
+    auto take = [&](CGraphVfsm* item, std::vector<CGraphVfsm*>& into) {
+        if (taken.Find(PackAddress(item)) != nullptr)
             return;
-        stored.splice(stored.end(), m_items, place->second);
-        places.erase(place);
+        taken.Insert(PackAddress(item), item);
+        into.push_back(item);
     };
     std::vector<CGraphVfsm*> moved;
     for (const auto& record : m_nodeRecords) {
         CGraphVfsm* box = FindNode(record->m_storedRef);
         if (box == nullptr)
             continue;
-        takeIntoOrder(box);
+        take(box, storedBoxes);
         box->MoveRect(record->m_rect);
         moved.push_back(box);
         for (const CVfsmConn& stored : record->m_storedConns) {
@@ -263,7 +259,7 @@ void CPrjDoc::RestoreStoredLayout() {
         CVfsmLabel* label = FindLabel(record->m_storedKey);
         if (label == nullptr)
             continue;
-        takeIntoOrder(label);
+        take(label, storedLabels);
         label->SetRect(record->m_rect);
         label->m_textRect = record->m_rect;
         label->m_bArrangeMark = FALSE;
@@ -271,16 +267,19 @@ void CPrjDoc::RestoreStoredLayout() {
     m_labelRecords.clear();
     // Items the file did not know (new since the save) keep their place after the stored ones, boxes
     // before labels.
-    auto firstLabel = std::find_if(stored.begin(), stored.end(),
-                                   [](const CGraphVfsm* item) { return item->GetType() == 1; });
-    for (auto it = m_items.begin(); it != m_items.end();) {
-        auto next = std::next(it);
-        if ((*it)->GetType() == 0)
-            stored.splice(firstLabel, m_items, it);
-        it = next;
+    std::vector<CGraphVfsm*> newLabels;
+    for (CGraphVfsm* item : m_items) {
+        if (taken.Find(PackAddress(item)) == nullptr)
+            (item->GetType() == 0 ? storedBoxes : newLabels).push_back(item);
     }
-    stored.splice(stored.end(), m_items);
-    m_items.swap(stored);
+    // Every item taken is one of the list's (the box index and the label table hold only those), so
+    // the three parts hold the list's items exactly; were it otherwise the order stays as it is.
+    if (storedBoxes.size() + storedLabels.size() + newLabels.size() == m_items.size()) {
+        auto place = m_items.begin();
+        for (const std::vector<CGraphVfsm*>* part : {&storedBoxes, &storedLabels, &newLabels})
+            for (CGraphVfsm* item : *part)
+                *place++ = item;
+    }
     ShowAllLabels(m_bLabelsShown);
 }
 

@@ -172,8 +172,15 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
     // stored layout back the stored origin holds again, followed by the items the file did not know.
     const CPoint storedOrigin = m_origin;
     const BOOL resetView = m_nFileMinor < 11 ? TRUE : FALSE;
-    BuildSmsDiagram(resetView);
-    RestoreStoredLayout();
+    {
+        // The look-up tables of the build serve the restore too.
+        std::size_t storedConns = 0;
+        for (const auto& record : m_nodeRecords)
+            storedConns += record->m_storedConns.size();
+        const CDiagramLookupScope lookup(*this, storedConns, m_labelRecords.size());
+        BuildSmsDiagram(resetView);
+        RestoreStoredLayout();
+    }
     if (!resetView) {
         m_origin = storedOrigin;
         for (const CGraphVfsm* item : m_items)

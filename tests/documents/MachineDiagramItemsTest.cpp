@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -147,6 +150,40 @@ TEST_F(MachineDiagramTest, InputPortsAreArrangedByASelectionSortWithAStrictCompa
     for (CGraphVfsm* box : {a.get(), b.get(), c.get()})
         box->RemoveConnections(FALSE, nullptr, FALSE);
     EXPECT_TRUE(target->m_incoming.empty());
+}
+
+// Many sources on few columns, left and right of zero, in several orders: the ports take exactly
+// the order of a plain selection sort that swaps the first smallest key left into each place.
+TEST_F(MachineDiagramTest, InputPortsKeepTheSelectionSortsOrderAmongManyEqualKeys) {
+    auto target = Box(m_a, {0, 5000, 400, 5200});
+    std::vector<FakeElement> elements(300);
+    std::vector<std::unique_ptr<CGraphVfsm>> sources;
+    for (int order = 0; order < 3; ++order) {
+        std::vector<CVfsmConn*> conns;
+        std::vector<LONG> keys;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const LONG column = order == 2 ? static_cast<LONG>(i % 7) : static_cast<LONG>((i * 37 + order) % 5);
+            const LONG left = (column - 3) * 600; // negative keys too
+            elements[i] = {"M" + std::to_string(i), CObjRef(kVfsmType, static_cast<WORD>(10 + i))};
+            sources.push_back(Box(elements[i], {left, 0, left + 300, 150}));
+            conns.push_back(Connect(*sources.back(), *target, SIGNAL_SHARED_OBJECTS));
+            keys.push_back(left + 150);
+        }
+        for (std::size_t i = 0; i + 1 < conns.size(); ++i) {
+            std::size_t least = i;
+            for (std::size_t j = i + 1; j < conns.size(); ++j)
+                if (keys[j] < keys[least])
+                    least = j;
+            std::swap(conns[i], conns[least]);
+            std::swap(keys[i], keys[least]);
+        }
+        target->ArrangeInputPorts();
+        EXPECT_EQ(target->m_incoming, conns) << "order " << order;
+        for (auto& source : sources)
+            source->RemoveConnections(FALSE, nullptr, FALSE);
+        sources.clear();
+        ASSERT_TRUE(target->m_incoming.empty());
+    }
 }
 
 TEST_F(MachineDiagramTest, ExternalInputStartsOneBoxHeightUpThenTwoThirds) {
