@@ -14,7 +14,22 @@
 #include <utility>
 #include <vector>
 
-template <class T>
+// How a table compares keys: as they are, or a connection's key and its reverse as one (a label
+// serves both directions of a pair). An entry keeps the key it was given.
+struct CSameKey {
+    static std::uint64_t Norm(std::uint64_t key) { return key; }
+    static constexpr bool kEitherWay = false;
+};
+struct CEitherWay {
+    static std::uint64_t Norm(std::uint64_t key) {
+        const std::uint64_t from = key >> 32;
+        const std::uint64_t to = key & 0xffffffffu;
+        return to < from ? (to << 32) | from : key;
+    }
+    static constexpr bool kEitherWay = true;
+};
+
+template <class T, class Keys = CSameKey>
 class CFlatKeyTable {
 public:
     struct Entry {
@@ -26,11 +41,12 @@ public:
     T* Find(std::uint64_t key) const {
         if (m_count == 0)
             return nullptr;
+        key = Keys::Norm(key);
         for (std::size_t i = Home(key);; i = (i + 1) & m_mask) {
             const Entry& slot = m_slots[i];
             if (slot.value == nullptr)
                 return nullptr;
-            if (slot.key == key)
+            if (Keys::Norm(slot.key) == key)
                 return slot.value;
         }
     }
@@ -39,10 +55,11 @@ public:
     void Insert(std::uint64_t key, T* value) {
         if ((m_count + 1) * 2 > m_slots.size())
             Grow();
-        std::size_t i = Home(key);
+        const std::uint64_t norm = Keys::Norm(key);
+        std::size_t i = Home(norm);
         for (; m_slots[i].value != nullptr; i = (i + 1) & m_mask) {
-            if (m_slots[i].key == key) {
-                m_slots[i].value = value;
+            if (Keys::Norm(m_slots[i].key) == norm) {
+                m_slots[i] = {key, value};
                 return;
             }
         }
@@ -53,14 +70,15 @@ public:
     void Erase(std::uint64_t key) {
         if (m_count == 0)
             return;
+        key = Keys::Norm(key);
         std::size_t i = Home(key);
-        for (; m_slots[i].key != key || m_slots[i].value == nullptr; i = (i + 1) & m_mask)
+        for (; m_slots[i].value == nullptr || Keys::Norm(m_slots[i].key) != key; i = (i + 1) & m_mask)
             if (m_slots[i].value == nullptr)
                 return;
         // The slots after it that probed past it move back, so that every probe still meets its key
         // before the first empty slot.
         for (std::size_t j = (i + 1) & m_mask; m_slots[j].value != nullptr; j = (j + 1) & m_mask) {
-            const std::size_t home = Home(m_slots[j].key);
+            const std::size_t home = Home(Keys::Norm(m_slots[j].key));
             const bool between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
             if (!between) {
                 m_slots[i] = m_slots[j];
@@ -80,9 +98,10 @@ public:
             Rehash(capacity);
     }
 
+    // Empties the table; the room it had stays.
     void Clear() {
-        m_slots.clear();
-        m_mask = 0;
+        if (m_count != 0)
+            std::fill(m_slots.begin(), m_slots.end(), Entry{});
         m_count = 0;
     }
 
@@ -145,6 +164,80 @@ private:
     }
 };
 
+// The keys of a diagram being built: while only added, a list (appended in the order they come,
+// and sorted when asked), which a sorted list also serves finds from; the flat table is made from it
+// on the first find in an unsorted list or the first erase, and kept from then on.
+template <class T, class Keys = CSameKey>
+class CKeyIndex {
+public:
+    using Entry = typename CFlatKeyTable<T, Keys>::Entry;
+
+    T* Find(std::uint64_t key) {
+        if (!m_tableMade && m_sorted) {
+            T* found = Search(key);
+            if (found == nullptr && Keys::kEitherWay)
+                found = Search(Swapped(key));
+            return found;
+        }
+        MakeTable();
+        return m_table.Find(key);
+    }
+    // The key must not be there yet.
+    void Add(std::uint64_t key, T* value) {
+        if (m_tableMade) {
+            m_table.Insert(key, value);
+            return;
+        }
+        m_sorted = m_sorted && (m_list.empty() || m_list.back().key < key);
+        m_list.push_back({key, value});
+    }
+    void Erase(std::uint64_t key) {
+        MakeTable();
+        m_table.Erase(key);
+    }
+    void Clear() {
+        m_table.Clear();
+        m_list.clear();
+        m_tableMade = false;
+        m_sorted = true;
+    }
+    // Every entry in the order of the keys; finds are served from this list afterwards.
+    const std::vector<Entry>& Sorted() {
+        if (m_tableMade) {
+            m_list = m_table.SortedEntries();
+            m_table.Clear();
+            m_tableMade = false;
+        } else if (!m_sorted) {
+            CFlatKeyTable<T, Keys>::SortByKey(m_list);
+        }
+        m_sorted = true;
+        return m_list;
+    }
+
+private:
+    std::vector<Entry> m_list;
+    bool m_sorted = true;
+    bool m_tableMade = false;
+    CFlatKeyTable<T, Keys> m_table;
+
+    static std::uint64_t Swapped(std::uint64_t key) { return (key << 32) | (key >> 32); }
+    T* Search(std::uint64_t key) const {
+        auto it = std::lower_bound(m_list.begin(), m_list.end(), key,
+                                   [](const Entry& e, std::uint64_t k) { return e.key < k; });
+        return it != m_list.end() && it->key == key ? it->value : nullptr;
+    }
+    void MakeTable() {
+        if (m_tableMade)
+            return;
+        m_table.Reserve(m_list.size());
+        for (const Entry& e : m_list)
+            m_table.Insert(e.key, e.value);
+        m_list.clear();
+        m_list.shrink_to_fit();
+        m_tableMade = true;
+    }
+};
+
 // A connection's key as one number that compares as the key does: source first, then target.
 inline std::uint64_t PackConnDesc(const CConnDesc& key) {
     return (static_cast<std::uint64_t>(key.m_from) << 32) | key.m_to;
@@ -152,11 +245,6 @@ inline std::uint64_t PackConnDesc(const CConnDesc& key) {
 
 inline CConnDesc UnpackConnDesc(std::uint64_t packed) {
     return {static_cast<DWORD>(packed >> 32), static_cast<DWORD>(packed & 0xffffffffu)};
-}
-
-// The key of a pair of boxes in either direction: a label serves both.
-inline std::uint64_t PackConnPair(const CConnDesc& key) {
-    return PackConnDesc(key.m_to < key.m_from ? key.Reversed() : key);
 }
 
 inline std::uint64_t PackAddress(const void* item) {

@@ -111,6 +111,14 @@ private:
     int& CountOf(int kind);
 };
 
+// What the project file keeps of a box's connection: its key and the offsets of its route, read
+// as CVfsmConn::Serialize reads them (the offsets clamped).
+struct CStoredConn {
+    CConnDesc m_key;
+    int m_nFirstOffset = 0;
+    int m_nSecondOffset = 0;
+};
+
 class CGraphVfsm : public CObject {
     DECLARE_STORABLE_CLASS(CGraphVfsm)
 public:
@@ -182,7 +190,7 @@ public:
     std::vector<CVfsmConn*> m_incoming; // in input-port order; not owned
     std::vector<CVfsmConn*> m_outgoing; // in output-port order; not owned
     DWORD m_storedRef = CObjRef::kNull;
-    std::vector<CVfsmConn> m_storedConns; // the connection records read with the box
+    std::vector<CStoredConn> m_storedConns; // the connection records read with the box
 
 protected:
     LONG PortX(int index, std::size_t count) const;
@@ -208,6 +216,11 @@ public:
 
     // Ties the label to the connection and takes its key; null detaches it and keeps the key.
     void SetConn(CVfsmConn* pConn);
+    // The same with the connection's key known.
+    void SetConn(CVfsmConn* pConn, const CConnDesc& key) {
+        m_pConn = pConn;
+        m_key = key;
+    }
     // The text becomes the names of the connection's objects, one a line, and the rectangle fits it
     // in the font selected in dc, with 30 more to the right and below.
     void UpdateText(CDC* pDC, const void* unused = nullptr);

@@ -23,6 +23,14 @@ void StoreKey(CArchive& ar, const CConnDesc& key) {
     ar << ArchiveForm(key.m_from) << ArchiveForm(key.m_to);
 }
 
+void LoadConnRecord(CArchive& ar, CConnDesc& key, int& firstOffset, int& secondOffset) {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    ar >> key.m_from >> key.m_to >> first >> second;
+    firstOffset = machine_diagram::ClampCoord(first);
+    secondOffset = machine_diagram::ClampCoord(second);
+}
+
 } // namespace
 
 void CVfsmConn::Serialize(CArchive& ar) {
@@ -32,11 +40,7 @@ void CVfsmConn::Serialize(CArchive& ar) {
         ar << static_cast<std::int32_t>(m_nFirstOffset) << static_cast<std::int32_t>(m_nSecondOffset);
         return;
     }
-    std::int32_t first = 0;
-    std::int32_t second = 0;
-    ar >> m_key.m_from >> m_key.m_to >> first >> second;
-    m_nFirstOffset = machine_diagram::ClampCoord(first);
-    m_nSecondOffset = machine_diagram::ClampCoord(second);
+    LoadConnRecord(ar, m_key, m_nFirstOffset, m_nSecondOffset);
 }
 
 void CGraphVfsm::Serialize(CArchive& ar) {
@@ -52,10 +56,10 @@ void CGraphVfsm::Serialize(CArchive& ar) {
     ar >> count;
     if (count > ar.BytesLeft() / kConnRecordSize)
         throw CArchiveException(CArchiveException::endOfFile);
+    m_storedConns.reserve(m_storedConns.size() + count);
     for (DWORD i = 0; i < count; ++i) {
-        CVfsmConn conn;
-        conn.Serialize(ar);
-        m_storedConns.push_back(conn);
+        CStoredConn& conn = m_storedConns.emplace_back();
+        LoadConnRecord(ar, conn.m_key, conn.m_nFirstOffset, conn.m_nSecondOffset);
     }
     ar >> m_rect >> m_storedRef;
     m_rect = machine_diagram::NormalisedRect(m_rect);

@@ -20,14 +20,18 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/UiServices.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 IMPLEMENT_STORABLE_CLASS(CPrjDoc, CDocument, 0)
 
 namespace {
 
 constexpr WORD kNoTypeDict = 0xFFFF;
+// The most boxes, and the most labels, the file has records for: it counts each in 16 bits.
+constexpr std::size_t kMaxDiagramRecords = 0xFFFF;
 
 } // namespace
 
@@ -341,19 +345,31 @@ void CPrjDoc::StoreFile(CArchive& ar) {
     ar.Write(reserved.data(), reserved.size());
     ar << m_scrollPos << static_cast<std::int32_t>(m_nZoom) << m_reservedPoint
        << static_cast<std::int32_t>(m_nPageLines) << static_cast<std::int32_t>(m_nPrinterZoom);
-    ar << static_cast<WORD>(CountDiagramItems(0));
-    for (CGraphVfsm* item : m_items)
+    // The boxes and the labels, each in item order: one walk of the list finds both.
+    std::vector<CGraphVfsm*> boxes;
+    std::vector<CGraphVfsm*> labels;
+    for (CGraphVfsm* item : m_items) {
         if (item->GetType() == 0)
-            item->Serialize(ar);
+            boxes.push_back(item);
+        else if (item->GetType() == 1)
+            labels.push_back(item);
+    }
+    // The file counts each in 16 bits; what lies beyond is not stored (a box or label without its
+    // record takes its default place when the file is opened).
+    const auto stored = [](const std::vector<CGraphVfsm*>& items) {
+        return static_cast<WORD>(std::min<std::size_t>(items.size(), kMaxDiagramRecords));
+    };
+    ar << stored(boxes);
+    for (std::size_t i = 0; i < stored(boxes); ++i)
+        boxes[i]->Serialize(ar);
     ar << m_origin << m_gridSize << static_cast<std::int32_t>(m_bSnapToGrid)
        << static_cast<std::int32_t>(m_nSelectionOptions) << static_cast<std::int32_t>(m_nFitToPage)
        << m_frameRect;
     ar << m_strXmlDir << m_strConfDir;
     ar << static_cast<std::int32_t>(m_bLabelsShown);
-    ar << static_cast<WORD>(CountDiagramItems(1));
-    for (CGraphVfsm* item : m_items)
-        if (item->GetType() == 1)
-            item->Serialize(ar);
+    ar << stored(labels);
+    for (std::size_t i = 0; i < stored(labels); ++i)
+        labels[i]->Serialize(ar);
 }
 
 void CPrjDoc::InsertLoadedMember(std::unique_ptr<CVfsmFile> member) {

@@ -321,13 +321,12 @@ private:
     std::list<CGraphVfsm*> m_items; // owned; boxes at the head, labels at the tail
     const std::vector<CGraphVfsm*>* m_pBuildBoxes = nullptr; // the boxes while BuildSmsDiagram runs
     // While the diagram is built and its stored layout restored: the connections and labels by key
-    // in flat tables, which serve the look-ups instead of the maps. While the build is deferring,
-    // its new connections and labels join the maps only when it ends, in the order of their keys:
-    // one pass at the end of each map instead of a search down it per item.
+    // (PackConnDesc) in indexes of their own, which serve the look-ups instead of the maps. While the
+    // build is deferring, its new connections and labels join the maps only when it ends, in the
+    // order of their keys: one pass at the end of each map instead of a search down it per item.
     struct DiagramLookup {
-        CFlatKeyTable<CVfsmConn> conns;   // by PackConnDesc
-        CFlatKeyTable<CVfsmLabel> labels; // by PackConnPair: a label serves both directions
-        std::vector<CFlatKeyTable<CVfsmLabel>::Entry> newLabels; // while deferring, by PackConnDesc
+        CKeyIndex<CVfsmConn> conns;
+        CKeyIndex<CVfsmLabel, CEitherWay> labels; // a label serves both directions of its pair
         bool deferring = false;
         // Whether a connection went since the diagram was cleared (its label may have stayed).
         bool forgotten = false;
@@ -336,8 +335,7 @@ private:
     // Makes the tables (from the maps) unless an outer scope has them; the outermost drops them.
     class CDiagramLookupScope {
     public:
-        // With room for about so many connections and labels (a file's records say how many).
-        explicit CDiagramLookupScope(CPrjDoc& doc, std::size_t conns = 0, std::size_t labels = 0);
+        explicit CDiagramLookupScope(CPrjDoc& doc);
         ~CDiagramLookupScope();
         CDiagramLookupScope(const CDiagramLookupScope&) = delete;
         CDiagramLookupScope& operator=(const CDiagramLookupScope&) = delete;
@@ -385,6 +383,7 @@ private:
         std::vector<std::size_t> starts; // of each box's values; one more at the end
         std::vector<DWORD> values;
         std::unordered_map<const CGraphVfsm*, std::size_t> places; // of each box in boxes
+        std::vector<DWORD> refs; // of each box, as a connection's key has it
         bool RefersTo(std::size_t box, DWORD value) const;
     };
     static void ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan);

@@ -72,7 +72,6 @@ void CPrjDoc::ClearDiagram() {
     if (m_pLookup != nullptr) {
         m_pLookup->conns.Clear();
         m_pLookup->labels.Clear();
-        m_pLookup->newLabels.clear();
         m_pLookup->forgotten = false;
     }
     m_cmdIndex.clear();
@@ -91,18 +90,16 @@ void CPrjDoc::IndexObjects() {
     }
 }
 
-CPrjDoc::CDiagramLookupScope::CDiagramLookupScope(CPrjDoc& doc, std::size_t conns, std::size_t labels)
-    : m_doc(doc) {
+CPrjDoc::CDiagramLookupScope::CDiagramLookupScope(CPrjDoc& doc) : m_doc(doc) {
     if (doc.m_pLookup != nullptr)
         return;
     m_own = std::make_unique<DiagramLookup>();
-    m_own->conns.Reserve(std::max(conns, doc.m_connections.size()));
-    m_own->labels.Reserve(std::max(labels, doc.m_labels.size()));
+    // In the maps' order: the lists are sorted as they are made.
     for (const auto& [key, conn] : doc.m_connections)
-        m_own->conns.Insert(PackConnDesc(key), conn);
+        m_own->conns.Add(PackConnDesc(key), conn);
     // The map never holds a label for both directions of a pair: one is made only where neither is.
     for (const auto& [key, label] : doc.m_labels)
-        m_own->labels.Insert(PackConnPair(key), label);
+        m_own->labels.Add(PackConnDesc(key), label);
     // Labels made before may have lost their connections.
     m_own->forgotten = !doc.m_labels.empty();
     doc.m_pLookup = m_own.get();
@@ -119,14 +116,10 @@ void CPrjDoc::EndDeferring() {
     if (m_pLookup == nullptr || !m_pLookup->deferring)
         return;
     m_pLookup->deferring = false;
-    for (const auto& entry : m_pLookup->conns.SortedEntries())
+    for (const auto& entry : m_pLookup->conns.Sorted())
         m_connections.emplace_hint(m_connections.end(), UnpackConnDesc(entry.key), entry.value);
-    auto& labels = m_pLookup->newLabels;
-    CFlatKeyTable<CVfsmLabel>::SortByKey(labels);
-    for (const auto& entry : labels)
+    for (const auto& entry : m_pLookup->labels.Sorted())
         m_labels.emplace_hint(m_labels.end(), UnpackConnDesc(entry.key), entry.value);
-    labels.clear();
-    labels.shrink_to_fit();
 }
 
 void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
@@ -212,8 +205,10 @@ void CPrjDoc::ScanBoxes(const std::vector<CGraphVfsm*>& boxes, BoxScan& scan) {
     scan.values.clear();
     scan.places.clear();
     scan.places.reserve(boxes.size());
+    scan.refs.clear();
     for (const CGraphVfsm* box : boxes) {
         scan.places.emplace(box, scan.machines.size());
+        scan.refs.push_back(CConnDesc(box, nullptr).m_from);
         const CFsmElement* machine = AsFsm(box->m_pElement);
         scan.machines.push_back(machine);
         scan.starts.push_back(scan.values.size());
@@ -334,7 +329,7 @@ CVfsmConn* CPrjDoc::FindConnection(const CConnDesc& key) const {
 
 CVfsmLabel* CPrjDoc::FindLabel(const CConnDesc& key) const {
     if (m_pLookup != nullptr)
-        return m_pLookup->labels.Find(PackConnPair(key));
+        return m_pLookup->labels.Find(PackConnDesc(key));
     auto it = m_labels.find(key);
     if (it == m_labels.end())
         it = m_labels.find(key.Reversed());
@@ -346,7 +341,7 @@ CVfsmConn* CPrjDoc::MakeConnection(const CConnDesc& key, CGraphVfsm* pSource, CG
     auto made = std::make_unique<CVfsmConn>();
     CVfsmConn* conn = made.get();
     if (m_pLookup != nullptr) {
-        m_pLookup->conns.Insert(PackConnDesc(key), conn);
+        m_pLookup->conns.Add(PackConnDesc(key), conn);
         if (!m_pLookup->deferring)
             m_connections.emplace(key, conn);
     }
@@ -363,10 +358,8 @@ CVfsmConn* CPrjDoc::MakeConnection(const CConnDesc& key, CGraphVfsm* pSource, CG
     if (label == nullptr) {
         label = new CVfsmLabel();
         if (m_pLookup != nullptr)
-            m_pLookup->labels.Insert(PackConnPair(key), label);
-        if (m_pLookup != nullptr && m_pLookup->deferring)
-            m_pLookup->newLabels.push_back({PackConnDesc(key), label});
-        else
+            m_pLookup->labels.Add(PackConnDesc(key), label);
+        if (m_pLookup == nullptr || !m_pLookup->deferring)
             m_labels[key] = label;
         CRect rect = pTarget->m_rect;
         rect.OffsetRect(-300, -150);
@@ -374,7 +367,7 @@ CVfsmConn* CPrjDoc::MakeConnection(const CConnDesc& key, CGraphVfsm* pSource, CG
         label->m_textRect = rect;
         m_items.push_back(label);
     }
-    label->SetConn(conn);
+    label->SetConn(conn, key);
     conn->m_pLabel = label;
     return conn;
 }
@@ -480,6 +473,7 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
     // still has its connections, the label of a pair is the one on the connection the other way.
     std::vector<CVfsmConn*> fromBox;
     const bool labelsOnConnections = m_pLookup != nullptr && !m_pLookup->forgotten;
+    const DWORD boxRef = CConnDesc(box, nullptr).m_from;
     if (labelsOnConnections) {
         fromBox.assign(boxes.size(), nullptr);
         for (CVfsmConn* conn : box->m_outgoing) {
@@ -511,7 +505,7 @@ void CPrjDoc::BuildInputConnections(CGenericElement* pElement, BOOL) {
             } else if (labelsOnConnections) {
                 // None from the other box into this one: the list of inputs holds them all.
                 const CVfsmConn* reverse = fromBox[j];
-                toBox[j] = MakeConnection(CConnDesc(item, box), item, box,
+                toBox[j] = MakeConnection(CConnDesc(scan.refs[j], boxRef), item, box,
                                           reverse != nullptr ? reverse->m_pLabel : nullptr);
                 toBox[j]->AddSignalKind(SIGNAL_SHARED_OBJECTS);
             } else {
@@ -579,7 +573,7 @@ void CPrjDoc::DropOrphanLabels() {
         m_items.remove(label);
         delete label;
         if (m_pLookup != nullptr)
-            m_pLookup->labels.Erase(PackConnPair(it->first));
+            m_pLookup->labels.Erase(PackConnDesc(it->first));
         it = m_labels.erase(it);
     }
 }

@@ -246,7 +246,7 @@ void CPrjDoc::RestoreStoredLayout() {
         take(box, storedBoxes);
         box->MoveRect(record->m_rect);
         moved.push_back(box);
-        for (const CVfsmConn& stored : record->m_storedConns) {
+        for (const CStoredConn& stored : record->m_storedConns) {
             if (CVfsmConn* conn = FindConnection(stored.m_key)) {
                 conn->m_nFirstOffset = stored.m_nFirstOffset;
                 conn->m_nSecondOffset = stored.m_nSecondOffset;

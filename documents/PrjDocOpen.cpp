@@ -174,10 +174,7 @@ BOOL CPrjDoc::OnOpenDocument(const std::string& path) {
     const BOOL resetView = m_nFileMinor < 11 ? TRUE : FALSE;
     {
         // The look-up tables of the build serve the restore too.
-        std::size_t storedConns = 0;
-        for (const auto& record : m_nodeRecords)
-            storedConns += record->m_storedConns.size();
-        const CDiagramLookupScope lookup(*this, storedConns, m_labelRecords.size());
+        const CDiagramLookupScope lookup(*this);
         BuildSmsDiagram(resetView);
         RestoreStoredLayout();
     }

@@ -71,8 +71,8 @@ TEST(ConnKeyTableTest, KeysSortAsTheirConnectionsDo) {
     EXPECT_EQ(entries[2].value, &a);
     const CConnDesc key(0x80000001u, 5);
     EXPECT_EQ(UnpackConnDesc(PackConnDesc(key)), key);
-    EXPECT_EQ(PackConnPair(key), PackConnPair(key.Reversed()));
-    EXPECT_EQ(PackConnPair(key), PackConnDesc(key.Reversed()));
+    EXPECT_EQ(CEitherWay::Norm(PackConnDesc(key)), CEitherWay::Norm(PackConnDesc(key.Reversed())));
+    EXPECT_EQ(CEitherWay::Norm(PackConnDesc(key)), PackConnDesc(key.Reversed()));
 }
 
 } // namespace

@@ -305,3 +305,38 @@ TEST_F(PrjDiagramTest, ResettingTheViewMovesTheItemsToTheStart) {
 }
 
 } // namespace
+
+namespace {
+
+// 363 machines sharing a timer: every pair connected, 65,703 labels, more than the file's 16-bit
+// count can say. The file keeps the first 65,535 label records with a count that matches them, so
+// that each of those labels gets its place back; the rest take their default places.
+TEST_F(PrjDiagramTest, TheFileKeepsAsManyLabelRecordsAsItsCountCanSay) {
+    MakeMachine(Path("t.fsm"), "TTT", {{"Tick", TYPE_TI, ""}});
+    ASSERT_TRUE(m_doc->AddMemberFile(Path("t.fsm")));
+    const CGenericElement* timer = AddObject(*m_doc, TYPE_TI, "timer");
+    constexpr int kMachines = 363;
+    for (int m = 0; m < kMachines; ++m)
+        Bind(AddObject(*m_doc, TypeOf(*m_doc, "t")->GetTypeId(), "t" + std::to_string(m)), "Tick", timer);
+    m_doc->BuildSmsDiagram(FALSE);
+    const std::size_t labels = m_doc->GetLabels().size();
+    ASSERT_EQ(labels, std::size_t{kMachines} * (kMachines - 1) / 2);
+    for (const auto& [key, label] : m_doc->GetLabels())
+        label->MoveRect(CRect(-5000, -5000, -4900, -4950)); // no default place
+    ASSERT_TRUE(m_doc->OnSaveDocument(Path("p.prj")));
+    m_doc.reset();
+
+    std::unique_ptr<CPrjDoc> doc = OpenProject(Path("p.prj"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetLabels().size(), labels);
+    EXPECT_EQ(doc->GetConnections().size(), 2 * labels);
+    std::size_t restored = 0;
+    for (const auto& [key, label] : doc->GetLabels())
+        if (!label->m_bArrangeMark) {
+            ++restored;
+            EXPECT_EQ(label->m_rect, CRect(-5000, -5000, -4900, -4950));
+        }
+    EXPECT_EQ(restored, std::size_t{0xFFFF});
+}
+
+} // namespace
