@@ -108,7 +108,10 @@ CPrjDoc::CDiagramLookupScope::CDiagramLookupScope(CPrjDoc& doc) : m_doc(doc) {
 CPrjDoc::CDiagramLookupScope::~CDiagramLookupScope() {
     if (m_own == nullptr)
         return;
-    m_doc.EndDeferring();
+    try {
+        m_doc.EndDeferring();
+    } catch (...) {
+    }
     m_doc.m_pLookup = nullptr;
 }
 
@@ -126,9 +129,16 @@ void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
     const CDiagramLookupScope lookup(*this);
     ClearDiagram();
     // The maps are empty now: every connection and label the build makes joins them at its end.
+    // Should the build stop on an exception, what it made still joins the maps (the explicit call
+    // below is the one that may report a failure).
     struct Deferring {
         CPrjDoc& doc;
-        ~Deferring() { doc.EndDeferring(); }
+        ~Deferring() {
+            try {
+                doc.EndDeferring();
+            } catch (...) {
+            }
+        }
     } deferring{*this};
     m_pLookup->deferring = true;
     IndexObjects();
