@@ -195,6 +195,13 @@ public:
         MakeTable();
         m_table.Erase(key);
     }
+    // Takes back the Add just made under the key; cannot fail.
+    void UndoAdd(std::uint64_t key) noexcept {
+        if (m_tableMade)
+            m_table.Erase(key);
+        else if (!m_list.empty() && m_list.back().key == key)
+            m_list.pop_back();
+    }
     void Clear() {
         m_table.Clear();
         m_list.clear();

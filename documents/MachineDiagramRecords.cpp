@@ -60,8 +60,9 @@ void CGraphVfsm::Serialize(CArchive& ar) {
         throw CArchiveException(CArchiveException::endOfFile);
     m_storedConns.reserve(m_storedConns.size() + count);
     for (DWORD i = 0; i < count; ++i) {
-        CStoredConn& conn = m_storedConns.emplace_back();
+        CStoredConn conn;
         LoadConnRecord(ar, conn.m_key, conn.m_nFirstOffset, conn.m_nSecondOffset);
+        m_storedConns.push_back(conn);
     }
     ar >> m_rect >> m_storedRef;
     m_rect = machine_diagram::NormalisedRect(m_rect);

@@ -118,16 +118,19 @@ CPrjDoc::CDiagramLookupScope::~CDiagramLookupScope() {
 void CPrjDoc::EndDeferring() {
     if (m_pLookup == nullptr || !m_pLookup->deferring)
         return;
-    m_pLookup->deferring = false;
+    // Done only when all are in: a flush that fails part way is tried again (an entry already there
+    // stays as it is).
     for (const auto& entry : m_pLookup->conns.Sorted())
         m_connections.emplace_hint(m_connections.end(), UnpackConnDesc(entry.key), entry.value);
     for (const auto& entry : m_pLookup->labels.Sorted())
         m_labels.emplace_hint(m_labels.end(), UnpackConnDesc(entry.key), entry.value);
+    m_pLookup->deferring = false;
 }
 
 void CPrjDoc::BuildSmsDiagram(BOOL resetView) {
-    const CDiagramLookupScope lookup(*this);
+    // Cleared first, so that a scope made here has nothing to copy.
     ClearDiagram();
+    const CDiagramLookupScope lookup(*this);
     // The maps are empty now: every connection and label the build makes joins them at its end.
     // Should the build stop on an exception, what it made still joins the maps (the explicit call
     // below is the one that may report a failure).
@@ -346,40 +349,84 @@ CVfsmLabel* CPrjDoc::FindLabel(const CConnDesc& key) const {
     return it != m_labels.end() ? it->second : nullptr;
 }
 
+namespace {
+
+// Room for one more element, growing as push_back would, so that the push_back cannot fail.
+void ReserveOneMore(std::vector<CVfsmConn*>& conns) {
+    if (conns.size() == conns.capacity())
+        conns.reserve(conns.empty() ? 4 : 2 * conns.size());
+}
+
+} // namespace
+
 CVfsmConn* CPrjDoc::MakeConnection(const CConnDesc& key, CGraphVfsm* pSource, CGraphVfsm* pTarget,
                                    CVfsmLabel* label) {
-    auto made = std::make_unique<CVfsmConn>();
-    CVfsmConn* conn = made.get();
-    if (m_pLookup != nullptr) {
-        m_pLookup->conns.Add(PackConnDesc(key), conn);
-        if (!m_pLookup->deferring)
-            m_connections.emplace(key, conn);
-    }
-    made.release();
-    conn->m_pTarget = pTarget;
-    if (pSource != nullptr) {
-        conn->m_pSource = pSource;
-        pSource->ConnectTo(pTarget, conn);
-    } else {
-        conn->m_pSource = pTarget;
-        conn->m_bExternal = TRUE;
-        pTarget->AddExternalInput(conn);
-    }
+    // Whatever may fail comes before the connection is tied to its boxes and its label: a failure
+    // leaves the diagram as it was.
+    auto conn = std::make_unique<CVfsmConn>();
+    std::unique_ptr<CVfsmLabel> made;
     if (label == nullptr) {
-        label = new CVfsmLabel();
-        if (m_pLookup != nullptr)
-            m_pLookup->labels.Add(PackConnDesc(key), label);
-        if (m_pLookup == nullptr || !m_pLookup->deferring)
-            m_labels[key] = label;
+        made = std::make_unique<CVfsmLabel>();
         CRect rect = pTarget->m_rect;
         rect.OffsetRect(-300, -150);
-        label->m_rect = rect;
-        label->m_textRect = rect;
-        m_items.push_back(label);
+        made->m_rect = rect;
+        made->m_textRect = rect;
     }
-    label->SetConn(conn, key);
-    conn->m_pLabel = label;
-    return conn;
+    ReserveOneMore(pTarget->m_incoming);
+    if (pSource != nullptr)
+        ReserveOneMore(pSource->m_outgoing);
+    const std::uint64_t packed = PackConnDesc(key);
+    const bool deferring = m_pLookup != nullptr && m_pLookup->deferring;
+    bool connMapped = false;
+    bool connIndexed = false;
+    bool labelListed = false;
+    bool labelIndexed = false;
+    try {
+        if (m_pLookup != nullptr) {
+            // Without the lookup, AddConnection has the map's entry already.
+            if (!deferring) {
+                m_connections.emplace(key, conn.get());
+                connMapped = true;
+            }
+            m_pLookup->conns.Add(packed, conn.get());
+            connIndexed = true;
+        }
+        if (made != nullptr) {
+            m_items.push_back(made.get());
+            labelListed = true;
+            if (m_pLookup != nullptr) {
+                m_pLookup->labels.Add(packed, made.get());
+                labelIndexed = true;
+            }
+            if (!deferring)
+                m_labels.emplace(key, made.get()); // neither direction has a label yet
+        }
+    } catch (...) {
+        if (labelIndexed)
+            m_pLookup->labels.UndoAdd(packed);
+        if (labelListed)
+            m_items.pop_back();
+        if (connIndexed)
+            m_pLookup->conns.UndoAdd(packed);
+        if (connMapped)
+            m_connections.erase(key);
+        throw;
+    }
+    if (made != nullptr)
+        label = made.release();
+    CVfsmConn* result = conn.release();
+    result->m_pTarget = pTarget;
+    if (pSource != nullptr) {
+        result->m_pSource = pSource;
+        pSource->ConnectTo(pTarget, result);
+    } else {
+        result->m_pSource = pTarget;
+        result->m_bExternal = TRUE;
+        pTarget->AddExternalInput(result);
+    }
+    label->SetConn(result, key);
+    result->m_pLabel = label;
+    return result;
 }
 
 CVfsmConn* CPrjDoc::AddConnection(CGraphVfsm* pSource, CGraphVfsm* pTarget, int kind, const CObjRef* pCmd) {
