@@ -23,10 +23,8 @@ template <class Key> void SelectionSort(std::vector<CVfsmConn*>& conns, Key key)
     if (n < 2)
         return;
     std::vector<LONG> keys(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        machine_diagram::PrefetchAhead(conns, i);
+    for (std::size_t i = 0; i < n; ++i)
         keys[i] = key(conns[i]);
-    }
     if (std::is_sorted(keys.begin(), keys.end()))
         return; // every place takes its own
     // A leaf holds its place's key above the place itself, so that the smaller of two leaves is the
@@ -181,7 +179,6 @@ void CGraphVfsm::ArrangeInputPorts() {
     SelectionSort(m_incoming,
                   [this](const CVfsmConn* c) { return CentreX(c->m_bExternal ? this : c->m_pSource); });
     for (std::size_t i = 0; i < m_incoming.size(); ++i) {
-        machine_diagram::PrefetchAhead(m_incoming, i);
         CVfsmConn* conn = m_incoming[i];
         conn->m_end = GetInputPort(static_cast<int>(i));
         if (conn->m_bExternal)
@@ -193,10 +190,8 @@ void CGraphVfsm::ArrangeOutputPorts() {
     if (m_bIsLabel)
         return;
     SelectionSort(m_outgoing, [](const CVfsmConn* c) { return CentreX(c->m_pTarget); });
-    for (std::size_t i = 0; i < m_outgoing.size(); ++i) {
-        machine_diagram::PrefetchAhead(m_outgoing, i);
+    for (std::size_t i = 0; i < m_outgoing.size(); ++i)
         m_outgoing[i]->m_start = GetOutputPort(static_cast<int>(i));
-    }
 }
 
 void CGraphVfsm::RelayoutPorts() {

@@ -30,13 +30,6 @@ constexpr LONG kCoordLimit = 1 << 28;
 LONG ClampCoord(std::int64_t value);
 // Each coordinate kept in the range, with non-negative width and height.
 CRect NormalisedRect(const CRect& rect);
-// Asks for the item a few places ahead in a list of items spread over the heap: a walk over a large
-// diagram's connections then does not wait for each one in turn.
-template <class T> inline void PrefetchAhead(const std::vector<T*>& items, std::size_t i) {
-    constexpr std::size_t kAhead = 8;
-    if (i + kAhead < items.size())
-        __builtin_prefetch(items[i + kAhead]);
-}
 } // namespace machine_diagram
 
 // Signal kinds, as bits.

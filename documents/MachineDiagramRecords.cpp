@@ -46,10 +46,8 @@ void CVfsmConn::Serialize(CArchive& ar) {
 void CGraphVfsm::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << static_cast<DWORD>(m_outgoing.size());
-        for (std::size_t i = 0; i < m_outgoing.size(); ++i) {
-            machine_diagram::PrefetchAhead(m_outgoing, i);
-            m_outgoing[i]->Serialize(ar);
-        }
+        for (CVfsmConn* conn : m_outgoing)
+            conn->Serialize(ar);
         const CObjRef ref = GetRef();
         ar << m_rect << ArchiveForm(ref.GetValue());
         return;

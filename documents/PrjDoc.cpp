@@ -368,10 +368,8 @@ void CPrjDoc::StoreFile(CArchive& ar) {
     ar << m_strXmlDir << m_strConfDir;
     ar << static_cast<std::int32_t>(m_bLabelsShown);
     ar << stored(labels);
-    for (std::size_t i = 0; i < stored(labels); ++i) {
-        machine_diagram::PrefetchAhead(labels, i);
+    for (std::size_t i = 0; i < stored(labels); ++i)
         labels[i]->Serialize(ar);
-    }
 }
 
 void CPrjDoc::InsertLoadedMember(std::unique_ptr<CVfsmFile> member) {
