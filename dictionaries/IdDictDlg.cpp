@@ -118,6 +118,7 @@ CIdDictDlg::CIdDictDlg(CFsmDoc* doc, QWidget* parent)
         if (row >= 0)
             LoadRow(row);
     });
+    KeepBoundaries(m_list, {m_id, m_type, m_description});
 }
 
 CIdDictDlg::~CIdDictDlg() = default;
@@ -141,16 +142,6 @@ bool CIdDictDlg::Open() {
         return false;
     ApplyInitialSelection(m_list);
     return true;
-}
-
-void CIdDictDlg::showEvent(QShowEvent* event) {
-    CNameDictDlg::showEvent(event);
-    ComputeBoundaries(m_list, {m_id, m_type, m_description});
-}
-
-void CIdDictDlg::resizeEvent(QResizeEvent* event) {
-    CNameDictDlg::resizeEvent(event);
-    ComputeBoundaries(m_list, {m_id, m_type, m_description});
 }
 
 DictRowLook CIdDictDlg::Look(int row) const {

@@ -48,8 +48,6 @@ protected:
     bool CommitOk() override;
     void LoadRow(int row) override;
     bool SwallowsEscape() const override { return false; }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CFsmDoc* m_doc;

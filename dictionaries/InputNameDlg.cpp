@@ -184,7 +184,8 @@ void CInputNameDlg::Build() {
     top->addLayout(column);
     resize(640, 380);
 
-    m_name->installEventFilter(this);
+    ProposeOnFocus(m_name, [this] { ProposeName(); });
+    KeepBoundaries(m_list, {m_name, m_object, m_values, m_init});
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(m_values, &CValueFields::Edited, this, [this] { m_edited = true; });
     connect(m_init, &QCheckBox::clicked, this, [this] { m_edited = true; });
@@ -253,22 +254,6 @@ void CInputNameDlg::FillObjects() {
     for (const std::string& text : lines.Texts())
         m_object->addItem(ToQt(text));
     m_object->setCurrentIndex(-1);
-}
-
-void CInputNameDlg::showEvent(QShowEvent* event) {
-    CNameDictDlg::showEvent(event);
-    ComputeBoundaries(m_list, {m_name, m_object, m_values, m_init});
-}
-
-void CInputNameDlg::resizeEvent(QResizeEvent* event) {
-    CNameDictDlg::resizeEvent(event);
-    ComputeBoundaries(m_list, {m_name, m_object, m_values, m_init});
-}
-
-bool CInputNameDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_name && event->type() == QEvent::FocusIn)
-        ProposeName();
-    return CNameDictDlg::eventFilter(watched, event);
 }
 
 bool CInputNameDlg::ChooseObject(const std::string& name) {

@@ -78,9 +78,6 @@ protected:
     bool CommitOk() override;
     void LoadRow(int row) override;
     bool SwallowsEscape() const override { return true; }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void Refresh();
     void FillObjects();

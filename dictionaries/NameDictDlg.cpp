@@ -156,6 +156,30 @@ void CNameDictDlg::ComputeBoundaries(CDictListBox* list, const std::vector<QWidg
     list->SetBoundaries(std::move(boundaries));
 }
 
+void CNameDictDlg::ProposeOnFocus(QWidget* name, std::function<void()> propose) {
+    m_proposingField = name;
+    m_propose = std::move(propose);
+    name->installEventFilter(this);
+}
+
+void CNameDictDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_boundaryList != nullptr)
+        ComputeBoundaries(m_boundaryList, m_boundaryFields);
+}
+
+void CNameDictDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_boundaryList != nullptr)
+        ComputeBoundaries(m_boundaryList, m_boundaryFields);
+}
+
+bool CNameDictDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_proposingField && m_propose && event->type() == QEvent::FocusIn)
+        m_propose();
+    return QDialog::eventFilter(watched, event);
+}
+
 QVBoxLayout* CNameDictDlg::MakeButtonColumn(const std::vector<DictButton>& buttons, WORD defaultId) {
     auto* column = new QVBoxLayout;
     for (const DictButton& b : buttons) {

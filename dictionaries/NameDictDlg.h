@@ -108,6 +108,16 @@ protected:
     void ApplyInitialSelection(CDictListBox* list);
     // Column lines from the left edges of the entry fields, relative to the first.
     void ComputeBoundaries(CDictListBox* list, const std::vector<QWidget*>& fields);
+    // The same each time the dialog is shown or resized.
+    void KeepBoundaries(CDictListBox* list, std::vector<QWidget*> fields) {
+        m_boundaryList = list;
+        m_boundaryFields = std::move(fields);
+    }
+    // Calls propose each time the name field takes the focus.
+    void ProposeOnFocus(QWidget* name, std::function<void()> propose);
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -124,4 +134,8 @@ protected:
 
 private:
     static constexpr WORD kNoSelectionValue = 0xFFFF;
+    CDictListBox* m_boundaryList = nullptr;
+    std::vector<QWidget*> m_boundaryFields;
+    QWidget* m_proposingField = nullptr;
+    std::function<void()> m_propose;
 };

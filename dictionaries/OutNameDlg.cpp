@@ -82,7 +82,8 @@ COutNameDlg::COutNameDlg(CFsmDoc* doc, QWidget* parent)
     top->addLayout(grid, 1);
     top->addLayout(buttons);
     resize(600, 380);
-    m_name->installEventFilter(this);
+    ProposeOnFocus(m_name, [this] { ProposeName(); });
+    KeepBoundaries(m_list, {m_name, m_object, m_values});
     connect(m_name, &QLineEdit::textEdited, this, [this] { m_edited = true; });
     connect(m_values, &CValueFields::Edited, this, [this] { m_edited = true; });
     // Chosen by the mouse or by typing; the program's own choices load a row instead.
@@ -125,22 +126,6 @@ void COutNameDlg::Refresh() {
             m_object->addItem(ToQt(text));
     }
     m_object->setCurrentIndex(-1);
-}
-
-void COutNameDlg::showEvent(QShowEvent* event) {
-    CNameDictDlg::showEvent(event);
-    ComputeBoundaries(m_list, {m_name, m_object, m_values});
-}
-
-void COutNameDlg::resizeEvent(QResizeEvent* event) {
-    CNameDictDlg::resizeEvent(event);
-    ComputeBoundaries(m_list, {m_name, m_object, m_values});
-}
-
-bool COutNameDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_name && event->type() == QEvent::FocusIn)
-        ProposeName();
-    return CNameDictDlg::eventFilter(watched, event);
 }
 
 bool COutNameDlg::ChooseObject(const std::string& name) {

@@ -44,9 +44,6 @@ protected:
     void RestoreBackup() override;
     bool CommitOk() override;
     void LoadRow(int row) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CFsmDoc* m_doc;
